@@ -1,0 +1,69 @@
+#pragma once
+// The failures that leave a layer. Each carries a message a person can act on; messages are built where the
+// failure is detected, once.
+#include <stdexcept>
+#include <string>
+
+namespace ocelar {
+
+// Root of every failure raised by Ocelar's own code.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// XML layer: a text that does not parse, a path that does not resolve, an element without a single text.
+class XmlError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Data layer: the local table cannot be created, opened, written, or a value does not fit a column.
+class DataError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Settings file: a write that did not reach the file.
+class SettingsError : public Error {
+ public:
+  using Error::Error;
+};
+
+// Transport: no connection, TLS failure, time-out, HTTP error status, oversized or cut response.
+// The message names the host and what failed.
+class TransportError : public Error {
+ public:
+  using Error::Error;
+};
+
+// A SOAP fault returned by a service. what() is the fault string.
+class SoapFault : public Error {
+ public:
+  SoapFault(std::string faultCode, std::string faultString, std::string detail = {})
+      : Error(faultString), faultCode_(std::move(faultCode)), faultString_(std::move(faultString)),
+        detail_(std::move(detail)) {}
+  const std::string& FaultCode() const noexcept { return faultCode_; }
+  const std::string& FaultString() const noexcept { return faultString_; }
+  const std::string& Detail() const noexcept { return detail_; }
+
+ private:
+  std::string faultCode_;
+  std::string faultString_;
+  std::string detail_;
+};
+
+// A response that is not what the protocol promises (not an envelope, a value of the wrong kind, a missing
+// result element).
+class ProtocolError : public Error {
+ public:
+  using Error::Error;
+};
+
+// An external program that could not be run to its end (time-out, spawn failure other than "not found").
+class ProcessError : public Error {
+ public:
+  using Error::Error;
+};
+
+}  // namespace ocelar

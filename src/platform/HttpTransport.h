@@ -1,0 +1,48 @@
+#pragma once
+// HTTPS POST over libcurl with one connection kept and reused for the object's life. Peer and host
+// verification are always on. Failures raise TransportError naming the host and what failed.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ocelar {
+
+struct HttpOptions {
+  std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
+  long timeoutSeconds = 60;         // bound of each call, connection included
+  bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
+  std::size_t maxResponseBytes = 16u * 1024u * 1024u;
+
+  // From the process-wide service settings (Runtime.h).
+  static HttpOptions FromServicios();
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string contentType;
+  std::string body;  // raw bytes as received
+};
+
+class HttpTransport {
+ public:
+  explicit HttpTransport(HttpOptions options = HttpOptions::FromServicios());
+  ~HttpTransport();
+  HttpTransport(const HttpTransport&) = delete;
+  HttpTransport& operator=(const HttpTransport&) = delete;
+
+  // POSTs body to url with the headers "Content-Type: <contentType>" and "SOAPAction: <soapActionHeader>"
+  // (the header value exactly as given, quotes included). Returns whatever status the server answered; raises
+  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound).
+  HttpResponse Post(const std::string& url, std::string_view contentType, std::string_view soapActionHeader,
+                    std::string_view body);
+
+  const HttpOptions& Options() const noexcept { return options_; }
+
+ private:
+  HttpOptions options_;
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace ocelar

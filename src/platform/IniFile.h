@@ -1,0 +1,31 @@
+#pragma once
+// A settings file of "[Section]" headers and "Key=Value" lines. Section and key names match without regard to
+// letter case. Every read looks at the file as it is now; every write reaches the file at once, keeping the
+// comments, blank lines, other sections and unknown keys of a hand-edited file. Text is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace ocelar {
+
+class IniFile {
+ public:
+  // Neither creates nor reads the file.
+  explicit IniFile(std::string fileName);
+
+  const std::string& FileName() const noexcept { return fileName_; }
+
+  // The value of the key, or defaultValue when the file, the section or the key is missing. A value keeps its
+  // inner blanks; the blanks around "=" and at the ends of the line are not part of it.
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+  int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+
+  // Sets the key (adding the section or the key when missing) and replaces the file atomically.
+  // A value holding a line break is refused. Failures raise SettingsError naming the file.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  std::string fileName_;
+};
+
+}  // namespace ocelar

@@ -1,0 +1,63 @@
+#include "platform/Runtime.h"
+
+#include <charconv>
+#include <filesystem>
+#include <utility>
+
+#include "platform/IniFile.h"
+
+namespace ocelar {
+namespace {
+
+std::string& Ruta() {
+  static std::string ruta;
+  return ruta;
+}
+
+ConfiguracionServicios& ServiciosEnVigor() {
+  static ConfiguracionServicios servicios;
+  return servicios;
+}
+
+}  // namespace
+
+const std::string& RutaAplicacion() { return Ruta(); }
+
+void SetRutaAplicacion(std::string folderWithTrailingSlash) {
+  if (!folderWithTrailingSlash.empty() && folderWithTrailingSlash.back() != '/') folderWithTrailingSlash += '/';
+  Ruta() = std::move(folderWithTrailingSlash);
+}
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  std::string folder = exe.parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
+  constexpr const char* kSeccion = "Servicios";
+  ConfiguracionServicios s;
+  s.WSAAHomo = ini.ReadString(kSeccion, "WSAAHomo", s.WSAAHomo);
+  s.WSAAProd = ini.ReadString(kSeccion, "WSAAProd", s.WSAAProd);
+  s.WSWHomo = ini.ReadString(kSeccion, "WSWHomo", s.WSWHomo);
+  s.WSWProd = ini.ReadString(kSeccion, "WSWProd", s.WSWProd);
+  s.CA = ini.ReadString(kSeccion, "CA", "");
+  s.OpenSSL = ini.ReadString(kSeccion, "OpenSSL", "");
+  const std::string timeout = ini.ReadString(kSeccion, "Timeout", "");
+  int segundos = 0;
+  const auto [end, ec] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), segundos);
+  if (ec == std::errc() && end == timeout.data() + timeout.size() && segundos > 0) s.Timeout = segundos;
+  s.TLSSeguridadBaja = ini.ReadString(kSeccion, "TLSSeguridadBaja", "0") == "1";
+  return s;
+}
+
+const ConfiguracionServicios& Servicios() { return ServiciosEnVigor(); }
+
+void EstablecerServicios(ConfiguracionServicios servicios) { ServiciosEnVigor() = std::move(servicios); }
+
+std::string UrlHttps(const std::string& host, const char* path) { return "https://" + host + path; }
+
+}  // namespace ocelar

@@ -1,0 +1,95 @@
+#pragma once
+// The local simulator of AFIP's WSAA and WSFEv1 over HTTPS on 127.0.0.1: a library that tests start on port 0,
+// script and read back, and the program ocelar-simulador.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ocelar::sim {
+
+// Files made by CrearCertificados in a folder.
+struct Certificados {
+  std::filesystem::path caCert, caKey;                      // test CA (signs the server and the taxpayer)
+  std::filesystem::path servidorCert, servidorKey;          // server certificate for 127.0.0.1 and localhost
+  std::filesystem::path contribuyenteCert, contribuyenteKey;  // taxpayer certificate and its key (no pass phrase)
+};
+
+// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost) and a taxpayer certificate
+// (subject serialNumber "CUIT <cuit>") with its key, in folder; returns their paths. Existing files are replaced.
+Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112");
+
+struct Opciones {
+  std::filesystem::path servidorCert, servidorKey;  // TLS identity of the server
+  std::filesystem::path caContribuyentes;           // CA that taxpayer certificates must chain to
+  std::int64_t cuit = 20111111112;                  // the CUIT that the taxpayer's tickets may act for
+  std::filesystem::path comprobantes;               // JSON file of seeded vouchers; empty: none
+  bool produccion = false;                          // names the instance in logs and in FEDummy
+  std::uint16_t puerto = 0;                         // 0: any free port
+  std::chrono::hours duracionTicket{12};            // life of an issued ticket
+  std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+};
+
+// Switches for tests.
+enum class Falla {
+  Ninguna,
+  SinRespuesta,           // reads the request and never answers (until the client gives up)
+  Http500,                // HTTP 500 with a plain text body
+  ConexionCortada,        // closes the connection without answering
+  FaultSoap,              // a soap:Server fault
+  CuerpoTruncado,         // a 200 answer cut in the middle of the envelope
+  ElementosDesconocidos,  // normal answers carrying the newer elements the client's types do not know
+};
+
+// What the simulator received.
+struct Peticion {
+  std::string servicio;    // "wsaa" or "wsfev1"
+  std::string operacion;   // loginCms, FECompConsultar, ...
+  std::string soapAction;  // header value as received, quotes included
+  std::string contentType;
+  std::string cuerpo;      // request body bytes
+  std::string respuesta;   // response body bytes sent (empty when none)
+  std::uint64_t conexion;  // id of the TCP connection that carried it
+};
+
+class Simulador {
+ public:
+  explicit Simulador(Opciones opciones);
+  ~Simulador();  // Detener()
+  Simulador(const Simulador&) = delete;
+  Simulador& operator=(const Simulador&) = delete;
+
+  // Binds 127.0.0.1 and serves in background threads. Raises std::runtime_error when it cannot listen.
+  void Iniciar();
+  void Detener();
+
+  std::uint16_t Puerto() const;
+  std::string Host() const;     // "127.0.0.1:<port>"
+  std::string UrlWSAA() const;  // "https://127.0.0.1:<port>/ws/services/LoginCms"
+  std::string UrlWSFE() const;  // "https://127.0.0.1:<port>/wsfev1/service.asmx"
+
+  void FijarDemora(std::chrono::milliseconds porPeticion);
+  // The next `veces` requests (-1: all until changed) fail this way.
+  void FijarFalla(Falla falla, int veces = -1);
+
+  // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
+  // required). Replaces one with the same type, point of sale and number.
+  void SembrarComprobante(const std::string& json);
+  // Makes every ticket issued so far expired / unknown (a rejected ticket).
+  void ExpirarTickets();
+  void OlvidarTickets();
+
+  std::vector<Peticion> Peticiones() const;
+  std::size_t CantidadPeticiones(const std::string& operacion) const;
+  std::size_t CantidadConexiones() const;  // TCP connections accepted so far
+  void LimpiarRegistro();
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ocelar::sim
