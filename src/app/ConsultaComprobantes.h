@@ -1,0 +1,47 @@
+#pragma once
+// The voucher range query behind "Consultar" and `ocelar-cli consultar`, with no window toolkit: it reports
+// through InformeConsulta. Failures raised by the services' calls or by the loader leave it as exceptions,
+// after the cursor is restored; rows appended before stay.
+#include <cstdint>
+#include <string>
+
+#include "platform/DataSet.h"
+
+namespace ocelar {
+
+// How the command talks to its user.
+class InformeConsulta {
+ public:
+  virtual ~InformeConsulta() = default;
+  // A message for the user (a modal box in the window, a line on stderr in the command-line program).
+  virtual void Mensaje(const std::string& texto) = 0;
+  // Busy cursor on (true) or back to the default (false).
+  virtual void CursorOcupado(bool ocupado) = 0;
+  // Makes the "Configuración" tab the active page.
+  virtual void MostrarConfiguracion() = 0;
+  // Voucher `actual` (1-based) of `total` is about to be asked for; the window repaints here.
+  virtual void Progreso(std::int64_t actual, std::int64_t total) = 0;
+  // True once the user asked to stop; the loop ends after the current voucher.
+  virtual bool Cancelado() = 0;
+};
+
+enum class FinConsulta {
+  Completa,        // every number of the range was loaded
+  Validacion,      // one of the three checks of the numbers refused the query; nothing was sent
+  FaltanDatos,     // certificate, key or CUIT setting blank; nothing was sent
+  LoginFallido,    // the login failed (its message was shown)
+  ErrorServicio,   // the service reported an error for a voucher (its message was shown)
+  Cancelada,       // the user stopped it
+};
+
+struct ResultadoConsulta {
+  FinConsulta fin = FinConsulta::Completa;
+  std::int64_t filas = 0;  // rows appended by this query
+};
+
+// The range query: validations, settings, login, one FECompConsultar per number in ascending order, one row
+// per voucher in `tabla`.
+ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                        std::int32_t aHasta, DataSet& tabla, InformeConsulta& informe);
+
+}  // namespace ocelar
