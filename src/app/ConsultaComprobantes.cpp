@@ -1,12 +1,159 @@
 #include "app/ConsultaComprobantes.h"
 
-#include "platform/Errors.h"
+#include <memory>
+#include <string>
+
+#include "app/AlmacenTickets.h"
+#include "app/DatosLogin.h"
+#include "app/SesionWsfev1.h"
+#include "app/TLoginInfo.h"
+#include "app/TProcesadorFactura.h"
+#include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
+namespace {
 
-ResultadoConsulta ConsultarComprobantes(std::int32_t, std::int32_t, std::int32_t, std::int32_t, DataSet&,
-                                        InformeConsulta&) {
-  throw Error("La consulta de comprobantes todavía no está disponible");
+// WSFEv1's code for a token or sign it does not accept (unknown, expired, not acting for the CUIT).
+constexpr std::int32_t kErrorAutenticacion = 600;
+
+// Busy cursor for the life of the guard, restored on every path.
+class CursorOcupadoGuard {
+ public:
+  explicit CursorOcupadoGuard(InformeConsulta& informe) : informe_(informe) { informe_.CursorOcupado(true); }
+  ~CursorOcupadoGuard() {
+    try {
+      informe_.CursorOcupado(false);
+    } catch (...) {
+      // A report that fails while the command unwinds must not replace the command's own failure.
+    }
+  }
+  CursorOcupadoGuard(const CursorOcupadoGuard&) = delete;
+  CursorOcupadoGuard& operator=(const CursorOcupadoGuard&) = delete;
+
+ private:
+  InformeConsulta& informe_;
+};
+
+// The response body as UTF-8 text: a byte sequence that is not UTF-8 becomes U+FFFD, as a decoder does.
+std::string DecodificarUtf8(const std::string& bytes) {
+  std::string texto;
+  texto.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    std::size_t largo = 0;
+    unsigned char min2 = 0x80, max2 = 0xBF;
+    if (c < 0x80) {
+      largo = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      largo = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      largo = 3;
+      if (c == 0xE0) min2 = 0xA0;
+      if (c == 0xED) max2 = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      largo = 4;
+      if (c == 0xF0) min2 = 0x90;
+      if (c == 0xF4) max2 = 0x8F;
+    }
+    bool valido = largo > 0 && i + largo <= n;
+    for (std::size_t k = 1; valido && k < largo; ++k) {
+      const unsigned char b = p[i + k];
+      valido = k == 1 ? (b >= min2 && b <= max2) : (b >= 0x80 && b <= 0xBF);
+    }
+    if (valido) {
+      texto.append(bytes, i, largo);
+      i += largo;
+    } else {
+      texto += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return texto;
+}
+
+std::string ErrorDesc(const Twsfev1& facade) {
+  std::string desc;
+  if (facade.Get_ErrorDesc(desc) != 0) desc = "Error " + std::to_string(facade.Get_ErrorCode());
+  return desc;
+}
+
+}  // namespace
+
+ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                        std::int32_t aHasta, DataSet& tabla, InformeConsulta& informe) {
+  ResultadoConsulta resultado;
+  if (aDesde <= 0) {
+    informe.Mensaje("El comprobante inicial debe ser mayor a 0");
+    resultado.fin = FinConsulta::Validacion;
+    return resultado;
+  }
+  if (aHasta < aDesde) {
+    informe.Mensaje("El comprobante final debe ser mayor al inicial");
+    resultado.fin = FinConsulta::Validacion;
+    return resultado;
+  }
+  if (aPtoVta <= 0) {
+    informe.Mensaje("El Punto de Venta final debe ser mayor 0");
+    resultado.fin = FinConsulta::Validacion;
+    return resultado;
+  }
+
+  const CursorOcupadoGuard cursor(informe);
+  // The settings first: loading them also takes the section "Servicios" (hosts, trust anchors, time bound),
+  // which the facade's transport reads when it is made, so the WSAA and WSFEv1 calls see the same file.
+  const auto loginInfo = TLoginInfo::Create();
+  const auto facade = std::make_unique<Twsfev1>();
+  if (FaltanDatosLogin(*loginInfo)) {
+    informe.Mensaje("Faltan parámetros necesarios");
+    informe.MostrarConfiguracion();
+    resultado.fin = FinConsulta::FaltanDatos;
+    return resultado;
+  }
+  const auto procesador = TProcesadorFactura::Create(tabla);
+  facade->Set_CUIT(ConvertirCuit(loginInfo->CUIT()));
+  facade->Set_URL(loginInfo->WSW());
+
+  AlmacenTickets almacen(AlmacenTickets::ArchivoPredeterminado());
+  SesionWsfev1 sesion(*facade, almacen, loginInfo->Certificado(), loginInfo->Clave(), loginInfo->WSAA());
+  if (sesion.Ingresar() == 0) {
+    informe.Mensaje(ErrorDesc(*facade));
+    resultado.fin = FinConsulta::LoginFallido;
+    return resultado;
+  }
+
+  // 64-bit: the range may end at the largest 32-bit number.
+  const std::int64_t desde = aDesde;
+  const std::int64_t hasta = aHasta;
+  const std::int64_t total = hasta - desde + 1;
+  for (std::int64_t numero = desde; numero <= hasta; ++numero) {
+    informe.Progreso(numero - desde + 1, total);
+    std::uint16_t ok = facade->CmpConsultar(aTipoCmp, aPtoVta, numero);
+    if (ok == 0 && facade->Get_ErrorCode() == kErrorAutenticacion && sesion.PuedeRenovar()) {
+      // The kept ticket was refused: one new login, then the same voucher again.
+      const std::string rechazo = ErrorDesc(*facade);
+      if (sesion.Renovar() == 0) {
+        informe.Mensaje(rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + ErrorDesc(*facade));
+        resultado.fin = FinConsulta::LoginFallido;
+        return resultado;
+      }
+      ok = facade->CmpConsultar(aTipoCmp, aPtoVta, numero);
+    }
+    if (ok == 0) {
+      informe.Mensaje(ErrorDesc(*facade));
+      resultado.fin = FinConsulta::ErrorServicio;
+      return resultado;
+    }
+    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()));
+    ++resultado.filas;
+    if (numero < hasta && informe.Cancelado()) {
+      resultado.fin = FinConsulta::Cancelada;
+      return resultado;
+    }
+  }
+  return resultado;
 }
 
 }  // namespace ocelar

@@ -20,9 +20,13 @@ struct HttpOptions {
 
 struct HttpResponse {
   long status = 0;
+  std::string reason;  // reason phrase of the status line ("Internal Server Error"); empty when none came
   std::string contentType;
   std::string body;  // raw bytes as received
 };
+
+// "host" or "host:port" of a URL, for messages; the URL itself when it does not parse.
+std::string HostDeUrl(const std::string& url);
 
 class HttpTransport {
  public:

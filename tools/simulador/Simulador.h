@@ -1,6 +1,6 @@
 #pragma once
-// The local simulator of AFIP's WSAA and WSFEv1 over HTTPS on 127.0.0.1: a library that tests start on port 0,
-// script and read back, and the program ocelar-simulador.
+// The local simulator of AFIP's WSAA and WSFEv1 over HTTPS on 127.0.0.1: a library that tests start on port
+// 0, script and read back, and the program ocelar-simulador.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -12,14 +12,24 @@ namespace ocelar::sim {
 
 // Files made by CrearCertificados in a folder.
 struct Certificados {
-  std::filesystem::path caCert, caKey;                      // test CA (signs the server and the taxpayer)
-  std::filesystem::path servidorCert, servidorKey;          // server certificate for 127.0.0.1 and localhost
-  std::filesystem::path contribuyenteCert, contribuyenteKey;  // taxpayer certificate and its key (no pass phrase)
+  std::filesystem::path caCert, caKey;              // test CA (signs the server and the taxpayer)
+  std::filesystem::path servidorCert, servidorKey;  // server certificate for 127.0.0.1 and localhost
+  // taxpayer certificate and its key (no pass phrase)
+  std::filesystem::path contribuyenteCert, contribuyenteKey;
+};
+
+// Unencrypted PEM keys to certify instead of fresh ones; an empty path: a fresh RSA 2048 key.
+struct ClavesExistentes {
+  std::filesystem::path ca, servidor, contribuyente;
 };
 
 // Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost) and a taxpayer certificate
-// (subject serialNumber "CUIT <cuit>") with its key, in folder; returns their paths. Existing files are replaced.
-Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112");
+// (subject "CN=ocelar-test, serialNumber=CUIT <cuit>") with its key, in folder; returns their paths. Keys are
+// written unencrypted with mode 0600. Existing files are replaced.
+Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112",
+                               const ClavesExistentes& claves = {});
+// Writes a fresh unencrypted RSA key (mode 0600): one that matches no certificate.
+void CrearClave(const std::filesystem::path& archivo);
 
 struct Opciones {
   std::filesystem::path servidorCert, servidorKey;  // TLS identity of the server
@@ -49,9 +59,10 @@ struct Peticion {
   std::string operacion;   // loginCms, FECompConsultar, ...
   std::string soapAction;  // header value as received, quotes included
   std::string contentType;
-  std::string cuerpo;      // request body bytes
-  std::string respuesta;   // response body bytes sent (empty when none)
-  std::uint64_t conexion;  // id of the TCP connection that carried it
+  std::string cuerpo;          // request body bytes
+  std::string respuesta;       // response body bytes sent (empty when none)
+  std::uint64_t conexion = 0;  // id of the TCP connection that carried it (1, 2, ... in order of acceptance)
+  int status = 0;              // HTTP status answered; 0 when nothing was answered
 };
 
 class Simulador {
@@ -63,6 +74,7 @@ class Simulador {
 
   // Binds 127.0.0.1 and serves in background threads. Raises std::runtime_error when it cannot listen.
   void Iniciar();
+  // Stops listening, ends open connections and held requests, and waits for the server's threads. Idempotent.
   void Detener();
 
   std::uint16_t Puerto() const;
@@ -71,8 +83,12 @@ class Simulador {
   std::string UrlWSFE() const;  // "https://127.0.0.1:<port>/wsfev1/service.asmx"
 
   void FijarDemora(std::chrono::milliseconds porPeticion);
-  // The next `veces` requests (-1: all until changed) fail this way.
-  void FijarFalla(Falla falla, int veces = -1);
+  // The next `veces` requests (-1: all until changed) fail this way; `servicio` "wsaa" or "wsfev1" limits the
+  // switch to that service's requests (the others are answered normally and not counted), empty: both.
+  void FijarFalla(Falla falla, int veces = -1, const std::string& servicio = {});
+  // The fault code and string that Falla::FaultSoap answers with (as written, e.g. "500" or "soap:Server");
+  // by default each service's own server fault.
+  void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
 
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.

@@ -1,1 +1,111 @@
-int main() { return 0; }
+// ocelar-simulador: makes the simulator's test certificates, or serves a test and a production instance of
+// the simulated services on 127.0.0.1 until SIGINT or SIGTERM.
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "simulador/Simulador.h"
+
+namespace {
+
+using ocelar::sim::Opciones;
+using ocelar::sim::Simulador;
+
+int Certificados(const std::string& carpeta, const std::string& cuit) {
+  const auto c = ocelar::sim::CrearCertificados(carpeta, cuit);
+  std::cout << "CA:                  " << c.caCert.string() << "\n"
+            << "servidor:            " << c.servidorCert.string() << " " << c.servidorKey.string() << "\n"
+            << "contribuyente (CUIT " << cuit << "): " << c.contribuyenteCert.string() << " "
+            << c.contribuyenteKey.string() << std::endl;
+  return 0;
+}
+
+int Servir(Opciones base, std::uint16_t puertoHomo, std::uint16_t puertoProd, int demoraMs) {
+  // Signals are taken by sigwait on this thread only: the server's threads start with them blocked.
+  sigset_t senales;
+  sigemptyset(&senales);
+  sigaddset(&senales, SIGINT);
+  sigaddset(&senales, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+
+  Opciones homo = base;
+  homo.puerto = puertoHomo;
+  Opciones prod = base;
+  prod.produccion = true;
+  prod.puerto = puertoProd;
+  Simulador simHomo(homo);
+  Simulador simProd(prod);
+  simHomo.Iniciar();
+  simProd.Iniciar();
+  if (demoraMs > 0) {
+    simHomo.FijarDemora(std::chrono::milliseconds(demoraMs));
+    simProd.FijarDemora(std::chrono::milliseconds(demoraMs));
+  }
+  std::cout << "homologacion https://" << simHomo.Host() << "\n"
+            << "produccion https://" << simProd.Host() << std::endl;
+
+  int senal = 0;
+  sigwait(&senales, &senal);
+  std::cerr << "ocelar-simulador: " << (senal == SIGINT ? "SIGINT" : "SIGTERM") << ", deteniendo"
+            << std::endl;
+  simHomo.Detener();
+  simProd.Detener();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Simulador local de WSAA y WSFEv1 sobre HTTPS en 127.0.0.1"};
+  app.require_subcommand(1);
+
+  auto* certificados = app.add_subcommand("certificados",
+                                          "Crea la CA de prueba, el certificado del servidor y "
+                                          "el certificado y la clave de un contribuyente");
+  std::string carpeta;
+  std::string cuitCert = "20111111112";
+  certificados->add_option("--carpeta", carpeta, "Carpeta donde se escriben los archivos")->required();
+  certificados->add_option("--cuit", cuitCert, "CUIT del contribuyente")->capture_default_str();
+
+  auto* servir = app.add_subcommand("servir", "Atiende una instancia de homologación y una de producción");
+  Opciones opciones;
+  std::string cert, clave, ca, comprobantes, log;
+  std::uint16_t puertoHomo = 0, puertoProd = 0;
+  int demoraMs = 0;
+  servir->add_option("--cert", cert, "Certificado TLS del servidor (PEM)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  servir->add_option("--clave", clave, "Clave del certificado del servidor (PEM)")
+      ->required()
+      ->check(CLI::ExistingFile);
+  servir->add_option("--ca", ca, "CA que debe haber emitido los certificados de los contribuyentes")
+      ->required()
+      ->check(CLI::ExistingFile);
+  servir->add_option("--cuit", opciones.cuit, "CUIT por el que pueden actuar los tickets")->required();
+  servir->add_option("--comprobantes", comprobantes, "Archivo JSON de comprobantes sembrados")
+      ->check(CLI::ExistingFile);
+  servir->add_option("--puerto-homo", puertoHomo, "Puerto de homologación (0: cualquiera libre)");
+  servir->add_option("--puerto-prod", puertoProd, "Puerto de producción (0: cualquiera libre)");
+  servir->add_option("--log", log, "Archivo de registro de peticiones");
+  servir->add_option("--demora-ms", demoraMs, "Demora de cada respuesta en milisegundos")
+      ->check(CLI::NonNegativeNumber);
+
+  CLI11_PARSE(app, argc, argv);
+  try {
+    if (*certificados) return Certificados(carpeta, cuitCert);
+    opciones.servidorCert = cert;
+    opciones.servidorKey = clave;
+    opciones.caContribuyentes = ca;
+    opciones.comprobantes = comprobantes;
+    opciones.log = log;
+    return Servir(opciones, puertoHomo, puertoProd, demoraMs);
+  } catch (const std::exception& e) {
+    std::cerr << "ocelar-simulador: " << e.what() << std::endl;
+    return 1;
+  }
+}

@@ -1,6 +1,51 @@
+// The command-line program: the window's queries without a window, sharing its folder, settings file and
+// table. Messages go to standard error; results and the closing line to standard output.
+#include <CLI/CLI.hpp>
+
+#include <exception>
 #include <iostream>
 
-int main() {
-  std::cerr << "ocelar-cli: todavía no disponible\n";
-  return 2;
+#include "app/cli/AyudaCli.h"
+#include "app/cli/Comandos.h"
+#include "app/cli/ContextoCli.h"
+#include "app/cli/SalidaTerminal.h"
+
+namespace {
+
+constexpr const char* kPie =
+    "La configuración se lee de Ocelar.ini, en la carpeta del programa (la misma que usa la ventana):\n"
+    "sección [Validacion] con Certificado, Clave, CUIT y HOMO (1: homologación, 0: producción).\n"
+    "Códigos de salida: 0 terminado; 1 falló el ingreso a WSAA, el servicio informó un error o falló la\n"
+    "comunicación o la tabla; 2 línea de comandos, valor o configuración rechazados (no se envió nada);\n"
+    "130 cancelado con Ctrl+C.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar());
+  CLI::App app{"ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
+               "clave configurados para Ocelar.",
+               "ocelar-cli"};
+  ocelar::ConfigurarAyuda(app);
+  app.footer(kPie);
+  app.require_subcommand(1);
+  ocelar::RegistrarComandoConsultar(app, ctx);
+  ocelar::RegistrarComandosWsfev1(app, ctx);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    std::cout << app.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "ocelar-cli: " << ocelar::TraducirErrorCli(e) << "\n"
+              << "Use «ocelar-cli --help» para ver los comandos y sus opciones." << std::endl;
+    return static_cast<int>(ocelar::CodigoSalida::Uso);
+  } catch (...) {
+    return ctx.Fracaso(std::current_exception());
+  }
+  return static_cast<int>(ctx.Salida());
 }

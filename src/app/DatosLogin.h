@@ -1,0 +1,22 @@
+#pragma once
+// Checks of the login settings shared by every command that logs in: the blank-settings test and the CUIT's
+// conversion to a number.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ocelar {
+
+class TLoginInfo;
+
+// The text without leading and trailing blanks and control characters.
+std::string_view Recortar(std::string_view texto);
+
+// True when Certificado, Clave or CUIT, trimmed, is empty.
+bool FaltanDatosLogin(const TLoginInfo& login);
+
+// The CUIT setting (hyphens already gone) read as a decimal number with "." and truncated toward zero to 64
+// bits. Text that is not a number, or one outside the 64-bit range, raises ErrorConfiguracion naming it.
+std::int64_t ConvertirCuit(const std::string& cuit);
+
+}  // namespace ocelar

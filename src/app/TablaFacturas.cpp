@@ -1,0 +1,67 @@
+#include "app/TablaFacturas.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ocelar {
+namespace {
+
+// Whole numbers: N(11,0), every 32-bit value with its sign.
+constexpr int kAnchoEntero = 11;
+// Document number: an eleven-digit CUIT and beyond, with two decimals: N(20,2).
+constexpr int kAnchoDocNro = 20;
+// Amounts: thirteen integer digits, sign, point and two decimals: N(17,2).
+constexpr int kAnchoImporte = 17;
+constexpr int kAnchoTexto = 254;
+
+ColumnDef Entero(const char* nombre) { return {nombre, FieldType::Integer, kAnchoEntero, 0}; }
+ColumnDef Importe(const char* nombre) { return {nombre, FieldType::Float, kAnchoImporte, 2}; }
+ColumnDef Texto(const char* nombre) { return {nombre, FieldType::String, kAnchoTexto, 0}; }
+
+}  // namespace
+
+const std::vector<ColumnDef>& ColumnasFacturas() {
+  // clang-format off
+  static const std::vector<ColumnDef> columnas{
+      Entero("Concepto"),
+      Entero("DocTipo"),
+      {"DocNro", FieldType::Float, kAnchoDocNro, 2},
+      Entero("CbteDesde"),
+      Entero("CbteHasta"),
+      Texto("CbteFch"),
+      Importe("ImpTotal"),
+      Importe("ImpTotConc"),
+      Importe("ImpNeto"),
+      Importe("ImpOpEx"),
+      Importe("ImpTrib"),
+      Importe("ImpIVA"),
+      Texto("FchServDesde"),
+      Texto("FchServHasta"),
+      Texto("FchVtoPago"),
+      Texto("MonId"),
+      Texto("MonCotiz"),
+      Texto("Resultado"),
+      Texto("CodAutorizacion"),
+      Texto("EmisionTipo"),
+      Texto("FchVto"),
+      Texto("FchProceso"),
+      Entero("PtoVta"),
+      Entero("CbteTipo"),
+  };
+  // clang-format on
+  return columnas;
+}
+
+void BorrarTablaFacturas(const std::string& carpeta) {
+  std::error_code ec;
+  std::filesystem::remove(carpeta + kArchivoFacturas, ec);
+}
+
+std::unique_ptr<DbfTable> AbrirTablaFacturas(const std::string& carpeta) {
+  const std::string archivo = carpeta + kArchivoFacturas;
+  std::error_code ec;
+  if (!std::filesystem::exists(archivo, ec)) return DbfTable::Create(archivo, ColumnasFacturas());
+  return DbfTable::Open(archivo);
+}
+
+}  // namespace ocelar

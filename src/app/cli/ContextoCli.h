@@ -1,0 +1,73 @@
+#pragma once
+// What every subcommand of ocelar-cli shares: the window's start-up, the table, a WSFEv1 facade logged in with
+// the settings of Ocelar.ini (reusing the kept login ticket), messages on standard error and the mapping of
+// failures to exit statuses.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/cli/CodigoSalida.h"
+
+namespace ocelar {
+
+class AlmacenTickets;
+class DbfTable;
+class SalidaTerminal;
+class SesionWsfev1;
+class TLoginInfo;
+class Twsfev1;
+
+class ContextoCli {
+ public:
+  explicit ContextoCli(SalidaTerminal& terminal);
+  ~ContextoCli();
+  ContextoCli(const ContextoCli&) = delete;
+  ContextoCli& operator=(const ContextoCli&) = delete;
+
+  // Start-up as the window does it: bindings registered, RutaAplicacion the executable's folder, Ocelar.ini
+  // opened, "." as decimal separator; the core's messages go to standard error. Later calls do nothing.
+  void Iniciar();
+
+  // FACTURAS.DBF in the program's folder, deleted and recreated empty on the first call, as the window's
+  // start does. A table that cannot be made raises DataError (exit 1).
+  DbfTable& TablaFacturas();
+
+  // A facade logged in with the settings of Ocelar.ini (made on the first call): the kept ticket when valid,
+  // else a login whose ticket is kept. Raises ErrorComando: "Faltan parámetros necesarios" (exit 2), or the
+  // login's error description (exit 1); a CUIT that is not a number raises ErrorConfiguracion (exit 2).
+  Twsfev1& Wsfev1();
+
+  // Runs llamada on Wsfev1(); when it returns 0 with WSFEv1's authentication error (600) on a kept ticket,
+  // logs in anew once and runs it again. Returns llamada's result. A failed new login raises ErrorComando
+  // (exit 1) with both messages.
+  std::uint16_t Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada);
+
+  // The facade's error description (its status form), or "Error <code>" when it cannot be read.
+  std::string ErrorDesc() const;
+
+  // A message line on standard error.
+  void Mensaje(const std::string& texto);
+  SalidaTerminal& Terminal() noexcept { return terminal_; }
+
+  // The status the command set with FijarSalida (Ok until then).
+  CodigoSalida Salida() const noexcept { return salida_; }
+  void FijarSalida(CodigoSalida codigo) noexcept { salida_ = codigo; }
+
+  // Shows the message of a failure that left a command and returns its exit status: ErrorComando its own,
+  // ErrorConfiguracion Uso, any other failure Fallo.
+  int Fracaso(const std::exception_ptr& error);
+
+ private:
+  SalidaTerminal& terminal_;
+  bool iniciado_ = false;
+  CodigoSalida salida_ = CodigoSalida::Ok;
+  std::unique_ptr<DbfTable> tabla_;
+  std::unique_ptr<Twsfev1> facade_;
+  std::unique_ptr<TLoginInfo> login_;
+  std::unique_ptr<AlmacenTickets> almacen_;
+  std::unique_ptr<SesionWsfev1> sesion_;
+};
+
+}  // namespace ocelar

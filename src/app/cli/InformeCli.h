@@ -1,0 +1,34 @@
+#pragma once
+// How the range query talks to the user of ocelar-cli: messages and the progress bar on standard error, the
+// configuration tab replaced by a hint naming the settings file, and Ctrl+C asking to stop after the current
+// voucher (a second Ctrl+C ends the program at once).
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "app/ConsultaComprobantes.h"
+
+namespace ocelar {
+
+class SalidaTerminal;
+
+class InformeCli final : public InformeConsulta {
+ public:
+  // Takes SIGINT for the life of the object.
+  explicit InformeCli(SalidaTerminal& terminal);
+  ~InformeCli() override;
+  InformeCli(const InformeCli&) = delete;
+  InformeCli& operator=(const InformeCli&) = delete;
+
+  void Mensaje(const std::string& texto) override;
+  void CursorOcupado(bool ocupado) override;
+  void MostrarConfiguracion() override;
+  void Progreso(std::int64_t actual, std::int64_t total) override;
+  bool Cancelado() override;
+
+ private:
+  SalidaTerminal& terminal_;
+  struct sigaction anterior_ {};
+};
+
+}  // namespace ocelar

@@ -1,0 +1,35 @@
+#pragma once
+// The command-line program's standard error: message lines, and a progress bar drawn in place when standard
+// error is a terminal (nothing of it otherwise). A message first clears the bar, which the next update redraws.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace ocelar {
+
+class SalidaTerminal {
+ public:
+  // flujo is where it writes; esTerminal decides whether the bar is drawn.
+  SalidaTerminal(std::FILE* flujo, bool esTerminal) noexcept : flujo_(flujo), esTerminal_(esTerminal) {}
+  // Standard error, a terminal when isatty says so.
+  static SalidaTerminal& Estandar();
+
+  // One line of text; a text of several lines is written as it is.
+  void Mensaje(const std::string& texto);
+  // Voucher `actual` of `total` of the running task.
+  void Progreso(std::int64_t actual, std::int64_t total);
+  // Ends the bar's line, if one is drawn.
+  void TerminarProgreso();
+
+  bool EsTerminal() const noexcept { return esTerminal_; }
+
+ private:
+  void Borrar();
+
+  std::FILE* flujo_;
+  bool esTerminal_;
+  bool barraVisible_ = false;
+  std::string ultimaBarra_;
+};
+
+}  // namespace ocelar

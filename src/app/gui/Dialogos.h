@@ -1,0 +1,22 @@
+#pragma once
+// The window's modal dialogs behind one interface, so that a caller can answer them in advance.
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace ocelar {
+
+class Dialogos {
+ public:
+  virtual ~Dialogos() = default;
+  // A modal box with the text and an OK button; returns when the user closes it.
+  virtual void Mensaje(QWidget* padre, const QString& texto) = 0;
+  // A modal box for a failure that ended a command or an event; returns when the user closes it.
+  virtual void Error(QWidget* padre, const QString& texto) = 0;
+  // A modal file-open dialog with no filter, title or initial folder: the chosen file's full path, or nothing
+  // when the user cancels.
+  virtual std::optional<QString> AbrirArchivo(QWidget* padre) = 0;
+};
+
+}  // namespace ocelar

@@ -1,0 +1,17 @@
+#pragma once
+// The dialogs as the user sees them: QMessageBox and QFileDialog.
+#include "app/gui/Dialogos.h"
+
+namespace ocelar {
+
+class DialogosQt final : public Dialogos {
+ public:
+  void Mensaje(QWidget* padre, const QString& texto) override;
+  void Error(QWidget* padre, const QString& texto) override;
+  std::optional<QString> AbrirArchivo(QWidget* padre) override;
+};
+
+// The process's one instance of the standard dialogs.
+Dialogos& DialogosEstandar();
+
+}  // namespace ocelar

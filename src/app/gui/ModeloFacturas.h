@@ -1,0 +1,46 @@
+#pragma once
+// The grid's view of the voucher table: the 24 columns bound by field name, headers as the table reports the
+// names, read-only. Numbers are shown with "." as decimal separator whatever the locale. It follows the table
+// through its observer, so a row shows as soon as it is appended and while it is being filled.
+#include <QAbstractTableModel>
+#include <array>
+#include <vector>
+
+namespace ocelar {
+
+class DataSet;
+
+class ModeloFacturas final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  struct Columna {
+    const char* campo;  // field name the column is bound to
+    int ancho;          // width in pixels; 0 keeps the grid's default
+  };
+  // The grid's columns in display order.
+  static const std::array<Columna, 24>& Columnas();
+
+  // tabla must outlive the model. A column whose field the table lacks shows empty cells.
+  explicit ModeloFacturas(DataSet& tabla, QObject* padre = nullptr);
+  ~ModeloFacturas() override;
+  ModeloFacturas(const ModeloFacturas&) = delete;
+  ModeloFacturas& operator=(const ModeloFacturas&) = delete;
+
+  int rowCount(const QModelIndex& padre = QModelIndex()) const override;
+  int columnCount(const QModelIndex& padre = QModelIndex()) const override;
+  QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
+  QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+ private:
+  // Brings the rows the view knows in line with the table after a change of it.
+  void Actualizar();
+
+  DataSet& tabla_;
+  std::vector<int> campos_;  // field index of each column; -1 when the table has no such field
+  int filas_ = 0;            // rows announced to the view
+  int observador_ = 0;
+};
+
+}  // namespace ocelar

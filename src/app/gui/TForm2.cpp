@@ -1,0 +1,348 @@
+#include "app/gui/TForm2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+#include "app/Main.h"
+#include "app/TablaFacturas.h"
+#include "app/gui/ModeloFacturas.h"
+#include "app/gui/ReporteErrores.h"
+#include "platform/DbfTable.h"
+#include "platform/IniFile.h"
+#include "platform/Runtime.h"
+
+namespace ocelar {
+namespace {
+
+constexpr const char* kSeccion = "Validacion";
+constexpr int kAltoEdicion = 21;
+
+// The window's font: Tahoma 8 points, 11 pixels high; without Tahoma a condensed sans-serif of about its width
+// stands in, so the labels keep clear of the controls placed after them.
+QFont Fuente(int pixeles, bool negrita = false) {
+  QFont fuente;
+  fuente.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
+  fuente.setPixelSize(pixeles);
+  fuente.setBold(negrita);
+  return fuente;
+}
+
+template <typename Control>
+Control* Crear(QWidget* padre, const char* nombre) {
+  auto* control = new Control(padre);
+  control->setObjectName(QString::fromLatin1(nombre));
+  return control;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, int x, int y) {
+  auto* etiqueta = Crear<QLabel>(padre, nombre);
+  etiqueta->setText(texto);
+  etiqueta->move(x, y);
+  etiqueta->adjustSize();
+  return etiqueta;
+}
+
+QSpinBox* Giro(QWidget* padre, const char* nombre, int x, int y) {
+  auto* giro = Crear<QSpinBox>(padre, nombre);
+  // No bounds of the program's own: the whole range of a 32-bit whole number.
+  giro->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  giro->setGeometry(x, y, 121, kAltoEdicion);
+  return giro;
+}
+
+// The glyph of an edit's ellipsis button.
+QIcon IconoPuntos(const QColor& color) {
+  QPixmap lienzo(16, 16);
+  lienzo.fill(Qt::transparent);
+  QPainter pintor(&lienzo);
+  for (int x : {3, 7, 11}) pintor.fillRect(x, 9, 2, 2, color);
+  return QIcon(lienzo);
+}
+
+QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAction*& boton) {
+  auto* edicion = Crear<QLineEdit>(padre, nombre);
+  edicion->setGeometry(x, y, 239, kAltoEdicion);
+  boton = edicion->addAction(IconoPuntos(edicion->palette().color(QPalette::ButtonText)),
+                             QLineEdit::TrailingPosition);
+  boton->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Boton"));
+  boton->setText(QStringLiteral("…"));
+  return edicion;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* AOwner, Dialogos& dialogos) : QMainWindow(AOwner), dialogos_(dialogos) {
+  ConstruirComponentes();
+  CargarConfiguracion();
+  BorrarTablaFacturas(RutaAplicacion());
+  AbrirTablaFacturas();
+  FRutaAplicacion = RutaAplicacion();
+  for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
+  cxComboBox1->setCurrentIndex(0);
+}
+
+TForm2::~TForm2() {
+  EjecutarProtegido(dialogos_, this, [this] { GuardarConfiguracion(); });
+}
+
+void TForm2::ConstruirComponentes() {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("Ocelar"));
+  setFont(Fuente(11));
+  resize(813, 536);
+  if (const QScreen* pantalla = screen()) move(pantalla->availableGeometry().center() - rect().center());
+
+  cxPageControl1 = Crear<QTabWidget>(this, "cxPageControl1");
+  setCentralWidget(cxPageControl1);
+
+  // "Consultas": the query strip over the grid.
+  cxTabSheet1 = Crear<QWidget>(nullptr, "cxTabSheet1");
+  auto* consultas = new QVBoxLayout(cxTabSheet1);
+  consultas->setContentsMargins(0, 0, 0, 0);
+  consultas->setSpacing(0);
+
+  Panel1 = Crear<QFrame>(cxTabSheet1, "Panel1");
+  Panel1->setFrameShape(QFrame::NoFrame);
+  Panel1->setFixedHeight(113);
+  consultas->addWidget(Panel1);
+
+  cxLabel10 = Etiqueta(Panel1, "cxLabel10", QStringLiteral("Consulta de Comprobantes Electrónicos Emitidos"), 16, 2);
+  cxLabel10->setFont(Fuente(17));
+  cxLabel10->adjustSize();
+  cxLabel5 = Etiqueta(Panel1, "cxLabel5", QStringLiteral("Corvanta"), 664, 3);
+  cxLabel5->setFont(Fuente(16, true));
+  cxLabel5->adjustSize();
+  cxLabel6 = Etiqueta(Panel1, "cxLabel6", QStringLiteral("www.corvanta.com.ar"), 644, 32);
+  cxLabel6->setFont(Fuente(13));
+  cxLabel6->adjustSize();
+
+  cxLabel1 = Etiqueta(Panel1, "cxLabel1", QStringLiteral("Tipo De Comprobante:"), 16, 33);
+  cxComboBox1 = Crear<QComboBox>(Panel1, "cxComboBox1");
+  cxComboBox1->setEditable(true);
+  cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  cxComboBox1->setGeometry(134, 33, 121, kAltoEdicion);
+  cxLabel2 = Etiqueta(Panel1, "cxLabel2", QStringLiteral("Pto. De Venta:"), 272, 33);
+  edPos = Giro(Panel1, "edPos", 353, 32);
+  cxLabel3 = Etiqueta(Panel1, "cxLabel3", QStringLiteral("Comprobante Inicial:"), 16, 60);
+  edInicial = Giro(Panel1, "edInicial", 134, 59);
+  cxLabel4 = Etiqueta(Panel1, "cxLabel4", QStringLiteral("Cbte Final:"), 272, 60);
+  edFinal = Giro(Panel1, "edFinal", 353, 59);
+  cxButton1 = Crear<QPushButton>(Panel1, "cxButton1");
+  cxButton1->setText(QStringLiteral("Consultar"));
+  cxButton1->setGeometry(16, 82, 75, 25);
+
+  // Progress of a running query, in the free space of the strip; hidden while none runs.
+  pbConsulta = Crear<QProgressBar>(Panel1, "pbConsulta");
+  pbConsulta->setGeometry(134, 84, 206, kAltoEdicion);
+  pbConsulta->setTextVisible(true);
+  pbConsulta->hide();
+  btnCancelar = Crear<QPushButton>(Panel1, "btnCancelar");
+  btnCancelar->setText(QStringLiteral("Cancelar"));
+  btnCancelar->setGeometry(353, 82, 75, 25);
+  btnCancelar->hide();
+
+  cxGrid1 = Crear<QTableView>(cxTabSheet1, "cxGrid1");
+  cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  cxGrid1->verticalHeader()->hide();
+  cxGrid1->verticalHeader()->setDefaultSectionSize(19);
+  consultas->addWidget(cxGrid1, 1);
+
+  cxPageControl1->addTab(cxTabSheet1, QStringLiteral("Consultas"));
+
+  // "Configuración": the login settings.
+  cxTabSheet2 = Crear<QWidget>(nullptr, "cxTabSheet2");
+  auto* configuracion = new QVBoxLayout(cxTabSheet2);
+  configuracion->setContentsMargins(0, 0, 0, 0);
+  configuracion->setSpacing(0);
+
+  Panel2 = Crear<QFrame>(cxTabSheet2, "Panel2");
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2->setFixedHeight(140);
+  configuracion->addWidget(Panel2);
+  configuracion->addStretch(1);
+
+  QAction* botonCertificado = nullptr;
+  QAction* botonClave = nullptr;
+  cxLabel7 = Etiqueta(Panel2, "cxLabel7", QStringLiteral("Certificado:"), 16, 24);
+  edCertificado = EdicionConBoton(Panel2, "edCertificado", 82, 23, botonCertificado);
+  cxLabel8 = Etiqueta(Panel2, "cxLabel8", QStringLiteral("Clave:"), 16, 56);
+  edClave = EdicionConBoton(Panel2, "edClave", 82, 55, botonClave);
+  cxLabel9 = Etiqueta(Panel2, "cxLabel9", QStringLiteral("CUIT:"), 16, 88);
+  edCUIT = Crear<QLineEdit>(Panel2, "edCUIT");
+  edCUIT->setGeometry(82, 87, 159, kAltoEdicion);
+  cxCheckBox1 = Crear<QCheckBox>(Panel2, "cxCheckBox1");
+  cxCheckBox1->setText(QStringLiteral("Modo Homologación"));
+  cxCheckBox1->setGeometry(16, 114, 121, kAltoEdicion);
+
+  cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
+  cxPageControl1->setCurrentIndex(0);
+  paginaAnterior_ = cxTabSheet1;
+
+  ConectarEventos();
+  connect(botonCertificado, &QAction::triggered, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { edCertificadoPropertiesButtonClick(); }); });
+  connect(botonClave, &QAction::triggered, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { edClavePropertiesButtonClick(); }); });
+}
+
+// Every handler runs inside the standard error report.
+void TForm2::ConectarEventos() {
+  connect(cxButton1, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+  // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
+  connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
+    QWidget* anterior = paginaAnterior_;
+    QWidget* actual = cxPageControl1->widget(indice);
+    paginaAnterior_ = actual;
+    if (anterior == cxTabSheet2 && actual != cxTabSheet2)
+      EjecutarProtegido(dialogos_, this, [this] { cxTabSheet2Hide(); });
+    if (actual == cxTabSheet2 && anterior != cxTabSheet2)
+      EjecutarProtegido(dialogos_, this, [this] { cxTabSheet2Show(); });
+  });
+}
+
+void TForm2::AbrirTablaFacturas() {
+  ADOTable1 = ocelar::AbrirTablaFacturas(RutaAplicacion());
+  DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
+  cxGrid1->setModel(DataSource1.get());
+  const auto& columnas = ModeloFacturas::Columnas();
+  for (std::size_t i = 0; i < columnas.size(); ++i)
+    if (columnas[i].ancho > 0) cxGrid1->setColumnWidth(static_cast<int>(i), columnas[i].ancho);
+}
+
+std::int32_t TForm2::CodigoTipoCmp(int Index) const {
+  return TiposComprobante.at(static_cast<std::size_t>(Index)).TipoAfip;
+}
+
+void TForm2::CargarConfiguracion() {
+  const IniFile& ini = ArchivoIni();
+  edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
+  edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
+  edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
+  cxCheckBox1->setChecked(ini.ReadString(kSeccion, "HOMO", "0") == "1");
+}
+
+void TForm2::GuardarConfiguracion() {
+  IniFile& ini = ArchivoIni();
+  ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
+  ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
+  ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
+  ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+}
+
+void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
+
+void TForm2::cxTabSheet2Hide() { GuardarConfiguracion(); }
+
+void TForm2::edCertificadoPropertiesButtonClick() { ElegirArchivo(edCertificado); }
+
+void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave); }
+
+void TForm2::ElegirArchivo(QLineEdit* edit) {
+  if (const std::optional<QString> elegido = dialogos_.AbrirArchivo(this)) edit->setText(*elegido);
+}
+
+void TForm2::cxButton1Click() {
+  // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
+  for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
+  const std::int32_t aDesde = edInicial->value();
+  const std::int32_t aHasta = edFinal->value();
+  const std::int32_t aPtoVta = edPos->value();
+
+  // The box takes typed text: only a catalogue description names a voucher type.
+  const QString texto = cxComboBox1->currentText();
+  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (indice < 0) {
+    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    return;
+  }
+  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
+
+  IniciarIndicadoresConsulta();
+  struct Indicadores {
+    TForm2& ventana;
+    ~Indicadores() { ventana.TerminarIndicadoresConsulta(); }
+  } indicadores{*this};
+  ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
+}
+
+void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                   std::int32_t aHasta) {
+  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, *ADOTable1, *this);
+}
+
+void TForm2::IniciarIndicadoresConsulta() {
+  consultando_ = true;
+  cancelado_ = false;
+  visibleAlConsultar_ = isVisible();
+  cxButton1->setEnabled(false);
+  pbConsulta->setRange(0, 1);
+  pbConsulta->setValue(0);
+  pbConsulta->setFormat(QStringLiteral("Consultando…"));
+  pbConsulta->show();
+  btnCancelar->setEnabled(true);
+  btnCancelar->show();
+}
+
+void TForm2::TerminarIndicadoresConsulta() {
+  cursor_.reset();
+  btnCancelar->hide();
+  pbConsulta->hide();
+  pbConsulta->reset();
+  cxButton1->setEnabled(true);
+  consultando_ = false;
+}
+
+void TForm2::Mensaje(const std::string& texto) { dialogos_.Mensaje(this, QString::fromStdString(texto)); }
+
+void TForm2::CursorOcupado(bool ocupado) {
+  if (!ocupado) {
+    cursor_.reset();
+  } else if (!cursor_) {
+    cursor_.emplace();
+  }
+}
+
+void TForm2::MostrarConfiguracion() { cxPageControl1->setCurrentWidget(cxTabSheet2); }
+
+void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
+  constexpr std::int64_t kMaximo = std::numeric_limits<int>::max();
+  if (total > 0 && total <= kMaximo) {
+    pbConsulta->setRange(0, static_cast<int>(total));
+    pbConsulta->setValue(static_cast<int>(std::clamp<std::int64_t>(actual, 0, total)));
+  } else {
+    // A range longer than the bar counts: shown in thousandths.
+    pbConsulta->setRange(0, 1000);
+    pbConsulta->setValue(total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total)
+                                   : 0);
+  }
+  pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  QCoreApplication::processEvents();
+}
+
+bool TForm2::Cancelado() {
+  if (consultando_ && visibleAlConsultar_ && !isVisible()) cancelado_ = true;
+  return cancelado_;
+}
+
+}  // namespace ocelar

@@ -1,0 +1,118 @@
+#pragma once
+// The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
+// local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
+// design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs.
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/ConsultaComprobantes.h"
+#include "app/gui/CursorEspera.h"
+#include "app/gui/DialogosQt.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+
+namespace ocelar {
+
+class DbfTable;
+class ModeloFacturas;
+
+class TForm2 : public QMainWindow, public InformeConsulta {
+  Q_OBJECT
+
+ public:
+  // Builds the controls, loads the settings, deletes and recreates the local table in RutaAplicacion and
+  // fills the voucher types with the first selected. A failure of the table leaves as DataError naming the
+  // file. dialogos must outlive the window.
+  explicit TForm2(QWidget* AOwner = nullptr, Dialogos& dialogos = DialogosEstandar());
+  // Saves the settings (a failure is shown through the standard error report), then releases the table.
+  ~TForm2() override;
+  TForm2(const TForm2&) = delete;
+  TForm2& operator=(const TForm2&) = delete;
+
+  void Mensaje(const std::string& texto) override;
+  void CursorOcupado(bool ocupado) override;
+  void MostrarConfiguracion() override;
+  // Shows "Comprobante actual de total" and lets the window repaint and take a click on "Cancelar".
+  void Progreso(std::int64_t actual, std::int64_t total) override;
+  // "Cancelar" was clicked, or the window was closed, since the query started.
+  bool Cancelado() override;
+
+ private:
+  void cxButton1Click();
+  void cxTabSheet2Hide();
+  void cxTabSheet2Show();
+  void edCertificadoPropertiesButtonClick();
+  void edClavePropertiesButtonClick();
+
+  void AbrirTablaFacturas();
+  // TiposComprobante[Index].TipoAfip; Index 0 to 8.
+  std::int32_t CodigoTipoCmp(int Index) const;
+  void CargarConfiguracion();
+  void GuardarConfiguracion();
+  // The range query on the local table, reporting to this window. Virtual so that the click path can be
+  // exercised without the services.
+  virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                     std::int32_t aHasta);
+
+  void ConstruirComponentes();
+  void ConectarEventos();
+  void ElegirArchivo(QLineEdit* edit);
+  void IniciarIndicadoresConsulta();
+  void TerminarIndicadoresConsulta();
+
+  Dialogos& dialogos_;
+  std::string FRutaAplicacion;
+
+  QTabWidget* cxPageControl1 = nullptr;
+  QWidget* cxTabSheet1 = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* cxLabel10 = nullptr;
+  QLabel* cxLabel5 = nullptr;
+  QLabel* cxLabel6 = nullptr;
+  QLabel* cxLabel1 = nullptr;
+  QComboBox* cxComboBox1 = nullptr;
+  QLabel* cxLabel2 = nullptr;
+  QSpinBox* edPos = nullptr;
+  QLabel* cxLabel3 = nullptr;
+  QSpinBox* edInicial = nullptr;
+  QLabel* cxLabel4 = nullptr;
+  QSpinBox* edFinal = nullptr;
+  QPushButton* cxButton1 = nullptr;
+  QProgressBar* pbConsulta = nullptr;
+  QPushButton* btnCancelar = nullptr;
+  QTableView* cxGrid1 = nullptr;
+  QWidget* cxTabSheet2 = nullptr;
+  QFrame* Panel2 = nullptr;
+  QLabel* cxLabel7 = nullptr;
+  QLineEdit* edCertificado = nullptr;
+  QLabel* cxLabel8 = nullptr;
+  QLineEdit* edClave = nullptr;
+  QLabel* cxLabel9 = nullptr;
+  QLineEdit* edCUIT = nullptr;
+  QCheckBox* cxCheckBox1 = nullptr;
+
+  // Declared in this order so that the grid's model lets go of the table before the table closes.
+  std::unique_ptr<DbfTable> ADOTable1;
+  std::unique_ptr<ModeloFacturas> DataSource1;
+
+  QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
+  std::optional<CursorEspera> cursor_;
+  bool consultando_ = false;
+  bool cancelado_ = false;
+  bool visibleAlConsultar_ = false;
+};
+
+}  // namespace ocelar

@@ -1,0 +1,214 @@
+#include "platform/HttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/Runtime.h"
+
+namespace ocelar {
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What one exchange receives; the callbacks fill it.
+struct Reception {
+  std::string body;
+  std::string reason;
+  std::size_t limit = 0;
+  bool overLimit = false;
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* r = static_cast<Reception*>(user);
+  const std::size_t n = size * count;
+  if (r->body.size() + n > r->limit) {
+    r->overLimit = true;
+    return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+  }
+  r->body.append(data, n);
+  return n;
+}
+
+// Keeps the reason phrase of the last status line ("HTTP/1.1 500 Internal Server Error").
+std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* r = static_cast<Reception*>(user);
+  const std::size_t n = size * count;
+  std::string_view line(data, n);
+  if (line.substr(0, 5) == "HTTP/") {
+    r->reason.clear();
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    if (second != std::string_view::npos) {
+      std::string_view reason = line.substr(second + 1);
+      while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ')) {
+        reason.remove_suffix(1);
+      }
+      r->reason = reason;
+    }
+  }
+  return n;
+}
+
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void Append(Slist& list, const std::string& header) {
+  curl_slist* next = curl_slist_append(list.get(), header.c_str());
+  if (next == nullptr) throw TransportError("Sin memoria para armar la petición HTTP");
+  (void)list.release();
+  list.reset(next);
+}
+
+bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
+
+}  // namespace
+
+std::string HostDeUrl(const std::string& url) {
+  CURLU* u = curl_url();
+  if (u == nullptr) return url;
+  std::string result = url;
+  char* host = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    result = host;
+    char* port = nullptr;
+    if (curl_url_get(u, CURLUPART_PORT, &port, 0) == CURLUE_OK) {
+      result += ':';
+      result += port;
+      curl_free(port);
+    }
+    curl_free(host);
+  }
+  curl_url_cleanup(u);
+  return result;
+}
+
+HttpOptions HttpOptions::FromServicios() {
+  const ConfiguracionServicios& s = Servicios();
+  HttpOptions o;
+  o.caFile = s.CA;
+  o.timeoutSeconds = s.Timeout > 0 ? s.Timeout : 60;
+  o.lowSecurityLevel = s.TLSSeguridadBaja;
+  return o;
+}
+
+struct HttpTransport::Handle {
+  CURL* curl = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  ~Handle() {
+    if (curl != nullptr) curl_easy_cleanup(curl);
+  }
+};
+
+HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
+  InitCurlOnce();
+  handle_->curl = curl_easy_init();
+  if (handle_->curl == nullptr) throw TransportError("No se pudo iniciar el cliente HTTP (libcurl)");
+  CURL* c = handle_->curl;
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+  // Only a transport that was asked for it accepts what OpenSSL's level 1 allows (1024-bit DH among them).
+  if (options_.lowSecurityLevel) curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=1");
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, options_.timeoutSeconds);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxResponseBytes));
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReadHeader);
+}
+
+HttpTransport::~HttpTransport() = default;
+
+HttpResponse HttpTransport::Post(const std::string& url, std::string_view contentType,
+                                 std::string_view soapActionHeader, std::string_view body) {
+  CURL* c = handle_->curl;
+  Slist headers;
+  Append(headers, "Content-Type: " + std::string(contentType));
+  Append(headers, "SOAPAction: " + std::string(soapActionHeader));
+  Append(headers, "Expect:");  // no 100-continue round trip before the body
+
+  Reception reception;
+  reception.limit = options_.maxResponseBytes;
+  handle_->errorBuffer[0] = '\0';
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_POST, 1L);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &reception);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &reception);
+
+  const CURLcode rc = curl_easy_perform(c);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+
+  if (rc != CURLE_OK) {
+    const std::string host = HostDeUrl(url);
+    std::string detail = handle_->errorBuffer[0] != '\0' ? handle_->errorBuffer : curl_easy_strerror(rc);
+    if (Contains(detail, "dh key too small")) {
+      throw TransportError("El servidor " + host +
+                           " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
+                           "OpenSSL (dh key too small). Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la "
+                           "sección [Servicios] del archivo de configuración");
+    }
+    switch (rc) {
+      case CURLE_COULDNT_RESOLVE_HOST:
+        throw TransportError("No se pudo resolver el nombre del servidor " + host + ": " + detail);
+      case CURLE_COULDNT_CONNECT: {
+        long osErrno = 0;
+        curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
+        const std::string reason = osErrno != 0 ? std::strerror(static_cast<int>(osErrno)) : detail;
+        throw TransportError("No se pudo conectar con " + host + ": " + reason);
+      }
+      case CURLE_OPERATION_TIMEDOUT:
+        throw TransportError("Sin respuesta completa de " + host + " en " + std::to_string(options_.timeoutSeconds) +
+                             (options_.timeoutSeconds == 1 ? " segundo" : " segundos") +
+                             " (valor Timeout de la sección [Servicios])");
+      case CURLE_PEER_FAILED_VERIFICATION:
+        throw TransportError("Certificado del servidor " + host + " no verificado: " + detail);
+      case CURLE_SSL_CACERT_BADFILE:
+        throw TransportError("No se pudo leer el archivo de autoridades de certificación \"" + options_.caFile +
+                             "\" (valor CA de la sección [Servicios]): " + detail);
+      case CURLE_SSL_CONNECT_ERROR:
+        throw TransportError("Falló la conexión segura (TLS) con " + host + ": " + detail);
+      case CURLE_FILESIZE_EXCEEDED:
+        throw TransportError("La respuesta de " + host + " supera el límite de " +
+                             std::to_string(options_.maxResponseBytes) + " bytes");
+      case CURLE_WRITE_ERROR:
+        if (reception.overLimit) {
+          throw TransportError("La respuesta de " + host + " supera el límite de " +
+                               std::to_string(options_.maxResponseBytes) + " bytes");
+        }
+        break;
+      case CURLE_GOT_NOTHING:
+        throw TransportError("El servidor " + host + " cerró la conexión sin responder");
+      case CURLE_PARTIAL_FILE:
+      case CURLE_RECV_ERROR:
+      case CURLE_SEND_ERROR:
+        throw TransportError("Se cortó la comunicación con " + host + ": " + detail);
+      default:
+        break;
+    }
+    throw TransportError("Falló la comunicación con " + host + ": " + detail);
+  }
+
+  HttpResponse response;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+  char* type = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr) response.contentType = type;
+  response.reason = std::move(reception.reason);
+  response.body = std::move(reception.body);
+  return response;
+}
+
+}  // namespace ocelar

@@ -1,0 +1,210 @@
+#include "platform/Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Errors.h"
+
+extern char** environ;
+
+namespace ocelar {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class FileActions {
+ public:
+  FileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+  posix_spawn_file_actions_t* Get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+ public:
+  SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  posix_spawnattr_t* Get() { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const noexcept { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// Kills and reaps the child on every path out unless it was reaped already.
+class ChildGuard {
+ public:
+  explicit ChildGuard(pid_t pid) : pid_(pid) {}
+  ~ChildGuard() {
+    if (!reaped_) KillAndReap();
+  }
+  ChildGuard(const ChildGuard&) = delete;
+  ChildGuard& operator=(const ChildGuard&) = delete;
+
+  pid_t Pid() const noexcept { return pid_; }
+  // Non-blocking reap; true once the child has ended and its status is in `status`.
+  bool TryReap(int& status) {
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) reaped_ = true;
+    return reaped_;
+  }
+  void KillAndReap() {
+    // The child leads its own session and process group; whatever it started goes with it.
+    ::kill(-pid_, SIGKILL);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+  }
+
+ private:
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
+void Check(int rc, const char* what) {
+  if (rc != 0) throw ProcessError(std::string("No se pudo preparar el proceso (") + what + "): " + std::strerror(rc));
+}
+
+std::string DescribeBound(std::chrono::milliseconds timeout) {
+  const auto ms = timeout.count();
+  if (ms == 1000) return "1 segundo";
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " segundos";
+  return std::to_string(ms) + " milisegundos";
+}
+
+// Reads what is available on fd into output (up to the bound); false at end of file or on a read error.
+bool Drain(int fd, std::string& output, std::size_t maxBytes) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      const std::size_t got = static_cast<std::size_t>(n);
+      if (output.size() < maxBytes) output.append(buffer, std::min(got, maxBytes - output.size()));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    return false;
+  }
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  if (argv.empty() || argv.front().empty()) throw ProcessError("No se indicó el programa a ejecutar");
+
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  FileActions actions;
+  Check(posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0), "stdin");
+  Descriptor readEnd;
+  Descriptor writeEnd;
+  if (options.captureOutput) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) Check(errno, "pipe");
+    readEnd.Reset(fds[0]);
+    writeEnd.Reset(fds[1]);
+    Check(posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), 1), "stdout");
+    Check(posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), 2), "stderr");
+  } else {
+    Check(posix_spawn_file_actions_addopen(actions.Get(), 1, "/dev/null", O_WRONLY, 0), "stdout");
+    Check(posix_spawn_file_actions_addopen(actions.Get(), 2, "/dev/null", O_WRONLY, 0), "stderr");
+  }
+  Check(posix_spawn_file_actions_addclosefrom_np(actions.Get(), 3), "closefrom");
+
+  SpawnAttributes attributes;
+  sigset_t none;
+  sigset_t all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  Check(posix_spawnattr_setsigmask(attributes.Get(), &none), "sigmask");
+  Check(posix_spawnattr_setsigdefault(attributes.Get(), &all), "sigdefault");
+  Check(posix_spawnattr_setflags(attributes.Get(),
+                                 static_cast<short>(POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)),
+        "flags");
+
+  ProcessResult result;
+  pid_t pid = 0;
+  const int rc = ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
+  writeEnd.Close();
+  if (rc != 0) {
+    result.spawnError = rc;
+    return result;
+  }
+  ChildGuard child(pid);
+  const Clock::time_point deadline = Clock::now() + options.timeout;
+
+  if (readEnd.Get() >= 0) ::fcntl(readEnd.Get(), F_SETFL, ::fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
+  // A pidfd becomes readable when the child ends, so the wait needs no polling interval; kernels without it get
+  // a short one.
+  Descriptor pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+
+  int status = 0;
+  bool outputOpen = readEnd.Get() >= 0;
+  while (!child.TryReap(status)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      child.KillAndReap();
+      throw ProcessError("El programa " + argv.front() + " no terminó en " + DescribeBound(options.timeout) +
+                         " y se lo detuvo");
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (pidfd.Get() >= 0) fds[count++] = {pidfd.Get(), POLLIN, 0};
+    if (outputOpen) fds[count++] = {readEnd.Get(), POLLIN, 0};
+    const long long wait = pidfd.Get() >= 0 ? left.count() : std::min<long long>(left.count(), 10);
+    const int ready = ::poll(fds, count, static_cast<int>(std::min<long long>(wait, 1000 * 60 * 60)));
+    if (ready < 0 && errno != EINTR) Check(errno, "poll");
+    if (outputOpen) outputOpen = Drain(readEnd.Get(), result.output, options.maxOutputBytes);
+  }
+  if (outputOpen) Drain(readEnd.Get(), result.output, options.maxOutputBytes);
+
+  if (WIFEXITED(status)) {
+    result.exited = true;
+    result.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.termSignal = WTERMSIG(status);
+  }
+  return result;
+}
+
+}  // namespace ocelar

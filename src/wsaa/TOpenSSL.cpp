@@ -1,0 +1,166 @@
+#include "wsaa/TOpenSSL.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <random>
+
+#include "platform/Errors.h"
+#include "platform/MessageSink.h"
+#include "platform/Process.h"
+#include "platform/Runtime.h"
+#include "platform/TempFile.h"
+#include "wsaa/TTicketAcceso.h"
+
+namespace ocelar {
+namespace {
+
+constexpr std::string_view MarcaBase64 = "Content-Transfer-Encoding: base64";
+
+// Uniform in 0..2147483646 from one generator for the whole process, seeded at its first use.
+std::int32_t NuevoUniqueId() {
+  static std::mutex mutex;
+  static std::mt19937 generador = [] {
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint32_t azar = 0;
+    try {
+      azar = std::random_device{}();
+    } catch (const std::exception&) {
+      // No entropy source: the clock alone seeds it.
+    }
+    std::seed_seq semilla{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32), azar};
+    return std::mt19937(semilla);
+  }();
+  std::uniform_int_distribution<std::int32_t> distribucion(0, 2147483646);
+  const std::lock_guard<std::mutex> lock(mutex);
+  return distribucion(generador);
+}
+
+// The tool: the OpenSSL setting, else "openssl" in the program's folder when it is there, else the one on PATH.
+std::string ProgramaOpenSSL() {
+  if (!Servicios().OpenSSL.empty()) return Servicios().OpenSSL;
+  if (!RutaAplicacion().empty()) {
+    const std::string junto = RutaAplicacion() + "openssl";
+    struct stat st{};
+    if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return junto;
+  }
+  return "openssl";
+}
+
+// A path that the tool could take for an option is made relative to the current folder explicitly.
+std::string ComoArgumento(const std::string& ruta) { return (!ruta.empty() && ruta.front() == '-') ? "./" + ruta : ruta; }
+
+std::string LeeArchivo(const std::string& ruta) {
+  std::ifstream in(ruta, std::ios::binary);
+  if (!in) throw Error("No se pudo leer la salida de openssl " + ruta);
+  std::string texto{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw Error("No se pudo leer la salida de openssl " + ruta);
+  return texto;
+}
+
+// The output's lines (a UTF-8 byte-order mark dropped), each followed by CR LF.
+std::string UneLineas(std::string_view texto) {
+  if (texto.substr(0, 3) == "\xEF\xBB\xBF") texto.remove_prefix(3);
+  std::string unido;
+  unido.reserve(texto.size() + texto.size() / 32);
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const std::size_t fin = texto.find_first_of("\r\n", i);
+    if (fin == std::string_view::npos) {
+      unido.append(texto.substr(i));
+      unido += "\r\n";
+      break;
+    }
+    unido.append(texto.substr(i, fin - i));
+    unido += "\r\n";
+    i = fin + 1;
+    if (texto[fin] == '\r' && i < texto.size() && texto[i] == '\n') ++i;
+  }
+  return unido;
+}
+
+std::string Recorta(std::string_view texto) {
+  std::size_t inicio = 0;
+  std::size_t fin = texto.size();
+  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
+  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
+  return std::string(texto.substr(inicio, fin - inicio));
+}
+
+std::string ExtraeBase64(const std::string& salida) {
+  const std::string s = UneLineas(salida);
+  const std::size_t marca = s.find(MarcaBase64);
+  if (marca == std::string::npos) return {};
+  return Recorta(std::string_view(s).substr(marca + MarcaBase64.size()));
+}
+
+}  // namespace
+
+TOpenSSL::TOpenSSL() = default;
+TOpenSSL::~TOpenSSL() = default;
+
+void TOpenSSL::GrabaTicketAcceso(const std::string& aArchivo, const std::string& aServicio) {
+  using namespace std::chrono_literals;
+  TTicketAcceso ticket(PlantillaTicketAcceso);
+  ticket.UniqueId(NuevoUniqueId());
+  // One reading of the clock for both times, so that they lie exactly 24 hours apart around the moment of writing.
+  const FechaHora ahora = AhoraLocal();
+  ticket.generationTime(ahora - 12h);
+  ticket.expirationTime(ahora + 12h);
+  ticket.service(aServicio);
+  const std::string texto = ticket.XMLContent();
+  std::ofstream out(aArchivo, std::ios::binary | std::ios::trunc);
+  out.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+  out.close();
+  if (!out) throw Error("No se pudo escribir el pedido de ticket de acceso en " + aArchivo);
+}
+
+std::vector<std::string> TOpenSSL::ArmaLineaComando() {
+  FTempPath = TempFolder();
+  FArchivoContenido = std::make_unique<TempFile>(FTempPath);
+  FAContenido = FArchivoContenido->Path();
+  FArchivoCms = std::make_unique<TempFile>(FTempPath);
+  FACms = FArchivoCms->Path();
+  GrabaTicketAcceso(FAContenido, FServicio);
+  return {"cms",   "-sign",   "-in", ComoArgumento(FAContenido), "-out", ComoArgumento(FACms), "-signer",
+          ComoArgumento(FCertificado), "-inkey", ComoArgumento(FClavePrivada), "-nodetach"};
+}
+
+std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string& aClavePrivada,
+                              const std::string& aServicio) {
+  FCertificado = aCertificado;
+  FClavePrivada = aClavePrivada;
+  FServicio = aServicio;
+
+  // The temporary files go on every way out of here.
+  struct Limpieza {
+    TOpenSSL& self;
+    ~Limpieza() {
+      self.FArchivoContenido.reset();
+      self.FArchivoCms.reset();
+    }
+  } limpieza{*this};
+
+  std::vector<std::string> argumentos = ArmaLineaComando();
+  argumentos.insert(argumentos.begin(), ProgramaOpenSSL());
+
+  ProcessOptions opciones;
+  opciones.timeout = std::chrono::seconds(Servicios().Timeout > 0 ? Servicios().Timeout : 60);
+  ProcessResult resultado;
+  try {
+    resultado = RunProcess(argumentos, opciones);
+  } catch (const ProcessError& e) {
+    throw ProcessError(std::string(e.what()) +
+                       " al firmar el ticket de acceso (límite: valor Timeout de la sección [Servicios])");
+  }
+  if (resultado.spawnError != 0) {
+    ShowMessage("Error " + std::to_string(resultado.spawnError));
+    return {};
+  }
+  return ExtraeBase64(LeeArchivo(FACms));
+}
+
+}  // namespace ocelar

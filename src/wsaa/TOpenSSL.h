@@ -1,0 +1,43 @@
+#pragma once
+// Signs a fresh login ticket request as CMS with the taxpayer's certificate and key by running the openssl
+// command-line tool, and returns the base64 body of its S/MIME output.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ocelar {
+
+class TempFile;
+
+class TOpenSSL {
+ public:
+  TOpenSSL();
+  ~TOpenSSL();
+  TOpenSSL(const TOpenSSL&) = delete;
+  TOpenSSL& operator=(const TOpenSSL&) = delete;
+
+  // Writes a request for aServicio to a temporary file, runs "<tool> cms -sign -in <request> -out <output>
+  // -signer <aCertificado> -inkey <aClavePrivada> -nodetach" and returns the text after the line
+  // "Content-Transfer-Encoding: base64" of the output, trimmed, lines joined by CR LF; "" when the output has no
+  // such line (a failed run). A tool that cannot start shows "Error <errno>" through the message sink and gives
+  // "". A run past the Timeout setting is killed and raises ProcessError; a temporary file that cannot be made,
+  // written or read raises Error. Both temporary files are gone when it returns or raises.
+  std::string Execute(const std::string& aCertificado, const std::string& aClavePrivada, const std::string& aServicio);
+
+ private:
+  // Creates the two temporary files, writes the request and returns the tool's arguments after its name.
+  std::vector<std::string> ArmaLineaComando();
+  // Writes one login ticket request for aServicio to aArchivo (ASCII, no byte-order mark), replacing it.
+  void GrabaTicketAcceso(const std::string& aArchivo, const std::string& aServicio);
+
+  std::string FAContenido;
+  std::string FACms;
+  std::string FTempPath;
+  std::string FCertificado;
+  std::string FClavePrivada;
+  std::string FServicio;
+  std::unique_ptr<TempFile> FArchivoContenido;
+  std::unique_ptr<TempFile> FArchivoCms;
+};
+
+}  // namespace ocelar

@@ -1,0 +1,66 @@
+#include "wsaa/Twsaa.h"
+
+#include <charconv>
+#include <memory>
+
+#include "platform/Errors.h"
+#include "platform/Runtime.h"
+#include "platform/Soap.h"
+#include "wsaa/LoginCms1.h"
+#include "wsaa/TOpenSSL.h"
+#include "wsaa/TRespTicketAcceso.h"
+
+namespace ocelar {
+namespace {
+
+// A fault code made of decimal digits only is that number; any other text (a qualified name) is -1.
+std::int32_t CodigoDeFalla(const std::string& codigo) {
+  if (codigo.empty() || codigo.find_first_not_of("0123456789") != std::string::npos) return -1;
+  std::int32_t valor = -1;
+  const char* fin = codigo.data() + codigo.size();
+  const auto [ptr, ec] = std::from_chars(codigo.data(), fin, valor);
+  return (ec == std::errc() && ptr == fin) ? valor : -1;
+}
+
+}  // namespace
+
+Twsaa::Twsaa() = default;
+
+std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
+                           const std::string& Servicio) {
+  FServicio = Servicio;
+  FCertificado = Certificado;
+  FClavePrivada = ClavePrivada;
+  FURL = URL.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : URL;
+  auto proxy = std::make_unique<THTTPRIO>();
+  try {
+    const std::string cms = FirmaTicket();
+    const std::unique_ptr<LoginCMS> service = GetLoginCMS(false, FURL, proxy.get());
+    const std::string texto = service->loginCms(cms);
+    TRespTicketAcceso respuesta(texto);
+    // Both are read before either is kept, so a failure leaves the previous pair whole.
+    std::string token = respuesta.token();
+    std::string sign = respuesta.sign();
+    // Read without the path walk, which would create a missing element; absent gives "".
+    std::string vence = respuesta.XMLDoc().child("loginTicketResponse").child("header").child("expirationTime")
+                            .text().get();
+    FToken = std::move(token);
+    FSign = std::move(sign);
+    FExpirationTime = std::move(vence);
+    return 0xFFFF;
+  } catch (const SoapFault& f) {
+    FErrorCode = CodigoDeFalla(f.FaultCode());
+    FErrorDesc = f.what();
+  } catch (const std::exception& e) {
+    FErrorCode = -1;
+    FErrorDesc = e.what();
+  }
+  return 0;
+}
+
+std::string Twsaa::FirmaTicket() {
+  const auto openssl = std::make_unique<TOpenSSL>();
+  return openssl->Execute(FCertificado, FClavePrivada, FServicio);
+}
+
+}  // namespace ocelar

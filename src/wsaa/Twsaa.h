@@ -1,0 +1,41 @@
+#pragma once
+// The WSAA login client: has a login ticket request signed, sends it to loginCms and keeps the token and sign of
+// the answer, or the error pair of the failure.
+#include <cstdint>
+#include <string>
+
+namespace ocelar {
+
+class Twsaa {
+ public:
+  Twsaa();
+
+  // Signs a request for Servicio with Certificado and ClavePrivada and calls loginCms at URL (empty: the WSAA test
+  // endpoint). 0xFFFF when the answer was received and read (token and sign then hold it); 0 on any failure, with
+  // the error pair set: a fault's code when it is all digits, else -1, and the failure's message. A failed login
+  // leaves token and sign as they were.
+  std::uint16_t login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
+                      const std::string& Servicio);
+  std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }
+  std::string Get_ErrorDesc() const { return FErrorDesc; }
+  std::string Get_Sign() const { return FSign; }
+  std::string Get_Token() const { return FToken; }
+  // loginTicketResponse.header.expirationTime of the last successful login, as written; "" when it had none.
+  std::string Get_ExpirationTime() const { return FExpirationTime; }
+
+ private:
+  // The base64 CMS of a freshly signed login ticket request ("" when the tool could not sign).
+  std::string FirmaTicket();
+
+  std::string FCertificado;
+  std::string FClavePrivada;
+  std::string FURL;
+  std::string FToken;
+  std::string FSign;
+  std::int32_t FErrorCode = 0;
+  std::string FErrorDesc;
+  std::string FServicio;
+  std::string FExpirationTime;
+};
+
+}  // namespace ocelar

@@ -1,0 +1,129 @@
+#pragma once
+// The WSFEv1 service binding: the interface of the nineteen operations, the factory that attaches it to an
+// HTTP SOAP proxy, the start-up registration, and the separate steps of a call (request wrapper -> body
+// element -> envelope bytes; body element -> response wrapper) for tests and fuzzing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "platform/Soap.h"
+#include "wsfev1/Servicefev1Peticiones.h"
+#include "wsfev1/Servicefev1Respuestas.h"
+
+namespace ocelar {
+
+// WSFEv1's target namespace: of the interface, of every message type and of every element of a body.
+inline constexpr const char* kNamespaceWSFEv1 = "http://ar.gov.afip.dif.FEV1/";
+// Name under which the interface is registered.
+inline constexpr const char* kIwsfev1Soap = "Iwsfev1Soap";
+
+// The service's operations in interface order. Each one writes the request wrapper as the envelope's body,
+// posts it through the proxy with the operation's SOAP action (the proxy's OnAfterExecute sees the raw
+// response before it is decoded) and returns the decoded response wrapper; the caller keeps the request and
+// owns the response. Raises TransportError, SoapFault, or ProtocolError (not an envelope, no
+// <operation>Response element, a value that does not convert to its member's kind). A response wrapper's
+// Result may be null: the service declares it optional.
+class Iwsfev1Soap {
+ public:
+  virtual ~Iwsfev1Soap() = default;
+
+  // Asks for the CAE of a batch of vouchers.
+  virtual std::unique_ptr<FECAESolicitarResponse> FECAESolicitar(
+      const ocelar::PFECAESolicitar& parameters) = 0;
+  // Asks how many vouchers a batch may carry.
+  virtual std::unique_ptr<FECompTotXRequestResponse> FECompTotXRequest(
+      const ocelar::PFECompTotXRequest& parameters) = 0;
+  // The health check: no elements, no Auth.
+  virtual std::unique_ptr<FEDummyResponse> FEDummy(const ocelar::PFEDummy& parameters) = 0;
+  // Asks for the last authorised number of a voucher type and point of sale.
+  virtual std::unique_ptr<FECompUltimoAutorizadoResponse> FECompUltimoAutorizado(
+      const ocelar::PFECompUltimoAutorizado& parameters) = 0;
+  // Queries one voucher.
+  virtual std::unique_ptr<FECompConsultarResponse> FECompConsultar(
+      const ocelar::FECompConsultar& parameters) = 0;
+  // Reports vouchers issued under a CAEA.
+  virtual std::unique_ptr<FECAEARegInformativoResponse> FECAEARegInformativo(
+      const ocelar::FECAEARegInformativo& parameters) = 0;
+  // Asks for a CAEA for a period and fortnight (Orden, 16-bit).
+  virtual std::unique_ptr<FECAEASolicitarResponse> FECAEASolicitar(
+      const ocelar::FECAEASolicitar& parameters) = 0;
+  // Queries the points of sale reported without movement; CAEA before PtoVta.
+  virtual std::unique_ptr<FECAEASinMovimientoConsultarResponse> FECAEASinMovimientoConsultar(
+      const ocelar::FECAEASinMovimientoConsultar& parameters) = 0;
+  // Reports a point of sale without movement; PtoVta before CAEA.
+  virtual std::unique_ptr<FECAEASinMovimientoInformarResponse> FECAEASinMovimientoInformar(
+      const ocelar::FECAEASinMovimientoInformar& parameters) = 0;
+  // Queries the CAEA of a period and fortnight (Orden, 16-bit).
+  virtual std::unique_ptr<FECAEAConsultarResponse> FECAEAConsultar(
+      const ocelar::FECAEAConsultar& parameters) = 0;
+  // Asks for the exchange rate of a currency.
+  virtual std::unique_ptr<FEParamGetCotizacionResponse> FEParamGetCotizacion(
+      const ocelar::FEParamGetCotizacion& parameters) = 0;
+  // Asks for the tax kinds.
+  virtual std::unique_ptr<FEParamGetTiposTributosResponse> FEParamGetTiposTributos(
+      const ocelar::FEParamGetTiposTributos& parameters) = 0;
+  // Asks for the currencies.
+  virtual std::unique_ptr<FEParamGetTiposMonedasResponse> FEParamGetTiposMonedas(
+      const ocelar::FEParamGetTiposMonedas& parameters) = 0;
+  // Asks for the VAT rates.
+  virtual std::unique_ptr<FEParamGetTiposIvaResponse> FEParamGetTiposIva(
+      const ocelar::FEParamGetTiposIva& parameters) = 0;
+  // Asks for the kinds of optional data.
+  virtual std::unique_ptr<FEParamGetTiposOpcionalResponse> FEParamGetTiposOpcional(
+      const ocelar::FEParamGetTiposOpcional& parameters) = 0;
+  // Asks for the concepts.
+  virtual std::unique_ptr<FEParamGetTiposConceptoResponse> FEParamGetTiposConcepto(
+      const ocelar::FEParamGetTiposConcepto& parameters) = 0;
+  // Asks for the points of sale.
+  virtual std::unique_ptr<FEParamGetPtosVentaResponse> FEParamGetPtosVenta(
+      const ocelar::FEParamGetPtosVenta& parameters) = 0;
+  // Asks for the voucher types.
+  virtual std::unique_ptr<FEParamGetTiposCbteResponse> FEParamGetTiposCbte(
+      const ocelar::FEParamGetTiposCbte& parameters) = 0;
+  // Asks for the document types.
+  virtual std::unique_ptr<FEParamGetTiposDocResponse> FEParamGetTiposDoc(
+      const ocelar::FEParamGetTiposDoc& parameters) = 0;
+
+  // The proxy the binding is attached to.
+  virtual THTTPRIO& Proxy() const noexcept = 0;
+};
+
+// Attaches the interface to proxy, or to a new proxy (owned by the result) when proxy is null; a proxy passed
+// in is not owned and must outlive the result. An empty addr gives the test endpoint
+// UrlHttps(Servicios().WSWHomo, kRutaWSFEv1); the proxy's URL is set to it. Adds the converter options of the
+// interface's registration (soDocument, soLiteralParams) to the proxy's, keeping those there. WSDL mode is
+// not supported: useWSDL raises Error. Raises Error as well when RegistrarServicefev1 has not run.
+std::unique_ptr<Iwsfev1Soap> GetServiceSoap(bool useWSDL, const std::string& addr, THTTPRIO* proxy);
+
+// Start-up registration with InvRegistry and RemClassRegistry (interface, default SOAP action, document and
+// literal options, the parameter name of each operation, then every message type and array type). Runs once
+// per process; later calls do nothing.
+void RegistrarServicefev1();
+
+// The SOAP action of an operation: the namespace followed directly by the operation's name (no quotes).
+std::string AccionSoap(std::string_view operacion);
+
+// Appends to parent the request wrapper's element, named after its registered XML type and declaring the
+// namespace as default, so that every element inside is qualified. Under soDontSendEmptyNodes an empty string
+// and a null object are not written even when flagged.
+pugi::xml_node EscribirCuerpo(pugi::xml_node parent, const TRemotable& peticion,
+                              std::uint32_t converterOptions);
+
+// The whole request envelope (UTF-8 bytes with the XML declaration).
+std::string EscribirPeticion(const TRemotable& peticion, std::uint32_t converterOptions);
+
+// Reads a response wrapper from the Body's child element, which must be the element named after the wrapper's
+// registered XML type in the service namespace (ProtocolError otherwise, also for an empty handle).
+void LeerRespuesta(pugi::xml_node elemento, TRemotable& respuesta);
+
+template <class R>
+std::unique_ptr<R> LeerRespuesta(pugi::xml_node elemento) {
+  auto respuesta = std::make_unique<R>();
+  LeerRespuesta(elemento, *respuesta);
+  return respuesta;
+}
+
+}  // namespace ocelar

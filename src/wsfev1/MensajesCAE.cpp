@@ -1,0 +1,78 @@
+#include "wsfev1/MensajesCAE.h"
+
+#include "wsfev1/ElementTable.h"
+
+namespace ocelar {
+
+using element_table::DescribeClass;
+using element_table::Optional;
+using element_table::Required;
+
+// clang-format off
+
+const ClassDescriptor& FECAECabRequest::ClassInfo() {
+  using C = FECAECabRequest;
+  static const ClassDescriptor d = DescribeClass<C, FECabRequest>("FECAECabRequest", {});
+  return d;
+}
+
+const ClassDescriptor& FECAEDetRequest::ClassInfo() {
+  using C = FECAEDetRequest;
+  static const ClassDescriptor d = DescribeClass<C, FEDetRequest>("FECAEDetRequest", {});
+  return d;
+}
+
+const ClassDescriptor& ArrayOfFECAEDetRequest::ClassInfo() {
+  using C = ArrayOfFECAEDetRequest;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEDetRequest", {
+      Optional<&C::FFECAEDetRequest, &C::FFECAEDetRequest_Specified>("FECAEDetRequest"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FECAERequest::ClassInfo() {
+  using C = FECAERequest;
+  static const ClassDescriptor d = DescribeClass<C>("FECAERequest", {
+      Optional<&C::FFeCabReq, &C::FFeCabReq_Specified>("FeCabReq"),
+      Optional<&C::FFeDetReq, &C::FFeDetReq_Specified>("FeDetReq"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FECAECabResponse::ClassInfo() {
+  using C = FECAECabResponse;
+  static const ClassDescriptor d = DescribeClass<C, FECabResponse>("FECAECabResponse", {});
+  return d;
+}
+
+const ClassDescriptor& FECAEDetResponse::ClassInfo() {
+  using C = FECAEDetResponse;
+  static const ClassDescriptor d = DescribeClass<C, FEDetResponse>("FECAEDetResponse", {
+      Optional<&C::FCAE, &C::FCAE_Specified>("CAE"),
+      Optional<&C::FCAEFchVto, &C::FCAEFchVto_Specified>("CAEFchVto"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ArrayOfFECAEDetResponse::ClassInfo() {
+  using C = ArrayOfFECAEDetResponse;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEDetResponse", {
+      Optional<&C::FFECAEDetResponse, &C::FFECAEDetResponse_Specified>("FECAEDetResponse"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FECAEResponse::ClassInfo() {
+  using C = FECAEResponse;
+  static const ClassDescriptor d = DescribeClass<C>("FECAEResponse", {
+      Optional<&C::FFeCabResp, &C::FFeCabResp_Specified>("FeCabResp"),
+      Optional<&C::FFeDetResp, &C::FFeDetResp_Specified>("FeDetResp"),
+      Optional<&C::FEvents, &C::FEvents_Specified>("Events"),
+      Optional<&C::FErrors, &C::FErrors_Specified>("Errors"),
+  });
+  return d;
+}
+
+// clang-format on
+
+}  // namespace ocelar

@@ -1,0 +1,203 @@
+#include <cstddef>
+
+#include "platform/Soap.h"
+#include "wsfev1/ClassDescriptor.h"
+#include "wsfev1/Iwsfev1Soap.h"
+#include "wsfev1/RemotableCatalog.h"
+
+namespace ocelar {
+
+namespace {
+
+// The operations in interface order.
+constexpr const char* kOperaciones[] = {
+    "FECAESolicitar",
+    "FECompTotXRequest",
+    "FEDummy",
+    "FECompUltimoAutorizado",
+    "FECompConsultar",
+    "FECAEARegInformativo",
+    "FECAEASolicitar",
+    "FECAEASinMovimientoConsultar",
+    "FECAEASinMovimientoInformar",
+    "FECAEAConsultar",
+    "FEParamGetCotizacion",
+    "FEParamGetTiposTributos",
+    "FEParamGetTiposMonedas",
+    "FEParamGetTiposIva",
+    "FEParamGetTiposOpcional",
+    "FEParamGetTiposConcepto",
+    "FEParamGetPtosVenta",
+    "FEParamGetTiposCbte",
+    "FEParamGetTiposDoc",
+};
+
+struct TipoRegistrado {
+  const char* clase;                  // class name (or array type name)
+  const char* tipoXml;                // XML type name in the service namespace
+  const ClassDescriptor& (*tabla)();  // null for an array type, which has no class of its own
+};
+
+// Every message type in registration order: each array type just before its wrapper, then the classes of the
+// message types, then each operation's request wrapper (the P... ones under the operation's name) and its
+// response wrapper.
+// clang-format off
+constexpr TipoRegistrado kTipos[] = {
+    {"Array_Of_FECAEDetRequest", "Array_Of_FECAEDetRequest", nullptr},
+    {"ArrayOfFECAEDetRequest", "ArrayOfFECAEDetRequest", &ArrayOfFECAEDetRequest::ClassInfo},
+    {"Array_Of_CbteAsoc", "Array_Of_CbteAsoc", nullptr},
+    {"ArrayOfCbteAsoc", "ArrayOfCbteAsoc", &ArrayOfCbteAsoc::ClassInfo},
+    {"Array_Of_Tributo", "Array_Of_Tributo", nullptr},
+    {"ArrayOfTributo", "ArrayOfTributo", &ArrayOfTributo::ClassInfo},
+    {"Array_Of_AlicIva", "Array_Of_AlicIva", nullptr},
+    {"ArrayOfAlicIva", "ArrayOfAlicIva", &ArrayOfAlicIva::ClassInfo},
+    {"Array_Of_Opcional", "Array_Of_Opcional", nullptr},
+    {"ArrayOfOpcional", "ArrayOfOpcional", &ArrayOfOpcional::ClassInfo},
+    {"Array_Of_FECAEDetResponse", "Array_Of_FECAEDetResponse", nullptr},
+    {"ArrayOfFECAEDetResponse", "ArrayOfFECAEDetResponse", &ArrayOfFECAEDetResponse::ClassInfo},
+    {"Array_Of_Evt", "Array_Of_Evt", nullptr},
+    {"ArrayOfEvt", "ArrayOfEvt", &ArrayOfEvt::ClassInfo},
+    {"Array_Of_Err", "Array_Of_Err", nullptr},
+    {"ArrayOfErr", "ArrayOfErr", &ArrayOfErr::ClassInfo},
+    {"Array_Of_Obs", "Array_Of_Obs", nullptr},
+    {"ArrayOfObs", "ArrayOfObs", &ArrayOfObs::ClassInfo},
+    {"Array_Of_FECAEADetRequest", "Array_Of_FECAEADetRequest", nullptr},
+    {"ArrayOfFECAEADetRequest", "ArrayOfFECAEADetRequest", &ArrayOfFECAEADetRequest::ClassInfo},
+    {"Array_Of_FECAEADetResponse", "Array_Of_FECAEADetResponse", nullptr},
+    {"ArrayOfFECAEADetResponse", "ArrayOfFECAEADetResponse", &ArrayOfFECAEADetResponse::ClassInfo},
+    {"Array_Of_FECAEASinMov", "Array_Of_FECAEASinMov", nullptr},
+    {"ArrayOfFECAEASinMov", "ArrayOfFECAEASinMov", &ArrayOfFECAEASinMov::ClassInfo},
+    {"Array_Of_TributoTipo", "Array_Of_TributoTipo", nullptr},
+    {"ArrayOfTributoTipo", "ArrayOfTributoTipo", &ArrayOfTributoTipo::ClassInfo},
+    {"Array_Of_Moneda", "Array_Of_Moneda", nullptr},
+    {"ArrayOfMoneda", "ArrayOfMoneda", &ArrayOfMoneda::ClassInfo},
+    {"Array_Of_IvaTipo", "Array_Of_IvaTipo", nullptr},
+    {"ArrayOfIvaTipo", "ArrayOfIvaTipo", &ArrayOfIvaTipo::ClassInfo},
+    {"Array_Of_OpcionalTipo", "Array_Of_OpcionalTipo", nullptr},
+    {"ArrayOfOpcionalTipo", "ArrayOfOpcionalTipo", &ArrayOfOpcionalTipo::ClassInfo},
+    {"Array_Of_ConceptoTipo", "Array_Of_ConceptoTipo", nullptr},
+    {"ArrayOfConceptoTipo", "ArrayOfConceptoTipo", &ArrayOfConceptoTipo::ClassInfo},
+    {"Array_Of_PtoVenta", "Array_Of_PtoVenta", nullptr},
+    {"ArrayOfPtoVenta", "ArrayOfPtoVenta", &ArrayOfPtoVenta::ClassInfo},
+    {"Array_Of_CbteTipo", "Array_Of_CbteTipo", nullptr},
+    {"ArrayOfCbteTipo", "ArrayOfCbteTipo", &ArrayOfCbteTipo::ClassInfo},
+    {"Array_Of_DocTipo", "Array_Of_DocTipo", nullptr},
+    {"ArrayOfDocTipo", "ArrayOfDocTipo", &ArrayOfDocTipo::ClassInfo},
+    {"FEAuthRequest", "FEAuthRequest", &FEAuthRequest::ClassInfo},
+    {"FECAERequest", "FECAERequest", &FECAERequest::ClassInfo},
+    {"FECabRequest", "FECabRequest", &FECabRequest::ClassInfo},
+    {"FECAECabRequest", "FECAECabRequest", &FECAECabRequest::ClassInfo},
+    {"FEDetRequest", "FEDetRequest", &FEDetRequest::ClassInfo},
+    {"FECAEDetRequest", "FECAEDetRequest", &FECAEDetRequest::ClassInfo},
+    {"CbteAsoc", "CbteAsoc", &CbteAsoc::ClassInfo},
+    {"Tributo", "Tributo", &Tributo::ClassInfo},
+    {"AlicIva", "AlicIva", &AlicIva::ClassInfo},
+    {"Opcional", "Opcional", &Opcional::ClassInfo},
+    {"FECAEResponse", "FECAEResponse", &FECAEResponse::ClassInfo},
+    {"FECabResponse", "FECabResponse", &FECabResponse::ClassInfo},
+    {"FECAECabResponse", "FECAECabResponse", &FECAECabResponse::ClassInfo},
+    {"FEDetResponse", "FEDetResponse", &FEDetResponse::ClassInfo},
+    {"FECAEDetResponse", "FECAEDetResponse", &FECAEDetResponse::ClassInfo},
+    {"Err", "Err", &Err::ClassInfo},
+    {"Evt", "Evt", &Evt::ClassInfo},
+    {"Obs", "Obs", &Obs::ClassInfo},
+    {"FERegXReqResponse", "FERegXReqResponse", &FERegXReqResponse::ClassInfo},
+    {"DummyResponse", "DummyResponse", &DummyResponse::ClassInfo},
+    {"FERecuperaLastCbteResponse", "FERecuperaLastCbteResponse", &FERecuperaLastCbteResponse::ClassInfo},
+    {"FECompConsultaReq", "FECompConsultaReq", &FECompConsultaReq::ClassInfo},
+    {"FECompConsultaResponse", "FECompConsultaResponse", &FECompConsultaResponse::ClassInfo},
+    {"FECAEAGetResponse", "FECAEAGetResponse", &FECAEAGetResponse::ClassInfo},
+    {"FECAEASinMovConsResponse", "FECAEASinMovConsResponse", &FECAEASinMovConsResponse::ClassInfo},
+    {"FECotizacionResponse", "FECotizacionResponse", &FECotizacionResponse::ClassInfo},
+    {"FETributoResponse", "FETributoResponse", &FETributoResponse::ClassInfo},
+    {"MonedaResponse", "MonedaResponse", &MonedaResponse::ClassInfo},
+    {"IvaTipoResponse", "IvaTipoResponse", &IvaTipoResponse::ClassInfo},
+    {"OpcionalTipoResponse", "OpcionalTipoResponse", &OpcionalTipoResponse::ClassInfo},
+    {"ConceptoTipoResponse", "ConceptoTipoResponse", &ConceptoTipoResponse::ClassInfo},
+    {"FEPtoVentaResponse", "FEPtoVentaResponse", &FEPtoVentaResponse::ClassInfo},
+    {"CbteTipoResponse", "CbteTipoResponse", &CbteTipoResponse::ClassInfo},
+    {"DocTipoResponse", "DocTipoResponse", &DocTipoResponse::ClassInfo},
+    {"FECompConsResponse", "FECompConsResponse", &FECompConsResponse::ClassInfo},
+    {"FECAEARequest", "FECAEARequest", &FECAEARequest::ClassInfo},
+    {"FECAEACabRequest", "FECAEACabRequest", &FECAEACabRequest::ClassInfo},
+    {"FECAEADetRequest", "FECAEADetRequest", &FECAEADetRequest::ClassInfo},
+    {"FECAEAResponse", "FECAEAResponse", &FECAEAResponse::ClassInfo},
+    {"FECAEACabResponse", "FECAEACabResponse", &FECAEACabResponse::ClassInfo},
+    {"FECAEADetResponse", "FECAEADetResponse", &FECAEADetResponse::ClassInfo},
+    {"FECAEAGet", "FECAEAGet", &FECAEAGet::ClassInfo},
+    {"FECAEASinMov", "FECAEASinMov", &FECAEASinMov::ClassInfo},
+    {"FECAEASinMovResponse", "FECAEASinMovResponse", &FECAEASinMovResponse::ClassInfo},
+    {"Cotizacion", "Cotizacion", &Cotizacion::ClassInfo},
+    {"PtoVenta", "PtoVenta", &PtoVenta::ClassInfo},
+    {"TributoTipo", "TributoTipo", &TributoTipo::ClassInfo},
+    {"ConceptoTipo", "ConceptoTipo", &ConceptoTipo::ClassInfo},
+    {"CbteTipo", "CbteTipo", &CbteTipo::ClassInfo},
+    {"DocTipo", "DocTipo", &DocTipo::ClassInfo},
+    {"Moneda", "Moneda", &Moneda::ClassInfo},
+    {"IvaTipo", "IvaTipo", &IvaTipo::ClassInfo},
+    {"OpcionalTipo", "OpcionalTipo", &OpcionalTipo::ClassInfo},
+    {"PFECAESolicitar", "FECAESolicitar", &PFECAESolicitar::ClassInfo},
+    {"FECAESolicitarResponse", "FECAESolicitarResponse", &FECAESolicitarResponse::ClassInfo},
+    {"PFECompTotXRequest", "FECompTotXRequest", &PFECompTotXRequest::ClassInfo},
+    {"FECompTotXRequestResponse", "FECompTotXRequestResponse", &FECompTotXRequestResponse::ClassInfo},
+    {"PFEDummy", "FEDummy", &PFEDummy::ClassInfo},
+    {"FEDummyResponse", "FEDummyResponse", &FEDummyResponse::ClassInfo},
+    {"PFECompUltimoAutorizado", "FECompUltimoAutorizado", &PFECompUltimoAutorizado::ClassInfo},
+    {"FECompUltimoAutorizadoResponse", "FECompUltimoAutorizadoResponse", &FECompUltimoAutorizadoResponse::ClassInfo},
+    {"FECompConsultar", "FECompConsultar", &FECompConsultar::ClassInfo},
+    {"FECompConsultarResponse", "FECompConsultarResponse", &FECompConsultarResponse::ClassInfo},
+    {"FECAEARegInformativo", "FECAEARegInformativo", &FECAEARegInformativo::ClassInfo},
+    {"FECAEARegInformativoResponse", "FECAEARegInformativoResponse", &FECAEARegInformativoResponse::ClassInfo},
+    {"FECAEASolicitar", "FECAEASolicitar", &FECAEASolicitar::ClassInfo},
+    {"FECAEASolicitarResponse", "FECAEASolicitarResponse", &FECAEASolicitarResponse::ClassInfo},
+    {"FECAEASinMovimientoConsultar", "FECAEASinMovimientoConsultar", &FECAEASinMovimientoConsultar::ClassInfo},
+    {"FECAEASinMovimientoConsultarResponse", "FECAEASinMovimientoConsultarResponse", &FECAEASinMovimientoConsultarResponse::ClassInfo},
+    {"FECAEASinMovimientoInformar", "FECAEASinMovimientoInformar", &FECAEASinMovimientoInformar::ClassInfo},
+    {"FECAEASinMovimientoInformarResponse", "FECAEASinMovimientoInformarResponse", &FECAEASinMovimientoInformarResponse::ClassInfo},
+    {"FECAEAConsultar", "FECAEAConsultar", &FECAEAConsultar::ClassInfo},
+    {"FECAEAConsultarResponse", "FECAEAConsultarResponse", &FECAEAConsultarResponse::ClassInfo},
+    {"FEParamGetCotizacion", "FEParamGetCotizacion", &FEParamGetCotizacion::ClassInfo},
+    {"FEParamGetCotizacionResponse", "FEParamGetCotizacionResponse", &FEParamGetCotizacionResponse::ClassInfo},
+    {"FEParamGetTiposTributos", "FEParamGetTiposTributos", &FEParamGetTiposTributos::ClassInfo},
+    {"FEParamGetTiposTributosResponse", "FEParamGetTiposTributosResponse", &FEParamGetTiposTributosResponse::ClassInfo},
+    {"FEParamGetTiposMonedas", "FEParamGetTiposMonedas", &FEParamGetTiposMonedas::ClassInfo},
+    {"FEParamGetTiposMonedasResponse", "FEParamGetTiposMonedasResponse", &FEParamGetTiposMonedasResponse::ClassInfo},
+    {"FEParamGetTiposIva", "FEParamGetTiposIva", &FEParamGetTiposIva::ClassInfo},
+    {"FEParamGetTiposIvaResponse", "FEParamGetTiposIvaResponse", &FEParamGetTiposIvaResponse::ClassInfo},
+    {"FEParamGetTiposOpcional", "FEParamGetTiposOpcional", &FEParamGetTiposOpcional::ClassInfo},
+    {"FEParamGetTiposOpcionalResponse", "FEParamGetTiposOpcionalResponse", &FEParamGetTiposOpcionalResponse::ClassInfo},
+    {"FEParamGetTiposConcepto", "FEParamGetTiposConcepto", &FEParamGetTiposConcepto::ClassInfo},
+    {"FEParamGetTiposConceptoResponse", "FEParamGetTiposConceptoResponse", &FEParamGetTiposConceptoResponse::ClassInfo},
+    {"FEParamGetPtosVenta", "FEParamGetPtosVenta", &FEParamGetPtosVenta::ClassInfo},
+    {"FEParamGetPtosVentaResponse", "FEParamGetPtosVentaResponse", &FEParamGetPtosVentaResponse::ClassInfo},
+    {"FEParamGetTiposCbte", "FEParamGetTiposCbte", &FEParamGetTiposCbte::ClassInfo},
+    {"FEParamGetTiposCbteResponse", "FEParamGetTiposCbteResponse", &FEParamGetTiposCbteResponse::ClassInfo},
+    {"FEParamGetTiposDoc", "FEParamGetTiposDoc", &FEParamGetTiposDoc::ClassInfo},
+    {"FEParamGetTiposDocResponse", "FEParamGetTiposDocResponse", &FEParamGetTiposDocResponse::ClassInfo},
+};
+// clang-format on
+
+}  // namespace
+
+void RegistrarServicefev1() {
+  static bool registrado = false;
+  if (registrado) return;
+
+  InvRegistry& interfaces = InvRegistry::Instance();
+  interfaces.RegisterInterface(kIwsfev1Soap, kNamespaceWSFEv1, "utf-8");
+  interfaces.RegisterDefaultSOAPAction(kIwsfev1Soap, std::string(kNamespaceWSFEv1) + "%operationName%");
+  interfaces.RegisterInvokeOptions(kIwsfev1Soap, ioDocument);
+  interfaces.RegisterInvokeOptions(kIwsfev1Soap, ioLiteral);
+  for (const char* operacion : kOperaciones) {
+    interfaces.RegisterExternalParamName(kIwsfev1Soap, operacion, "parameters1", "parameters");
+  }
+
+  RemClassRegistry& tipos = RemClassRegistry::Instance();
+  for (const TipoRegistrado& t : kTipos) {
+    tipos.RegisterXSClass(t.clase, kNamespaceWSFEv1, t.tipoXml);
+    if (t.tabla != nullptr) RemotableCatalog::Instance().Register(t.tabla());
+  }
+  registrado = true;
+}
+
+}  // namespace ocelar

@@ -1,0 +1,497 @@
+#include "wsfev1/Twsfev1.h"
+
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/Soap.h"
+#include "wsaa/Twsaa.h"
+#include "wsfev1/Iwsfev1Soap.h"
+
+namespace ocelar {
+namespace {
+
+constexpr std::uint16_t kVerdadero = 0xFFFF;
+constexpr std::uint16_t kFalso = 0;
+
+// The result element of a response; an answer without it is not what the service promises.
+template <class R>
+R& Exigir(R* elemento, const char* operacion, const char* nombre) {
+  if (elemento == nullptr) {
+    throw ProtocolError(std::string("La respuesta de ") + operacion + " no trae el elemento " + nombre);
+  }
+  return *elemento;
+}
+
+// A new FEAuthRequest attached to the request wrapper through its setter.
+template <class P>
+FEAuthRequest& NuevoAuth(P& peticion) {
+  peticion.SetAuth(std::make_unique<FEAuthRequest>());
+  return *peticion.Auth();
+}
+
+// Removes every character of code 32 or less from both ends.
+std::string RecortarControles(std::string texto) {
+  std::size_t inicio = 0;
+  while (inicio < texto.size() && static_cast<unsigned char>(texto[inicio]) <= 32) ++inicio;
+  std::size_t fin = texto.size();
+  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= 32) --fin;
+  return texto.substr(inicio, fin - inicio);
+}
+
+// Appends one line to a list text: a line feed first unless the text is still empty.
+void AgregarLinea(std::string& texto, const std::string& linea) {
+  if (!texto.empty()) texto += '\n';
+  texto += linea;
+}
+
+// Appends an item at the end of an array wrapper (grow by one, store at the new last index) and returns it.
+template <class Lista, class Item>
+Item& Anexar(Lista& lista, std::unique_ptr<Item> item,
+             void (Lista::*guardar)(std::int32_t, std::unique_ptr<Item>),
+             Item* (Lista::*leer)(std::int32_t) const noexcept) {
+  lista.SetLen(lista.Len() + 1);
+  (lista.*guardar)(lista.Len() - 1, std::move(item));
+  return *(lista.*leer)(lista.Len() - 1);
+}
+
+}  // namespace
+
+Twsfev1::Twsfev1() {
+  FErrorCode = 0;
+  FProxy = std::make_unique<THTTPRIO>();
+  FHTTPRIO = FProxy.get();
+  FHTTPRIO->ConverterOptions |= soDocument | soUTF8InHeader | soDontSendEmptyNodes;
+  FHTTPRIO->OnAfterExecute = [this](const std::string& methodName, std::string_view responseBody) {
+    GuardaRespuesta(methodName, responseBody);
+  };
+  Fwsfev1 = GetServiceSoap(false, "", FHTTPRIO);
+}
+
+// The pending batch and the held answer go first, then the binding, then the proxy it is attached to.
+Twsfev1::~Twsfev1() {
+  CAESolicitar.reset();
+  CAESolicitarResponse.reset();
+  Fwsfev1.reset();
+}
+
+void Twsfev1::GuardaRespuesta(const std::string& /*methodName*/, std::string_view responseBody) {
+  FxmlResponse.assign(responseBody.data(), responseBody.size());
+}
+
+void Twsfev1::LlenaAuth(FEAuthRequest& auth) const {
+  auth.SetToken(FToken);
+  auth.SetSign(FSign);
+  auth.Cuit = FCUIT;
+}
+
+void Twsfev1::AsignaError(const Err& error) {
+  FErrorCode = error.Code;
+  FErrorDesc = error.Msg();
+}
+
+bool Twsfev1::HayErrores(const ArrayOfErr* errors) {
+  if (errors == nullptr) return false;
+  // An item marked nil carries nothing to report; the first one that is there counts.
+  for (std::int32_t i = 0; i < errors->Len(); ++i) {
+    if (const Err* error = errors->GetErrArray(i)) {
+      AsignaError(*error);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint32_t Twsfev1::Get_ErrorDesc(std::string& Value) const {
+  try {
+    Value.clear();
+    Value = FErrorDesc;
+    return 0;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+std::string Twsfev1::Get_URL() const { return FHTTPRIO->URL(); }
+
+void Twsfev1::Set_URL(const std::string& Value) { FHTTPRIO->SetURL(Value); }
+
+void Twsfev1::EstablecerTicket(std::string token, std::string sign, std::string vence) {
+  FToken = std::move(token);
+  FSign = std::move(sign);
+  FTicketVence = std::move(vence);
+}
+
+std::uint16_t Twsfev1::Login(const std::string& Certificado, const std::string& ClavePrivada,
+                             const std::string& URL) {
+  const auto wsaa = std::make_unique<Twsaa>();
+  const std::uint16_t ok = wsaa->login(Certificado, ClavePrivada, URL, "wsfe");
+  if (ok != 0) {
+    FToken = wsaa->Get_Token();
+    FSign = wsaa->Get_Sign();
+    FTicketVence = wsaa->Get_ExpirationTime();
+  } else {
+    FErrorCode = wsaa->Get_ErrorCode();
+    FErrorDesc = wsaa->Get_ErrorDesc();
+  }
+  return ok;
+}
+
+std::uint16_t Twsfev1::CmpConsultar(std::int32_t tipo_cbte, std::int32_t punto_vta, std::int64_t cbt_nro) {
+  const auto peticion = std::make_unique<FECompConsultar>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->SetFeCompConsReq(std::make_unique<FECompConsultaReq>());
+  FECompConsultaReq& req = *peticion->FeCompConsReq();
+  req.CbteTipo = tipo_cbte;
+  req.CbteNro = cbt_nro;
+  req.PtoVta = punto_vta;
+  const auto respuesta = Fwsfev1->FECompConsultar(*peticion);
+  const FECompConsultaResponse& resultado =
+      Exigir(respuesta->FECompConsultarResult(), "FECompConsultar", "FECompConsultarResult");
+  return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
+}
+
+std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, std::int64_t& cmp) {
+  const auto peticion = std::make_unique<PFECompUltimoAutorizado>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->PtoVta = PtoVta;
+  peticion->CbteTipo = TipoComp;
+  const auto respuesta = Fwsfev1->FECompUltimoAutorizado(*peticion);
+  const FERecuperaLastCbteResponse& resultado =
+      Exigir(respuesta->FECompUltimoAutorizadoResult(), "FECompUltimoAutorizado", "FECompUltimoAutorizadoResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  cmp = resultado.CbteNro;
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::RecuperaQTYRequest(std::int32_t& qty) {
+  const auto peticion = std::make_unique<PFECompTotXRequest>();
+  LlenaAuth(NuevoAuth(*peticion));
+  const auto respuesta = Fwsfev1->FECompTotXRequest(*peticion);
+  const FERegXReqResponse& resultado =
+      Exigir(respuesta->FECompTotXRequestResult(), "FECompTotXRequest", "FECompTotXRequestResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  qty = resultado.RegXReq;
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::Dummy(std::string& appserver, std::string& authserver, std::string& dbserver) {
+  appserver.clear();
+  authserver.clear();
+  dbserver.clear();
+  const auto peticion = std::make_unique<PFEDummy>();
+  const auto respuesta = Fwsfev1->FEDummy(*peticion);
+  const DummyResponse& resultado = Exigir(respuesta->FEDummyResult(), "FEDummy", "FEDummyResult");
+  appserver = resultado.AppServer();
+  authserver = resultado.AuthServer();
+  dbserver = resultado.DbServer();
+  return kVerdadero;
+}
+
+// --- CAE batch -------------------------------------------------------------------------------------------
+
+void Twsfev1::Reset() {
+  CAESolicitar.reset();
+  auto peticion = std::make_unique<PFECAESolicitar>();
+  peticion->SetAuth(std::make_unique<FEAuthRequest>());
+  auto lote = std::make_unique<FECAERequest>();
+  lote->SetFeCabReq(std::make_unique<FECAECabRequest>());
+  lote->SetFeDetReq(std::make_unique<ArrayOfFECAEDetRequest>());
+  peticion->SetFeCAEReq(std::move(lote));
+  CAESolicitar = std::move(peticion);
+
+  CAESolicitarResponse.reset();
+  CAESolicitarResponse = std::make_unique<FECAESolicitarResponse>();
+}
+
+void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
+                            std::int32_t /*puntovta*/, std::int32_t Cbtedesde, std::int32_t Cbtehasta,
+                            const std::string& CbteFch, double Imptotal, double ImpTotalConc, double ImpNeto,
+                            double ImpOpEx, const std::string& FechaServDesde, const std::string& FechaServHasta,
+                            const std::string& FechaVencPago, const std::string& MonId, double MonCotiz) {
+  if (!CAESolicitar) Reset();
+  auto factura = std::make_unique<FECAEDetRequest>();
+  factura->Concepto = Concepto;
+  factura->DocTipo = DocTipo;
+  factura->DocNro = DocNro;
+  factura->CbteDesde = Cbtedesde;
+  factura->CbteHasta = Cbtehasta;
+  factura->SetCbteFch(CbteFch);
+  factura->ImpTotal = Imptotal;
+  factura->ImpTotConc = ImpTotalConc;
+  factura->ImpNeto = ImpNeto;
+  factura->ImpOpEx = ImpOpEx;
+  factura->ImpTrib = 0.0;
+  factura->ImpIVA = 0.0;
+  factura->SetFchServDesde(FechaServDesde);
+  factura->SetFchServHasta(FechaServHasta);
+  factura->SetFchVtoPago(FechaVencPago);
+  factura->SetMonId(MonId);
+  factura->MonCotiz = MonCotiz;
+  ArrayOfFECAEDetRequest& lista = *CAESolicitar->FeCAEReq()->FeDetReq();
+  Anexar(lista, std::move(factura), &ArrayOfFECAEDetRequest::SetFECAEDetRequestArray,
+         &ArrayOfFECAEDetRequest::GetFECAEDetRequestArray);
+}
+
+FEDetRequest& Twsfev1::UltimaFactura(const char* operacion) {
+  const FECAERequest* lote = CAESolicitar ? CAESolicitar->FeCAEReq() : nullptr;
+  const ArrayOfFECAEDetRequest* lista = lote ? lote->FeDetReq() : nullptr;
+  FECAEDetRequest* ultima = lista ? lista->GetFECAEDetRequestArray(lista->Len() - 1) : nullptr;
+  if (ultima == nullptr) {
+    throw Error(std::string(operacion) + ": el lote no tiene comprobantes; agregue uno con AgregaFactura antes");
+  }
+  return *ultima;
+}
+
+void Twsfev1::AgregaTributo(std::int32_t Id, const std::string& Desc, double BaseImp, double Alic,
+                            double Importe) {
+  FEDetRequest& factura = UltimaFactura("AgregaTributo");
+  if (!factura.Tributos()) factura.SetTributos(std::make_unique<ArrayOfTributo>());
+  Tributo& item = Anexar(*factura.Tributos(), std::make_unique<Tributo>(), &ArrayOfTributo::SetTributoArray,
+                         &ArrayOfTributo::GetTributoArray);
+  // The element is 16-bit: the low 16 bits of Id travel.
+  item.Id = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(Id) & 0xFFFFu));
+  item.SetDesc(Desc);
+  item.BaseImp = BaseImp;
+  item.Alic = Alic;
+  item.Importe = Importe;
+  factura.ImpTrib = factura.ImpTrib + Importe;
+}
+
+std::uint32_t Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe) {
+  try {
+    FEDetRequest& factura = UltimaFactura("AgregaIVA");
+    if (!factura.Iva()) factura.SetIva(std::make_unique<ArrayOfAlicIva>());
+    AlicIva& item = Anexar(*factura.Iva(), std::make_unique<AlicIva>(), &ArrayOfAlicIva::SetAlicIvaArray,
+                           &ArrayOfAlicIva::GetAlicIvaArray);
+    item.Id = Id;
+    item.BaseImp = BaseImp;
+    item.Importe = Importe;
+    factura.ImpIVA = factura.ImpIVA + Importe;
+    return 0;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+void Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro) {
+  FEDetRequest& factura = UltimaFactura("AgregaCompAsoc");
+  if (!factura.CbtesAsoc()) factura.SetCbtesAsoc(std::make_unique<ArrayOfCbteAsoc>());
+  CbteAsoc& item = Anexar(*factura.CbtesAsoc(), std::make_unique<CbteAsoc>(), &ArrayOfCbteAsoc::SetCbteAsocArray,
+                          &ArrayOfCbteAsoc::GetCbteAsocArray);
+  item.Tipo = Tipo;
+  item.PtoVta = PtoVta;
+  item.Nro = Nro;
+}
+
+void Twsfev1::AgregaOpcional(const std::string& Id, const std::string& Valor) {
+  FEDetRequest& factura = UltimaFactura("AgregaOpcional");
+  if (!factura.Opcionales()) factura.SetOpcionales(std::make_unique<ArrayOfOpcional>());
+  Opcional& item = Anexar(*factura.Opcionales(), std::make_unique<Opcional>(), &ArrayOfOpcional::SetOpcionalArray,
+                          &ArrayOfOpcional::GetOpcionalArray);
+  item.SetId(Id);
+  item.SetValor(Valor);
+}
+
+std::uint16_t Twsfev1::Autorizar(std::int32_t ptoVenta, std::int32_t CbteTipo) {
+  if (!CAESolicitar) Reset();
+  LlenaAuth(*CAESolicitar->Auth());
+  FECAERequest& lote = *CAESolicitar->FeCAEReq();
+  FECAECabRequest& cabecera = *lote.FeCabReq();
+  cabecera.PtoVta = ptoVenta;
+  cabecera.CbteTipo = CbteTipo;
+  cabecera.CantReg = lote.FeDetReq()->Len();
+  auto respuesta = Fwsfev1->FECAESolicitar(*CAESolicitar);
+  // An answer without its result is refused before it replaces the held one.
+  Exigir(respuesta->FECAESolicitarResult(), "FECAESolicitar", "FECAESolicitarResult");
+  CAESolicitarResponse = std::move(respuesta);
+  return HayErrores(CAESolicitarResponse->FECAESolicitarResult()->Errors()) ? kFalso : kVerdadero;
+}
+
+namespace {
+
+// The voucher answer at indice of a held batch answer, or nullptr outside it or without one.
+const FECAEDetResponse* RespuestaFactura(const FECAESolicitarResponse* respuesta, std::int32_t indice) {
+  const FECAEResponse* resultado = respuesta ? respuesta->FECAESolicitarResult() : nullptr;
+  const ArrayOfFECAEDetResponse* detalle = resultado ? resultado->FeDetResp() : nullptr;
+  return detalle ? detalle->GetFECAEDetResponseArray(indice) : nullptr;
+}
+
+}  // namespace
+
+std::int32_t Twsfev1::Get_AutorizarRespCount() const {
+  const FECAEResponse* resultado = CAESolicitarResponse ? CAESolicitarResponse->FECAESolicitarResult() : nullptr;
+  const ArrayOfFECAEDetResponse* detalle = resultado ? resultado->FeDetResp() : nullptr;
+  return detalle ? detalle->Len() : 0;
+}
+
+std::uint16_t Twsfev1::AutorizarRespuesta(std::int32_t Indice, std::string& CAE, std::string& Vencimiento,
+                                          std::string& Resultado, std::string& Reproceso) const {
+  CAE.clear();
+  Vencimiento.clear();
+  Resultado.clear();
+  Reproceso.clear();
+  const FECAEDetResponse* factura = RespuestaFactura(CAESolicitarResponse.get(), Indice);
+  if (factura == nullptr) return kFalso;
+  CAE = factura->CAE();
+  Vencimiento = factura->CAEFchVto();
+  Resultado = factura->Resultado();
+  if (const FECAECabResponse* cabecera = CAESolicitarResponse->FECAESolicitarResult()->FeCabResp()) {
+    Reproceso = cabecera->Reproceso();
+  }
+  return kVerdadero;
+}
+
+std::uint32_t Twsfev1::AutorizarRespuestaObs(std::int32_t Indice, std::string& Texto) const {
+  try {
+    Texto.clear();
+    const FECAEDetResponse* factura = RespuestaFactura(CAESolicitarResponse.get(), Indice);
+    const ArrayOfObs* observaciones = factura ? factura->Observaciones() : nullptr;
+    if (observaciones == nullptr) return 0;
+    std::string texto;
+    for (std::int32_t i = 0; i < observaciones->Len(); ++i) {
+      const Obs* obs = observaciones->GetObsArray(i);
+      if (!texto.empty()) texto += '\n';
+      if (obs != nullptr) texto += obs->Msg();
+    }
+    Texto = RecortarControles(std::move(texto));
+    return 0;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+// --- CAEA and parameters ---------------------------------------------------------------------------------
+
+namespace {
+
+// The five outputs of a CAEA answer.
+void CopiarCaea(const FECAEAGet& caea, std::string& CAE, std::string& FchVigDesde, std::string& FchVigHasta,
+                std::string& FchTopeInf, std::string& FchProceso) {
+  CAE = caea.CAEA();
+  FchVigDesde = caea.FchVigDesde();
+  FchVigHasta = caea.FchVigHasta();
+  FchTopeInf = caea.FchTopeInf();
+  FchProceso = caea.FchProceso();
+}
+
+void VaciarCaea(std::string& CAE, std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
+                std::string& FchProceso) {
+  CAE.clear();
+  FchVigDesde.clear();
+  FchVigHasta.clear();
+  FchTopeInf.clear();
+  FchProceso.clear();
+}
+
+}  // namespace
+
+std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
+                                     std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
+                                     std::string& FchProceso) {
+  VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
+  const auto peticion = std::make_unique<FECAEASolicitar>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->Periodo = Periodo;
+  peticion->Orden = Orden;
+  const auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
+  const FECAEAGetResponse& resultado =
+      Exigir(respuesta->FECAEASolicitarResult(), "FECAEASolicitar", "FECAEASolicitarResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  CopiarCaea(Exigir(resultado.ResultGet(), "FECAEASolicitar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
+             FchTopeInf, FchProceso);
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
+                                     std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
+                                     std::string& FchProceso) {
+  VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
+  const auto peticion = std::make_unique<FECAEAConsultar>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->Periodo = Periodo;
+  peticion->Orden = Orden;
+  const auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
+  const FECAEAGetResponse& resultado =
+      Exigir(respuesta->FECAEAConsultarResult(), "FECAEAConsultar", "FECAEAConsultarResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  CopiarCaea(Exigir(resultado.ResultGet(), "FECAEAConsultar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
+             FchTopeInf, FchProceso);
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::CAEASinMovimientoInformar(std::int32_t PtoVta, const std::string& CAEA,
+                                                 std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FECAEASinMovimientoInformar>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->PtoVta = PtoVta;
+  peticion->SetCAEA(CAEA);
+  const auto respuesta = Fwsfev1->FECAEASinMovimientoInformar(*peticion);
+  const FECAEASinMovResponse& resultado = Exigir(respuesta->FECAEASinMovimientoInformarResult(),
+                                                 "FECAEASinMovimientoInformar", "FECAEASinMovimientoInformarResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  Resultado = resultado.Resultado();
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std::string& CAEA,
+                                                  std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FECAEASinMovimientoConsultar>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->PtoVta = PtoVta;
+  peticion->SetCAEA(CAEA);
+  const auto respuesta = Fwsfev1->FECAEASinMovimientoConsultar(*peticion);
+  const FECAEASinMovConsResponse& resultado =
+      Exigir(respuesta->FECAEASinMovimientoConsultarResult(), "FECAEASinMovimientoConsultar",
+             "FECAEASinMovimientoConsultarResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  std::string texto;
+  if (const ArrayOfFECAEASinMov* lista = resultado.ResultGet()) {
+    for (std::int32_t i = 0; i < lista->Len(); ++i) {
+      const FECAEASinMov* entrada = lista->GetFECAEASinMovArray(i);
+      if (entrada == nullptr) continue;
+      AgregarLinea(texto, entrada->CAEA() + ", " + entrada->FchProceso() + ", " + std::to_string(entrada->PtoVta));
+    }
+  }
+  Resultado = std::move(texto);
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, double& MonCotiz, std::string& FchCotiz) {
+  FchCotiz.clear();
+  const auto peticion = std::make_unique<FEParamGetCotizacion>();
+  LlenaAuth(NuevoAuth(*peticion));
+  peticion->SetMonId(MonId);
+  const auto respuesta = Fwsfev1->FEParamGetCotizacion(*peticion);
+  const FECotizacionResponse& resultado =
+      Exigir(respuesta->FEParamGetCotizacionResult(), "FEParamGetCotizacion", "FEParamGetCotizacionResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  const Cotizacion& cotizacion = Exigir(resultado.ResultGet(), "FEParamGetCotizacion", "ResultGet");
+  MonCotiz = cotizacion.MonCotiz;
+  FchCotiz = cotizacion.FchCotiz();
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FEParamGetTiposConcepto>();
+  LlenaAuth(NuevoAuth(*peticion));
+  const auto respuesta = Fwsfev1->FEParamGetTiposConcepto(*peticion);
+  const ConceptoTipoResponse& resultado =
+      Exigir(respuesta->FEParamGetTiposConceptoResult(), "FEParamGetTiposConcepto", "FEParamGetTiposConceptoResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  std::string texto;
+  if (const ArrayOfConceptoTipo* lista = resultado.ResultGet()) {
+    for (std::int32_t i = 0; i < lista->Len(); ++i) {
+      const ConceptoTipo* entrada = lista->GetConceptoTipoArray(i);
+      if (entrada == nullptr) continue;
+      AgregarLinea(texto, std::to_string(entrada->Id) + ", " + entrada->Desc() + ", " + entrada->FchDesde() + ", " +
+                              entrada->FchHasta());
+    }
+  }
+  Resultado = std::move(texto);
+  return kVerdadero;
+}
+
+}  // namespace ocelar

@@ -1,0 +1,248 @@
+// ocelar-cli run as a program from a folder of its own, against the simulator.
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConsultaPrueba.h"
+#include "app/TablaFacturas.h"
+#include "platform/DbfTable.h"
+#include "support/SimuladorPrueba.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace ocelar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::IniSimulador;
+using test::Sembrar;
+using test::SimuladorPrueba;
+using test::TempDir;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+struct Salida {
+  int codigo = -1;
+  std::string out, err;
+};
+
+// The program folder: ocelar-cli copied in, beside the settings file that the test writes.
+class CarpetaCli {
+ public:
+  CarpetaCli() {
+    fs::copy_file(fs::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli");
+  }
+
+  // Runs it with args; stderr goes to a pseudo-terminal when terminal is set.
+  Salida Ejecutar(const std::vector<std::string>& args, bool terminal = false) const {
+    std::vector<std::string> argv{(programa / "ocelar-cli").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> punteros;
+    for (auto& a : argv) punteros.push_back(a.data());
+    punteros.push_back(nullptr);
+
+    const std::string out = (salidas / "out").string(), err = (salidas / "err").string();
+    int maestro = -1, esclavo = -1;
+    if (terminal && ::openpty(&maestro, &esclavo, nullptr, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (terminal) {
+      posix_spawn_file_actions_adddup2(&acciones, esclavo, 2);
+      posix_spawn_file_actions_addclose(&acciones, maestro);
+    } else {
+      posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    pid_t pid = 0;
+    const int e = ::posix_spawn(&pid, punteros[0], &acciones, nullptr, punteros.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    Salida s;
+    if (e != 0) {
+      ADD_FAILURE() << "posix_spawn: " << e;
+      return s;
+    }
+    if (terminal) {
+      ::close(esclavo);
+      char bloque[4096];
+      for (;;) {
+        const ssize_t n = ::read(maestro, bloque, sizeof bloque);
+        if (n > 0) {
+          s.err.append(bloque, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+          continue;
+        } else {
+          break;  // EIO once the child has closed its side
+        }
+      }
+      ::close(maestro);
+    }
+    int estado = 0;
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    s.out = test::ReadFile(out);
+    if (!terminal) s.err = test::ReadFile(err);
+    return s;
+  }
+
+  // CbteDesde of each row of FACTURAS.DBF, read back from the file.
+  std::vector<std::int64_t> Filas() const {
+    const auto tabla = DbfTable::Open(programa.Folder() + kArchivoFacturas);
+    std::vector<std::int64_t> numeros;
+    const int campo = tabla->FindField("CbteDesde");
+    for (std::int64_t r = 0; r < tabla->RecordCount(); ++r) {
+      numeros.push_back(std::get<std::int64_t>(tabla->Value(r, campo)));
+    }
+    return numeros;
+  }
+
+  TempDir programa;
+  TempDir salidas;
+};
+
+std::vector<std::string> Rango(const std::string& desde, const std::string& hasta, const std::string& tipo = "1") {
+  return {"consultar", "--tipo", tipo, "--pto-vta", "1", "--desde", desde, "--hasta", hasta};
+}
+
+TEST(OcelarCli, LoadsTheRangeIntoTheTableAndSaysHowMany) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 3);
+  CarpetaCli cli;
+  IniSimulador ini;
+  ini.cuit = "20-11111111-2";
+  sim.EscribirIni(cli.programa.Path(), ini);
+
+  const Salida s = cli.Ejecutar(Rango("1", "3"));
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_EQ(s.out, "Se agregaron 3 comprobantes a FACTURAS.DBF\n");
+  EXPECT_THAT(s.err, IsEmpty());
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2, 3));
+
+  // A second run starts from an empty table and reuses the kept ticket.
+  const Salida otra = cli.Ejecutar(Rango("2", "2"));
+  EXPECT_EQ(otra.codigo, 0) << otra.err;
+  EXPECT_EQ(otra.out, "Se agregó 1 comprobante a FACTURAS.DBF\n");
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(2));
+  EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+struct CasoSalida {
+  const char* nombre = "";
+  std::vector<std::string> args = {};
+  int codigo = 0;
+  const char* enErr = "";        // part of stderr
+  std::size_t filas = 0;         // rows left in the table
+  bool ini = true;               // write Ocelar.ini
+  std::string cuit = {};         // CUIT setting (empty: the simulator's)
+  bool claveAjena = false;       // a key that does not match the certificate
+  bool fallaTransporte = false;  // every WSFEv1 request answered with HTTP 500
+};
+
+class CodigosDeSalida : public ::testing::TestWithParam<CasoSalida> {};
+
+TEST_P(CodigosDeSalida, TellTheOutcomeWithTheMessageOnStandardError) {
+  const CasoSalida& c = GetParam();
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 3);
+  Sembrar(sim.Homo(), 1, 1, 5, 6);
+  CarpetaCli cli;
+  if (c.ini) {
+    IniSimulador ini;
+    ini.cuit = c.cuit;
+    if (c.claveAjena) ini.clave = sim.ClaveAjena();
+    sim.EscribirIni(cli.programa.Path(), ini);
+  }
+  if (c.fallaTransporte) sim->FijarFalla(sim::Falla::Http500, -1, "wsfev1");
+
+  const Salida s = cli.Ejecutar(c.args);
+  EXPECT_EQ(s.codigo, c.codigo) << s.err;
+  EXPECT_THAT(s.err, HasSubstr(c.enErr));
+  if (c.codigo == 2) {
+    EXPECT_THAT(sim->Peticiones(), IsEmpty());
+  }
+  if (fs::exists(cli.programa / kArchivoFacturas)) {
+    EXPECT_EQ(cli.Filas().size(), c.filas);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OcelarCli, CodigosDeSalida,
+    ::testing::Values(
+        CasoSalida{.nombre = "errorDelServicio", .args = Rango("1", "6"), .codigo = 1,
+                   .enErr = "No existen datos en nuestros registros para los parametros ingresados.", .filas = 3},
+        CasoSalida{.nombre = "ingresoFallido", .args = Rango("1", "3"), .codigo = 1, .enErr = "", .filas = 0,
+                   .claveAjena = true},
+        CasoSalida{.nombre = "transporte", .args = Rango("1", "3"), .codigo = 1, .enErr = "500", .filas = 0,
+                   .fallaTransporte = true},
+        CasoSalida{.nombre = "validacion", .args = Rango("0", "3"), .codigo = 2,
+                   .enErr = "El comprobante inicial debe ser mayor a 0", .filas = 0},
+        CasoSalida{.nombre = "faltanParametros", .args = Rango("1", "3"), .codigo = 2,
+                   .enErr = "Faltan parámetros necesarios", .filas = 0, .ini = false},
+        CasoSalida{.nombre = "cuitConLetras", .args = Rango("1", "3"), .codigo = 2,
+                   .enErr = "El CUIT configurado no es un número: 20ABC", .filas = 0, .cuit = "20-ABC"},
+        CasoSalida{.nombre = "tipoFueraDelCatalogo", .args = Rango("1", "3", "4"), .codigo = 2, .enErr = "--tipo",
+                   .filas = 0},
+        CasoSalida{.nombre = "numeroIlegible", .args = Rango("1", "tres"), .codigo = 2,
+                   .enErr = "--hasta debe ser un número entero", .filas = 0},
+        CasoSalida{.nombre = "faltaOpcion", .args = {"consultar", "--tipo", "1"}, .codigo = 2,
+                   .enErr = "falta la opción obligatoria --pto-vta", .filas = 0},
+        CasoSalida{.nombre = "sinComando", .args = {}, .codigo = 2, .enErr = "falta el comando", .filas = 0},
+        CasoSalida{.nombre = "argumentoDeMas",
+                   .args = {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "2", "otro"},
+                   .codigo = 2, .enErr = "argumento no esperado: otro", .filas = 0}),
+    [](const ::testing::TestParamInfo<CasoSalida>& caso) { return std::string(caso.param.nombre); });
+
+TEST(OcelarCli, ATableThatCannotBeMadeEndsWithItsMessage) {
+  SimuladorPrueba sim;
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  fs::create_directories(cli.programa / kArchivoFacturas / "ocupado");
+  const Salida s = cli.Ejecutar(Rango("1", "3"));
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_THAT(s.err, HasSubstr(kArchivoFacturas));
+  EXPECT_THAT(sim->Peticiones(), IsEmpty());
+}
+
+TEST(OcelarCli, HelpIsInSpanish) {
+  CarpetaCli cli;
+  for (const auto& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"consultar", "--help"}}) {
+    const Salida s = cli.Ejecutar(args);
+    EXPECT_EQ(s.codigo, 0);
+    EXPECT_THAT(s.out, HasSubstr("Uso: ocelar-cli"));
+    EXPECT_THAT(s.out, HasSubstr("Muestra esta ayuda y termina"));
+    EXPECT_THAT(s.out, ::testing::Not(HasSubstr("Options")));
+    EXPECT_THAT(s.out, ::testing::Not(HasSubstr("REQUIRED")));
+  }
+  EXPECT_THAT(cli.Ejecutar({"consultar", "--help"}).out, HasSubstr("--pto-vta N (obligatoria)"));
+}
+
+TEST(OcelarCli, DrawsAProgressBarOnlyOnATerminal) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 3);
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+
+  const Salida terminal = cli.Ejecutar(Rango("1", "3"), true);
+  EXPECT_EQ(terminal.codigo, 0) << terminal.err;
+  EXPECT_THAT(terminal.err, HasSubstr("comprobante 3 de 3"));
+  EXPECT_THAT(terminal.err, HasSubstr("100%"));
+
+  const Salida archivo = cli.Ejecutar(Rango("1", "3"));
+  EXPECT_EQ(archivo.codigo, 0);
+  EXPECT_THAT(archivo.err, IsEmpty());
+}
+
+}  // namespace
+}  // namespace ocelar

@@ -1,0 +1,123 @@
+#include "app/TLoginInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "platform/Runtime.h"
+#include "support/TempDir.h"
+
+namespace ocelar {
+namespace {
+
+using test::TempDir;
+using test::WriteFile;
+
+// Points the program's folder at a fresh temporary folder and puts the defaults back afterwards.
+class TLoginInfoTest : public ::testing::Test {
+ protected:
+  TLoginInfoTest() { SetRutaAplicacion(dir_.Folder()); }
+  ~TLoginInfoTest() override {
+    SetRutaAplicacion("");
+    EstablecerServicios(ConfiguracionServicios{});
+  }
+  // Writes the settings file; an empty text removes it.
+  void Ini(const std::string& texto) {
+    if (texto.empty()) {
+      std::filesystem::remove(dir_ / "Ocelar.ini");
+    } else {
+      WriteFile(dir_ / "Ocelar.ini", texto);
+    }
+  }
+  TempDir dir_;
+};
+
+TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
+  struct Caso {
+    std::string nombre, ini, certificado, clave, cuit;
+    bool homo;
+  };
+  const std::string carpeta = dir_.Folder();
+  const std::vector<Caso> casos{
+      {"no file", "", "", "", "", false},
+      {"Homo=1, bare names from the program's folder",
+       "[Validacion]\nCertificado=cert.crt\nClave=clave.key\nCUIT=20111111112\nHomo=1\n",
+       carpeta + "cert.crt", carpeta + "clave.key", "20111111112", true},
+      {"the key written HOMO by the window", "[VALIDACION]\nHOMO=1\nCUIT=20-11111111-2\n", "", "",
+       "20111111112", true},
+      {"true is production", "[Validacion]\nHomo=true\n", "", "", "", false},
+      {"0 is production", "[Validacion]\nHOMO=0\n", "", "", "", false},
+      {"absolute and relative paths stay as they are",
+       "[Validacion]\nCertificado=/etc/ocelar/cert.crt\nClave=claves/clave.key\nCUIT=-20-1-\n",
+       "/etc/ocelar/cert.crt", "claves/clave.key", "201", false},
+      {"only hyphens are removed from the CUIT", "[Validacion]\nCUIT= 20 111 111a \n", "", "", "20 111 111a",
+       false},
+      {"a bare name with blanks inside", "[Validacion]\nCertificado=mi cert.crt\n", carpeta + "mi cert.crt",
+       "", "", false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    Ini(caso.ini);
+    const auto info = TLoginInfo::Create();
+    EXPECT_EQ(info->Certificado(), caso.certificado);
+    EXPECT_EQ(info->Clave(), caso.clave);
+    EXPECT_EQ(info->CUIT(), caso.cuit);
+    EXPECT_EQ(info->Homo(), caso.homo);
+  }
+}
+
+TEST_F(TLoginInfoTest, PicksEndpointsByModeFromTheServiceHosts) {
+  TLoginInfo porDefecto;
+  EXPECT_EQ(porDefecto.WSAA(), "https://wsaa.afip.gov.ar/ws/services/LoginCms");
+  EXPECT_EQ(porDefecto.WSW(), "https://servicios1.afip.gov.ar/wsfev1/service.asmx");
+  porDefecto.SetHomo(true);
+  EXPECT_EQ(porDefecto.WSAA(), "https://wsaahomo.afip.gov.ar/ws/services/LoginCms");
+  EXPECT_EQ(porDefecto.WSW(), "https://wswhomo.afip.gov.ar/wsfev1/service.asmx");
+
+  Ini("[Validacion]\nHomo=1\n"
+      "[Servicios]\nWSAAHomo=127.0.0.1:4431\nWSAAProd=127.0.0.1:4432\nWSWHomo=127.0.0.1:4433\n"
+      "WSWProd=localhost:4434\nTimeout=7\n");
+  TLoginInfo info;
+  EXPECT_EQ(info.WSAA(), "https://127.0.0.1:4431/ws/services/LoginCms");
+  EXPECT_EQ(info.WSW(), "https://127.0.0.1:4433/wsfev1/service.asmx");
+  info.SetHomo(false);
+  EXPECT_EQ(info.WSAA(), "https://127.0.0.1:4432/ws/services/LoginCms");
+  EXPECT_EQ(info.WSW(), "https://localhost:4434/wsfev1/service.asmx");
+  EXPECT_EQ(Servicios().Timeout, 7) << "the service settings in force are the file's";
+
+  // Each Load sees the file as it is now.
+  Ini("[Validacion]\nHomo=0\n[Servicios]\nWSWProd=127.0.0.1:9999\n");
+  info.Load();
+  EXPECT_FALSE(info.Homo());
+  EXPECT_EQ(info.WSW(), "https://127.0.0.1:9999/wsfev1/service.asmx");
+  EXPECT_EQ(Servicios().Timeout, 60);
+}
+
+TEST_F(TLoginInfoTest, StartUpSetsTheProgramFolderSettingsFileAndServices) {
+  Ini("[servicios]\nWSWHomo=127.0.0.1:4433\n");
+  IniFile& antes = ArchivoIni();
+  IniciarAplicacion(dir_.Folder());
+  EXPECT_EQ(RutaAplicacion(), dir_.Folder());
+  EXPECT_EQ(&ArchivoIni(), &antes) << "the object kept for the run stays the same";
+  EXPECT_EQ(ArchivoIni().FileName(), dir_.Folder() + "Ocelar.ini");
+  EXPECT_EQ(Servicios().WSWHomo, "127.0.0.1:4433");
+  EXPECT_EQ(Servicios().WSAAHomo, "wsaahomo.afip.gov.ar");
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1)
+      << "start-up writes nothing";
+}
+
+TEST_F(TLoginInfoTest, CompletarRutaTakesBareNamesFromTheProgramFolder) {
+  EXPECT_EQ(CompletarRuta("cert.crt"), dir_.Folder() + "cert.crt");
+  EXPECT_EQ(CompletarRuta("/abs/cert.crt"), "/abs/cert.crt");
+  EXPECT_EQ(CompletarRuta("sub/cert.crt"), "sub/cert.crt");
+  EXPECT_EQ(CompletarRuta("./cert.crt"), "./cert.crt");
+}
+
+}  // namespace
+}  // namespace ocelar

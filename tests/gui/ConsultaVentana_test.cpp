@@ -1,0 +1,113 @@
+// The "Consultar" button with the real command, against the local simulator over TLS.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <string>
+
+#include "app/gui/TForm2.h"
+#include "gui/EntornoVentana.h"
+#include "support/SimuladorPrueba.h"
+
+namespace ocelar::test {
+namespace {
+
+// Factura C (type 11) numbers 1 to 3 of point of sale 3; number 4 does not exist.
+std::string Factura(int numero) {
+  const std::string n = std::to_string(numero);
+  return R"({"CbteTipo": 11, "PtoVta": 3, "CbteDesde": )" + n + R"(, "CbteHasta": )" + n +
+         R"(, "Concepto": 1, "DocTipo": 80, "DocNro": 20304050607, "CbteFch": "20240201",
+            "ImpTotal": 123456789.12, "ImpNeto": 123456789.12, "MonId": "PES", "MonCotiz": 1,
+            "Resultado": "A", "CodAutorizacion": "7403123456789)" + n + R"(", "EmisionTipo": "CAE",
+            "FchVto": "20240211", "FchProceso": "20240201100000"})";
+}
+
+class ConsultaVentanaTest : public EntornoVentana {
+ protected:
+  void SetUp() override {
+    EntornoVentana::SetUp();
+    for (int numero = 1; numero <= 3; ++numero) simulador->SembrarComprobante(Factura(numero));
+    simulador.EscribirIni(carpeta.Path());
+    IniciarAplicacion(carpeta.Folder());  // the start-up takes the simulator's hosts from the settings
+    ventana = std::make_unique<TForm2>(nullptr, dialogos);
+    ventana->show();
+    Control<QComboBox>(*ventana, "cxComboBox1")->setCurrentIndex(6);  // Factura C
+    Control<QSpinBox>(*ventana, "edPos")->setValue(3);
+  }
+  void Consultar(int desde, int hasta) {
+    Control<QSpinBox>(*ventana, "edInicial")->setValue(desde);
+    Control<QSpinBox>(*ventana, "edFinal")->setValue(hasta);
+    Control<QPushButton>(*ventana, "cxButton1")->click();
+  }
+  QAbstractItemModel& Grilla() { return *Control<QTableView>(*ventana, "cxGrid1")->model(); }
+  QString Celda(int fila, int columna) { return Grilla().data(Grilla().index(fila, columna)).toString(); }
+
+  SimuladorPrueba simulador;
+  std::unique_ptr<TForm2> ventana;
+};
+
+TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
+  // Looked at from inside the query, when its first voucher is about to be asked for.
+  bool consultarHabilitado = true;
+  QString progreso;
+  QMetaObject::invokeMethod(
+      ventana.get(),
+      [&] {
+        consultarHabilitado = Control<QPushButton>(*ventana, "cxButton1")->isEnabled();
+        progreso = Control<QProgressBar>(*ventana, "pbConsulta")->text();
+      },
+      Qt::QueuedConnection);
+
+  Consultar(1, 6);
+
+  EXPECT_FALSE(consultarHabilitado);
+  EXPECT_EQ(progreso, "Comprobante 1 de 6");
+  ASSERT_EQ(Grilla().rowCount(), 3);
+  for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));  // CBTEDESDE
+  EXPECT_EQ(Celda(0, 2), "20304050607.00");   // DOCNRO
+  EXPECT_EQ(Celda(0, 6), "123456789.12");     // IMPTOTAL
+  EXPECT_EQ(Celda(0, 15), "PES");             // MONID
+  EXPECT_EQ(Celda(0, 23), "11");              // CBTETIPO
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 4u) << "nothing is asked after the error";
+  EXPECT_TRUE(Control<QPushButton>(*ventana, "cxButton1")->isEnabled());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // A second query of the same range adds the same rows again.
+  Consultar(1, 3);
+  EXPECT_EQ(Grilla().rowCount(), 6);
+}
+
+TEST_F(ConsultaVentanaTest, CancelarDetieneLaConsultaTrasElComprobanteEnCurso) {
+  QMetaObject::invokeMethod(
+      ventana.get(), [&] { Control<QPushButton>(*ventana, "btnCancelar")->click(); }, Qt::QueuedConnection);
+  Consultar(1, 3);
+  EXPECT_EQ(Grilla().rowCount(), 1);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 1u);
+  EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_FALSE(Control<QWidget>(*ventana, "btnCancelar")->isVisible());
+}
+
+TEST_F(ConsultaVentanaTest, LosAvisosDelComandoLleganALaVentana) {
+  Consultar(0, 3);
+  EXPECT_EQ(dialogos.mensajes, std::vector<QString>{"El comprobante inicial debe ser mayor a 0"});
+
+  // Settings left blank: the command says so and shows the settings tab, reloaded from the file.
+  WriteFile(Ini(), "[Validacion]\nCertificado=\nClave=\nCUIT=\nHOMO=0\n");
+  Consultar(1, 3);
+  ASSERT_EQ(dialogos.mensajes.size(), 2u);
+  EXPECT_EQ(dialogos.mensajes[1], "Faltan parámetros necesarios");
+  EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentIndex(), 1);
+  EXPECT_EQ(Control<QLineEdit>(*ventana, "edCertificado")->text(), "");
+  EXPECT_EQ(simulador->Peticiones().size(), 0u);
+  EXPECT_EQ(Grilla().rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace ocelar::test

@@ -1,0 +1,82 @@
+#pragma once
+// What the window tests share: one application object for the process, dialogs answered in advance, and a
+// fresh program folder per test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "app/Main.h"
+#include "app/gui/AplicacionOcelar.h"
+#include "app/gui/Dialogos.h"
+#include "support/TempDir.h"
+
+namespace ocelar::test {
+
+// Records every box; the file dialog gives the queued answers in order ("" cancels), then cancels.
+class DialogosGrabados final : public Dialogos {
+ public:
+  void Mensaje(QWidget*, const QString& texto) override { mensajes.push_back(texto); }
+  void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
+  std::optional<QString> AbrirArchivo(QWidget*) override {
+    ++archivosPedidos;
+    if (respuestasArchivo.empty()) return std::nullopt;
+    const QString respuesta = respuestasArchivo.front();
+    respuestasArchivo.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
+  std::vector<QString> mensajes;
+  std::vector<QString> errores;
+  std::deque<QString> respuestasArchivo;
+  int archivosPedidos = 0;
+};
+
+// Created on first use and kept until the process ends, as the program does.
+inline AplicacionOcelar& Aplicacion() {
+  static int argc = 1;
+  static char nombre[] = "ocelar-pruebas";
+  static char* argv[] = {nombre, nullptr};
+  static AplicacionOcelar* aplicacion = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* nueva = new AplicacionOcelar(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ocelar"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return nueva;
+  }();
+  return *aplicacion;
+}
+
+// Each test starts the program on a folder of its own.
+class EntornoVentana : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Aplicacion().SetDialogos(dialogos);
+    IniciarAplicacion(carpeta.Folder());
+  }
+  void TearDown() override {
+    // Anything shown after the test lands here rather than in a box nobody answers.
+    static DialogosGrabados despues;
+    Aplicacion().SetDialogos(despues);
+  }
+
+  std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
+
+  TempDir carpeta;
+  DialogosGrabados dialogos;
+};
+
+// The child of `raiz` of that type and name; fails the test when there is none.
+template <typename T>
+T* Control(const QObject& raiz, const char* nombre) {
+  T* control = raiz.findChild<T*>(QString::fromLatin1(nombre));
+  EXPECT_NE(control, nullptr) << "no control " << nombre;
+  return control;
+}
+
+}  // namespace ocelar::test

@@ -1,0 +1,84 @@
+#include "app/gui/ModeloFacturas.h"
+
+#include <QLocale>
+#include <memory>
+
+#include "app/TablaFacturas.h"
+#include "gui/EntornoVentana.h"
+#include "platform/DbfTable.h"
+
+namespace ocelar::test {
+namespace {
+
+class ModeloFacturasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Aplicacion();
+    tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+  }
+
+  int Columna(const char* nombre) const {
+    for (int i = 0; i < modelo->columnCount(); ++i)
+      if (modelo->headerData(i, Qt::Horizontal).toString() == nombre) return i;
+    ADD_FAILURE() << "no column " << nombre;
+    return 0;
+  }
+  QString Texto(int fila, const char* columna) const {
+    return modelo->data(modelo->index(fila, Columna(columna))).toString();
+  }
+  void Asignar(const char* campo, double valor) { tabla->SetFloat(tabla->FindField(campo), valor); }
+
+  TempDir carpeta;
+  std::unique_ptr<DbfTable> tabla;
+  std::unique_ptr<ModeloFacturas> modelo;
+};
+
+TEST_F(ModeloFacturasTest, MuestraCadaFilaMientrasSeLlenaConPuntoDecimal) {
+  // Whatever the user's locale, numbers show with ".".
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+  modelo = std::make_unique<ModeloFacturas>(*tabla);
+  int insertadas = 0;
+  QObject::connect(modelo.get(), &QAbstractItemModel::rowsInserted, [&] { ++insertadas; });
+
+  tabla->Append();
+  EXPECT_EQ(modelo->rowCount(), 1) << "the row being filled shows at once";
+  tabla->SetInteger(tabla->FindField("CONCEPTO"), 1);
+  Asignar("DOCNRO", 20304050607.0);
+  Asignar("IMPTOTAL", 123456789.12);
+  Asignar("IMPNETO", -0.5);
+  tabla->SetString(tabla->FindField("MONID"), "DOL");
+  tabla->SetString(tabla->FindField("MONCOTIZ"), "1012.5000");
+  tabla->SetString(tabla->FindField("RESULTADO"), "A");
+  EXPECT_EQ(Texto(0, "RESULTADO"), "A") << "an assignment shows before the row is posted";
+  tabla->Post();
+
+  EXPECT_EQ(Texto(0, "CONCEPTO"), "1");
+  EXPECT_EQ(Texto(0, "DOCNRO"), "20304050607.00");
+  EXPECT_EQ(Texto(0, "IMPTOTAL"), "123456789.12");
+  EXPECT_EQ(Texto(0, "IMPNETO"), "-0.50");
+  EXPECT_EQ(Texto(0, "MONID"), "DOL");
+  EXPECT_EQ(Texto(0, "MONCOTIZ"), "1012.5000");
+  EXPECT_EQ(Texto(0, "IMPIVA"), "") << "a value never set shows empty";
+  EXPECT_EQ(modelo->data(modelo->index(0, Columna("IMPTOTAL")), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+            Qt::AlignRight);
+  EXPECT_FALSE(modelo->flags(modelo->index(0, 0)) & Qt::ItemIsEditable);
+
+  tabla->Append();
+  tabla->SetInteger(tabla->FindField("CBTEDESDE"), 2);
+  tabla->Post();
+  EXPECT_EQ(modelo->rowCount(), 2);
+  EXPECT_EQ(insertadas, 2);
+  EXPECT_EQ(Texto(1, "CBTEDESDE"), "2");
+  QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(ModeloFacturasTest, AlDestruirseDejaDeSeguirLaTabla) {
+  modelo = std::make_unique<ModeloFacturas>(*tabla);
+  modelo.reset();
+  tabla->Append();  // no observer left behind that points at the freed model
+  tabla->Post();
+  EXPECT_EQ(tabla->RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace ocelar::test

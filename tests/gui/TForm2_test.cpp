@@ -1,0 +1,401 @@
+#include "app/gui/TForm2.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include "app/TablaFacturas.h"
+#include "gui/EntornoVentana.h"
+#include "platform/DbfTable.h"
+#include "platform/Errors.h"
+#include "platform/IniFile.h"
+
+namespace ocelar::test {
+namespace {
+
+// The window with the query replaced by a recorder, so the click path runs without the services.
+class VentanaQueAnota final : public TForm2 {
+ public:
+  using TForm2::TForm2;
+
+  struct Llamada {
+    std::int32_t tipo, ptoVta, desde, hasta;
+  };
+  std::vector<Llamada> llamadas;
+  std::function<void(VentanaQueAnota&)> durante;  // runs inside the query
+
+ private:
+  void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                             std::int32_t aHasta) override {
+    llamadas.push_back({aTipoCmp, aPtoVta, aDesde, aHasta});
+    if (durante) durante(*this);
+  }
+};
+
+using TForm2Test = EntornoVentana;
+
+std::string Valor(const std::filesystem::path& ini, const char* clave) {
+  return IniFile(ini.string()).ReadString("Validacion", clave, "<ausente>");
+}
+
+TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
+  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+
+  EXPECT_EQ(ventana->windowTitle(), "Ocelar");
+  EXPECT_EQ(ventana->size(), QSize(813, 536));
+  EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentWidget()->objectName(), "cxTabSheet1");
+  EXPECT_EQ(Control<QLineEdit>(*ventana, "edCertificado")->text(), "");
+  EXPECT_EQ(Control<QLineEdit>(*ventana, "edClave")->text(), "");
+  EXPECT_EQ(Control<QLineEdit>(*ventana, "edCUIT")->text(), "");
+  EXPECT_FALSE(Control<QCheckBox>(*ventana, "cxCheckBox1")->isChecked());
+
+  auto* combo = Control<QComboBox>(*ventana, "cxComboBox1");
+  EXPECT_TRUE(combo->isEditable());
+  EXPECT_EQ(combo->currentIndex(), 0);
+  EXPECT_EQ(combo->currentText(), "Factura A");
+  const QStringList descripciones{"Factura A",      "Nota Débito A", "Nota Crédito A",
+                                  "Factura B",      "Nota Débito B", "Nota Crédito B",
+                                  "Factura C",      "Nota Débito C", "Nota Crédito C"};
+  ASSERT_EQ(combo->count(), descripciones.size());
+  for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), descripciones[i]);
+
+  EXPECT_EQ(Control<QTableView>(*ventana, "cxGrid1")->model()->rowCount(), 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(carpeta / "FACTURAS.DBF"));
+  EXPECT_FALSE(std::filesystem::exists(Ini())) << "building the window reads the settings, it writes nothing";
+  EXPECT_TRUE(dialogos.mensajes.empty());
+
+  ventana.reset();
+  ASSERT_TRUE(std::filesystem::exists(Ini()));
+  EXPECT_EQ(Valor(Ini(), "Certificado"), "");
+  EXPECT_EQ(Valor(Ini(), "Clave"), "");
+  EXPECT_EQ(Valor(Ini(), "CUIT"), "");
+  EXPECT_EQ(Valor(Ini(), "HOMO"), "0");
+  EXPECT_NE(ReadFile(Ini()).find("[Validacion]"), std::string::npos);
+}
+
+TEST_F(TForm2Test, CadaInicioEmpiezaConLaTablaVacia) {
+  {
+    auto anterior = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+    anterior->Append();
+    anterior->SetString(anterior->FindField("MONID"), "PES");
+    anterior->Post();
+  }
+  TForm2 ventana(nullptr, dialogos);
+  EXPECT_EQ(Control<QTableView>(ventana, "cxGrid1")->model()->rowCount(), 0);
+  EXPECT_EQ(DbfTable::Open((carpeta / "FACTURAS.DBF").string())->RecordCount(), 0);
+}
+
+TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
+  TForm2 ventana(nullptr, dialogos);
+  ventana.show();
+
+  struct Caso {
+    const char* nombre;
+    int x, y, ancho, alto;  // -1: the control's own size
+    const char* texto;      // nullptr: not checked
+  };
+  const Caso casos[] = {
+      {"cxLabel10", 16, 2, -1, -1, "Consulta de Comprobantes Electrónicos Emitidos"},
+      {"cxLabel5", 664, 3, -1, -1, "Corvanta"},
+      {"cxLabel6", 644, 32, -1, -1, nullptr},
+      {"cxLabel1", 16, 33, -1, -1, "Tipo De Comprobante:"},
+      {"cxComboBox1", 134, 33, 121, -1, nullptr},
+      {"cxLabel2", 272, 33, -1, -1, "Pto. De Venta:"},
+      {"edPos", 353, 32, 121, -1, nullptr},
+      {"cxLabel3", 16, 60, -1, -1, "Comprobante Inicial:"},
+      {"edInicial", 134, 59, 121, -1, nullptr},
+      {"cxLabel4", 272, 60, -1, -1, "Cbte Final:"},
+      {"edFinal", 353, 59, 121, -1, nullptr},
+      {"cxButton1", 16, 82, 75, 25, "Consultar"},
+      {"cxLabel7", 16, 24, -1, -1, "Certificado:"},
+      {"edCertificado", 82, 23, 239, -1, nullptr},
+      {"cxLabel8", 16, 56, -1, -1, "Clave:"},
+      {"edClave", 82, 55, 239, -1, nullptr},
+      {"cxLabel9", 16, 88, -1, -1, "CUIT:"},
+      {"edCUIT", 82, 87, 159, -1, nullptr},
+      {"cxCheckBox1", 16, 114, 121, -1, "Modo Homologación"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    auto* control = Control<QWidget>(ventana, c.nombre);
+    if (control == nullptr) continue;
+    EXPECT_EQ(control->pos(), QPoint(c.x, c.y));
+    if (c.ancho >= 0) {
+      EXPECT_EQ(control->width(), c.ancho);
+    }
+    if (c.alto >= 0) {
+      EXPECT_EQ(control->height(), c.alto);
+    }
+    if (c.texto == nullptr) continue;
+    const QString esperado = QString::fromUtf8(c.texto);
+    if (auto* etiqueta = qobject_cast<QLabel*>(control)) {
+      EXPECT_EQ(etiqueta->text(), esperado);
+    } else if (auto* boton = qobject_cast<QAbstractButton*>(control)) {
+      EXPECT_EQ(boton->text(), esperado);
+    } else {
+      ADD_FAILURE() << "no text to check";
+    }
+  }
+
+  auto* paginas = Control<QTabWidget>(ventana, "cxPageControl1");
+  ASSERT_EQ(paginas->count(), 2);
+  EXPECT_EQ(paginas->tabText(0), "Consultas");
+  EXPECT_EQ(paginas->tabText(1), "Configuración");
+  EXPECT_EQ(paginas->widget(1)->objectName(), "cxTabSheet2");
+  EXPECT_EQ(Control<QWidget>(ventana, "Panel1")->height(), 113);
+  EXPECT_EQ(Control<QWidget>(ventana, "Panel2")->height(), 140);
+  EXPECT_EQ(Control<QWidget>(ventana, "cxGrid1")->y(), 113);
+
+  for (const char* nombre : {"edPos", "edInicial", "edFinal"}) {
+    auto* giro = Control<QSpinBox>(ventana, nombre);
+    EXPECT_EQ(giro->minimum(), INT_MIN) << nombre;
+    EXPECT_EQ(giro->maximum(), INT_MAX) << nombre;
+  }
+  // The progress strip belongs to a running query only.
+  EXPECT_FALSE(Control<QWidget>(ventana, "pbConsulta")->isVisible());
+  EXPECT_FALSE(Control<QWidget>(ventana, "btnCancelar")->isVisible());
+}
+
+TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
+  TForm2 ventana(nullptr, dialogos);
+  auto* grilla = Control<QTableView>(ventana, "cxGrid1");
+  const QAbstractItemModel* modelo = grilla->model();
+  const char* nombres[] = {"CONCEPTO",   "DOCTIPO",    "DOCNRO",     "CBTEDESDE", "CBTEHASTA",  "CBTEFCH",
+                           "IMPTOTAL",   "IMPTOTCONC", "IMPNETO",    "IMPOPEX",   "IMPTRIB",    "IMPIVA",
+                           "FCHSERVDES", "FCHSERVHAS", "FCHVTOPAGO", "MONID",     "MONCOTIZ",   "RESULTADO",
+                           "CODAUTORIZ", "EMISIONTIP", "FCHVTO",     "FCHPROCESO", "PTOVTA",    "CBTETIPO"};
+  ASSERT_EQ(modelo->columnCount(), 24);
+  for (int i = 0; i < 24; ++i)
+    EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), nombres[i]) << "column " << i;
+
+  const std::pair<int, int> anchos[] = {{5, 50},  {12, 69}, {13, 70}, {14, 73}, {16, 59},
+                                        {17, 81}, {18, 89}, {19, 64}, {20, 62}, {21, 73}};
+  for (const auto& [columna, ancho] : anchos) EXPECT_EQ(grilla->columnWidth(columna), ancho) << nombres[columna];
+  EXPECT_EQ(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
+
+  EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(TForm2Test, SalirDeConfiguracionGuardaYMostrarlaRecarga) {
+  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+  auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");
+  auto* certificado = Control<QLineEdit>(*ventana, "edCertificado");
+  auto* clave = Control<QLineEdit>(*ventana, "edClave");
+  auto* cuit = Control<QLineEdit>(*ventana, "edCUIT");
+  auto* homo = Control<QCheckBox>(*ventana, "cxCheckBox1");
+
+  paginas->setCurrentIndex(1);
+  certificado->setText("cert.crt");
+  clave->setText("/claves/clave.key");
+  cuit->setText("20-12345678-9");
+  homo->setChecked(true);
+  EXPECT_FALSE(std::filesystem::exists(Ini())) << "typing writes nothing";
+  paginas->setCurrentIndex(0);
+  EXPECT_EQ(Valor(Ini(), "Certificado"), "cert.crt");
+  EXPECT_EQ(Valor(Ini(), "Clave"), "/claves/clave.key");
+  EXPECT_EQ(Valor(Ini(), "CUIT"), "20-12345678-9");
+  EXPECT_EQ(Valor(Ini(), "HOMO"), "1");
+
+  // A file edited by hand while the tab is hidden, names in any case: showing the tab reloads it.
+  WriteFile(Ini(), "; a mano\n[validacion]\ncertificado=otro.crt\nCLAVE=k.key\ncuit=1\nHomo=1\n");
+  homo->setChecked(false);
+  paginas->setCurrentIndex(1);
+  EXPECT_EQ(certificado->text(), "otro.crt");
+  EXPECT_EQ(clave->text(), "k.key");
+  EXPECT_EQ(cuit->text(), "1");
+  EXPECT_TRUE(homo->isChecked());
+
+  // Closing while the tab is current still saves it.
+  cuit->setText("30-71234567-1");
+  ventana.reset();
+  EXPECT_EQ(Valor(Ini(), "CUIT"), "30-71234567-1");
+  EXPECT_NE(ReadFile(Ini()).find("; a mano"), std::string::npos);
+}
+
+TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
+  const std::pair<const char*, bool> casos[] = {
+      {"Homo=1", true}, {"HOMO=1", true}, {"Homo=0", false}, {"Homo=true", false}, {"Homo=", false}, {"", false}};
+  for (const auto& [linea, marcada] : casos) {
+    SCOPED_TRACE(linea);
+    WriteFile(Ini(), std::string("[Validacion]\n") + linea + "\n");
+    TForm2 ventana(nullptr, dialogos);
+    EXPECT_EQ(Control<QCheckBox>(ventana, "cxCheckBox1")->isChecked(), marcada);
+  }
+}
+
+TEST_F(TForm2Test, ElTipoDeComprobanteSaleDelCatalogo) {
+  struct Caso {
+    int indice;            // -1: type the text instead of choosing
+    const char* escrito;
+    std::int32_t tipo;     // 0: refused
+  };
+  const Caso casos[] = {
+      {0, nullptr, 1},           {3, nullptr, 6},          {8, nullptr, 13},
+      {-1, "Factura B", 6},      {-1, "Nota Crédito C", 13},
+      {-1, "Factura Z", 0},      {-1, "factura b", 0},     {-1, "", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.escrito ? c.escrito : std::to_string(c.indice));
+    DialogosGrabados propios;
+    VentanaQueAnota ventana(nullptr, propios);
+    auto* combo = Control<QComboBox>(ventana, "cxComboBox1");
+    Control<QSpinBox>(ventana, "edPos")->setValue(4);
+    Control<QSpinBox>(ventana, "edInicial")->setValue(-5);
+    Control<QSpinBox>(ventana, "edFinal")->setValue(INT_MAX);
+    if (c.indice >= 0) combo->setCurrentIndex(c.indice);
+    else combo->setEditText(QString::fromUtf8(c.escrito));
+
+    Control<QPushButton>(ventana, "cxButton1")->click();
+
+    if (c.tipo == 0) {
+      EXPECT_TRUE(ventana.llamadas.empty());
+      ASSERT_EQ(propios.mensajes.size(), 1u);
+      EXPECT_EQ(propios.mensajes[0], QStringLiteral("Tipo de comprobante no válido: ") + QString::fromUtf8(c.escrito));
+    } else {
+      ASSERT_EQ(ventana.llamadas.size(), 1u);
+      EXPECT_EQ(ventana.llamadas[0].tipo, c.tipo);
+      EXPECT_EQ(ventana.llamadas[0].ptoVta, 4);
+      EXPECT_EQ(ventana.llamadas[0].desde, -5);
+      EXPECT_EQ(ventana.llamadas[0].hasta, INT_MAX);
+      EXPECT_TRUE(propios.mensajes.empty());
+    }
+    EXPECT_TRUE(propios.errores.empty());
+  }
+}
+
+TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
+  WriteFile(Ini(), "[Validacion]\nCUIT=20111111112\n");
+  VentanaQueAnota ventana(nullptr, dialogos);
+  ventana.show();
+  auto* consultar = Control<QPushButton>(ventana, "cxButton1");
+  auto* cancelar = Control<QPushButton>(ventana, "btnCancelar");
+  auto* progreso = Control<QProgressBar>(ventana, "pbConsulta");
+  auto* cuit = Control<QLineEdit>(ventana, "edCUIT");
+  cuit->setText("cambiado");
+
+  ventana.durante = [&](VentanaQueAnota& v) {
+    EXPECT_FALSE(consultar->isEnabled());
+    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
+    EXPECT_TRUE(progreso->isVisible());
+
+    v.CursorOcupado(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    v.Progreso(2, 5);
+    EXPECT_EQ(progreso->text(), "Comprobante 2 de 5");
+    EXPECT_EQ(progreso->value(), 2);
+    EXPECT_EQ(progreso->maximum(), 5);
+    EXPECT_FALSE(v.Cancelado());
+    // A click that waits in the queue is taken while the progress is shown.
+    QMetaObject::invokeMethod(cancelar, [cancelar] { cancelar->click(); }, Qt::QueuedConnection);
+    v.Progreso(3, 5);
+    EXPECT_TRUE(v.Cancelado());
+
+    v.Mensaje("Faltan parámetros necesarios");
+    v.MostrarConfiguracion();
+    EXPECT_EQ(Control<QTabWidget>(v, "cxPageControl1")->currentIndex(), 1);
+    EXPECT_EQ(cuit->text(), "20111111112") << "showing the tab reloads it";
+    // The query ends here without putting the cursor back: the window does.
+  };
+  consultar->click();
+
+  ASSERT_EQ(ventana.llamadas.size(), 1u);
+  EXPECT_EQ(dialogos.mensajes, std::vector<QString>{"Faltan parámetros necesarios"});
+  EXPECT_TRUE(consultar->isEnabled());
+  EXPECT_FALSE(cancelar->isVisible());
+  EXPECT_FALSE(progreso->isVisible());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // The next query starts afresh; closing the window stops it too.
+  ventana.durante = [&](VentanaQueAnota& v) {
+    EXPECT_FALSE(v.Cancelado());
+    v.close();
+    EXPECT_TRUE(v.Cancelado());
+  };
+  Control<QTabWidget>(ventana, "cxPageControl1")->setCurrentIndex(0);
+  consultar->click();
+  EXPECT_EQ(ventana.llamadas.size(), 2u);
+  EXPECT_TRUE(dialogos.errores.empty());
+}
+
+TEST_F(TForm2Test, UnFalloDelManejadorSeInformaYLaVentanaSigue) {
+  VentanaQueAnota ventana(nullptr, dialogos);
+  auto* consultar = Control<QPushButton>(ventana, "cxButton1");
+  ventana.durante = [](VentanaQueAnota& v) {
+    v.CursorOcupado(true);
+    throw TransportError("No se pudo conectar con wswhomo.afip.gov.ar: tiempo agotado");
+  };
+  consultar->click();
+  EXPECT_EQ(dialogos.errores, std::vector<QString>{"No se pudo conectar con wswhomo.afip.gov.ar: tiempo agotado"});
+  EXPECT_TRUE(consultar->isEnabled());
+  EXPECT_FALSE(Control<QWidget>(ventana, "btnCancelar")->isVisibleTo(&ventana));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  ventana.durante = [](VentanaQueAnota&) { throw 42; };
+  consultar->click();
+  ASSERT_EQ(dialogos.errores.size(), 2u);
+  EXPECT_FALSE(dialogos.errores[1].isEmpty());
+
+  ventana.durante = nullptr;
+  consultar->click();
+  EXPECT_EQ(ventana.llamadas.size(), 3u);
+  EXPECT_EQ(dialogos.errores.size(), 2u);
+}
+
+TEST_F(TForm2Test, UnaConfiguracionQueNoSePuedeEscribirSeInformaAlCerrar) {
+  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+  std::filesystem::create_directory(Ini());  // the settings file cannot be replaced by a directory
+  ventana.reset();
+  ASSERT_EQ(dialogos.errores.size(), 1u);
+  EXPECT_TRUE(dialogos.errores[0].contains("Ocelar.ini")) << dialogos.errores[0].toStdString();
+}
+
+TEST_F(TForm2Test, UnaTablaQueNoSePuedeAbrirImpideConstruirLaVentana) {
+  // A folder in the table's place: it is not deleted, and it does not open as a table.
+  std::filesystem::create_directory(carpeta / "FACTURAS.DBF");
+  WriteFile(carpeta / "FACTURAS.DBF" / "dentro", "x");
+  try {
+    TForm2 ventana(nullptr, dialogos);
+    ADD_FAILURE() << "the window was built";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find((carpeta / "FACTURAS.DBF").string()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+TEST_F(TForm2Test, LosBotonesDeArchivoSoloCambianElTextoAlConfirmar) {
+  TForm2 ventana(nullptr, dialogos);
+  for (const char* nombre : {"edCertificado", "edClave"}) {
+    SCOPED_TRACE(nombre);
+    auto* edicion = Control<QLineEdit>(ventana, nombre);
+    auto* boton = edicion->findChild<QAction*>();
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(edicion->actions().contains(boton));
+    edicion->setText("escrito.crt");
+    dialogos.archivosPedidos = 0;
+    dialogos.respuestasArchivo = {QString(), QStringLiteral("/ruta/elegida/archivo.pem")};
+
+    boton->trigger();
+    EXPECT_EQ(edicion->text(), "escrito.crt");
+    boton->trigger();
+    EXPECT_EQ(edicion->text(), "/ruta/elegida/archivo.pem");
+    EXPECT_EQ(dialogos.archivosPedidos, 2);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+}  // namespace
+}  // namespace ocelar::test

@@ -1,0 +1,212 @@
+#include "platform/HttpTransport.h"
+
+#include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include "platform/Errors.h"
+#include "platform/PruebaTls.h"
+
+namespace ocelar {
+namespace {
+
+using test::ParClave;
+using test::ServidorTls;
+
+// Many distributions raise OpenSSL's default security level to 2; this program does too, before anything loads
+// OpenSSL's configuration, so that the low-level setting is tested against that default.
+const test::TempDir& ConfiguracionOpenssl() {
+  static test::TempDir dir;
+  static const bool lista = [] {
+    test::WriteFile(dir / "openssl.cnf",
+                    "openssl_conf = openssl_init\n[openssl_init]\nssl_conf = ssl_sect\n[ssl_sect]\n"
+                    "system_default = system_default_sect\n[system_default_sect]\n"
+                    "CipherString = DEFAULT:@SECLEVEL=2\n");
+    setenv("OPENSSL_CONF", (dir / "openssl.cnf").c_str(), 1);
+    return true;
+  }();
+  (void)lista;
+  return dir;
+}
+const test::TempDir& kConfiguracion = ConfiguracionOpenssl();
+
+// 1024-bit Diffie-Hellman parameters: public values, too short for OpenSSL's security level 2.
+constexpr const char* kDh1024 =
+    "-----BEGIN DH PARAMETERS-----\n"
+    "MIGHAoGBAM7xQsyF4AdKWGpQrMmk5//Y1+rscV7WovmmpVrMDzeRbAlNG+b4i/Zf\n"
+    "7QK73BcCQoExPwKzpDLOpvGHgT1c9ZcvfWloGkpu0aYm8r1lmEh4YaW4PLx1Pb2t\n"
+    "0xNaBJOVXgcaGJ1ZEZS4wDyYaC4Ye59qLh0oeNIyJZE27mc9hEz3AgEC\n"
+    "-----END DH PARAMETERS-----\n";
+
+struct Pki {
+  test::TempDir dir;
+  ParClave ca, otraCa, servidor, otroNombre, servidorRsa;
+  Pki() {
+    ca = test::CrearCa(dir.Path(), "ca");
+    otraCa = test::CrearCa(dir.Path(), "otra-ca");
+    servidor = test::CrearCertificado(dir.Path(), "servidor", ca, "/CN=127.0.0.1", "IP:127.0.0.1,DNS:localhost");
+    otroNombre = test::CrearCertificado(dir.Path(), "otro", ca, "/CN=otro.example", "DNS:otro.example");
+    servidorRsa = test::CrearCertificado(dir.Path(), "rsa", ca, "/CN=127.0.0.1", "IP:127.0.0.1", true);
+  }
+};
+
+class HttpTransportTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { pki_ = new Pki(); }
+  static void TearDownTestSuite() {
+    delete pki_;
+    pki_ = nullptr;
+  }
+
+  static HttpOptions Opciones(long timeout = 10) {
+    HttpOptions o;
+    o.caFile = pki_->ca.cert.string();
+    o.timeoutSeconds = timeout;
+    return o;
+  }
+
+  static std::string MensajeDe(HttpTransport& t, const std::string& url) {
+    try {
+      t.Post(url, "text/xml", "\"\"", "<x/>");
+    } catch (const TransportError& e) {
+      return e.what();
+    }
+    return "(no error)";
+  }
+
+  static Pki* pki_;
+};
+Pki* HttpTransportTest::pki_ = nullptr;
+
+TEST_F(HttpTransportTest, PostsHeadersAndBodyAndReusesTheConnection) {
+  ServidorTls servidor(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content("<respuesta/>", "text/xml; charset=utf-8");
+  });
+  HttpTransport t(Opciones());
+  const std::string cuerpo(5000, 'a');  // large enough that a client would otherwise ask for 100-continue
+  const HttpResponse r = t.Post(servidor.Url("/ws/services/LoginCms"), "text/xml; charset=\"utf-8\"", "\"\"", cuerpo);
+  t.Post(servidor.Url("/otra"), "text/xml", "\"accion\"", "<b/>");
+
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.reason, "Internal Server Error");
+  EXPECT_EQ(r.contentType, "text/xml; charset=utf-8");
+  EXPECT_EQ(r.body, "<respuesta/>");
+  const auto recibidos = servidor.Recibidos();
+  ASSERT_EQ(recibidos.size(), 2u);
+  EXPECT_EQ(recibidos[0].path, "/ws/services/LoginCms");
+  EXPECT_EQ(recibidos[0].soapAction, "\"\"");
+  EXPECT_EQ(recibidos[0].contentType, "text/xml; charset=\"utf-8\"");
+  EXPECT_EQ(recibidos[0].body, cuerpo);
+  EXPECT_EQ(recibidos[1].soapAction, "\"accion\"");
+  EXPECT_EQ(recibidos[0].remotePort, recibidos[1].remotePort) << "second call opened a new connection";
+}
+
+TEST_F(HttpTransportTest, FailuresNameTheHostAndWhatFailed) {
+  ServidorTls bueno(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(5000, 'x'), "text/plain");
+  });
+  ServidorTls otroNombre(pki_->otroNombre, [](const httplib::Request&, httplib::Response&) {});
+  int cerrado = 0;
+  {
+    ServidorTls efimero(pki_->servidor, [](const httplib::Request&, httplib::Response&) {});
+    cerrado = efimero.Puerto();
+  }
+  const std::string hostCerrado = "127.0.0.1:" + std::to_string(cerrado);
+
+  struct Caso {
+    const char* nombre;
+    HttpOptions opciones;
+    std::string url;
+    std::vector<std::string> fragmentos;
+  };
+  HttpOptions otraCa = Opciones();
+  otraCa.caFile = pki_->otraCa.cert.string();
+  HttpOptions sinArchivoCa = Opciones();
+  sinArchivoCa.caFile = (pki_->dir / "no-existe.pem").string();
+  HttpOptions limitada = Opciones();
+  limitada.maxResponseBytes = 1000;
+  const std::vector<Caso> casos = {
+      {"unknown CA", otraCa, bueno.Url(), {"Certificado del servidor " + bueno.Host() + " no verificado"}},
+      {"name mismatch", Opciones(), otroNombre.Url(), {"Certificado del servidor " + otroNombre.Host()}},
+      {"refused", Opciones(), "https://" + hostCerrado + "/", {"No se pudo conectar con " + hostCerrado, "refused"}},
+      {"CA file missing", sinArchivoCa, bueno.Url(), {"no-existe.pem", "CA"}},
+      {"over the size bound", limitada, bueno.Url(), {bueno.Host(), "supera el límite de 1000 bytes"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    HttpTransport t(c.opciones);
+    const std::string mensaje = MensajeDe(t, c.url);
+    for (const std::string& f : c.fragmentos) EXPECT_NE(mensaje.find(f), std::string::npos) << mensaje;
+  }
+  EXPECT_EQ(bueno.Recibidos().size(), 1u) << "only the size-bound case may reach the handler";
+}
+
+TEST_F(HttpTransportTest, SizeBoundHoldsWithoutContentLength) {
+  ServidorTls servidor(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+      const std::string trozo(4096, 'y');
+      for (int i = 0; i < 8; ++i) sink.write(trozo.data(), trozo.size());
+      sink.done();
+      return true;
+    });
+  });
+  HttpOptions o = Opciones();
+  o.maxResponseBytes = 10000;
+  HttpTransport t(o);
+  const std::string mensaje = MensajeDe(t, servidor.Url());
+  EXPECT_NE(mensaje.find("supera el límite de 10000 bytes"), std::string::npos) << mensaje;
+}
+
+TEST_F(HttpTransportTest, TimeoutBoundsACallThatGetsNoAnswer) {
+  ServidorTls* yo = nullptr;
+  ServidorTls servidor(pki_->servidor, [&yo](const httplib::Request&, httplib::Response&) { yo->EsperarLiberacion(); });
+  yo = &servidor;
+  HttpTransport t(Opciones(1));
+  const std::string mensaje = MensajeDe(t, servidor.Url());
+  servidor.Liberar();
+  EXPECT_NE(mensaje.find("Sin respuesta completa de " + servidor.Host() + " en 1 segundo "), std::string::npos)
+      << mensaje;
+  EXPECT_NE(mensaje.find("Timeout"), std::string::npos) << mensaje;
+}
+
+// A server that offers only TLS 1.2 with a DHE suite and 1024-bit DH parameters.
+void SoloDhCorto(SSL_CTX& ctx) {
+  SSL_CTX_set_security_level(&ctx, 0);
+  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
+  SSL_CTX_set_cipher_list(&ctx, "DHE-RSA-AES128-GCM-SHA256:@SECLEVEL=0");
+  BIO* bio = BIO_new_mem_buf(kDh1024, -1);
+  EVP_PKEY* dh = PEM_read_bio_Parameters(bio, nullptr);
+  BIO_free(bio);
+  if (dh == nullptr || SSL_CTX_set0_tmp_dh_pkey(&ctx, dh) != 1) throw std::runtime_error("DH parameters");
+}
+
+TEST_F(HttpTransportTest, WeakDhKeyIsRefusedByDefaultAndNamesTheSetting) {
+  ServidorTls servidor(
+      pki_->servidorRsa, [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
+      &SoloDhCorto);
+  HttpTransport normal(Opciones());
+  const std::string mensaje = MensajeDe(normal, servidor.Url());
+  EXPECT_NE(mensaje.find("dh key too small"), std::string::npos) << mensaje;
+  EXPECT_NE(mensaje.find("TLSSeguridadBaja"), std::string::npos) << mensaje;
+  EXPECT_NE(mensaje.find("Servicios"), std::string::npos) << mensaje;
+  EXPECT_NE(mensaje.find(servidor.Host()), std::string::npos) << mensaje;
+
+  HttpOptions baja = Opciones();
+  baja.lowSecurityLevel = true;
+  HttpTransport permisivo(baja);
+  EXPECT_EQ(permisivo.Post(servidor.Url(), "text/plain", "\"\"", "x").body, "ok");
+  // The setting belongs to that transport only.
+  EXPECT_NE(MensajeDe(normal, servidor.Url()).find("dh key too small"), std::string::npos);
+}
+
+TEST(HostDeUrl, GivesHostAndExplicitPort) {
+  EXPECT_EQ(HostDeUrl("https://wsaa.afip.gov.ar/ws/services/LoginCms"), "wsaa.afip.gov.ar");
+  EXPECT_EQ(HostDeUrl("https://127.0.0.1:4443/x"), "127.0.0.1:4443");
+  EXPECT_EQ(HostDeUrl("no es una url"), "no es una url");
+}
+
+}  // namespace
+}  // namespace ocelar

@@ -1,0 +1,158 @@
+#include "platform/IniFile.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "support/TempDir.h"
+
+namespace ocelar {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+TEST(IniFile, MatchesNamesWithoutRegardToCase) {
+  TempDir dir;
+  WriteFile(dir / "a.ini",
+            "; hand-written\n"
+            "[Validacion]\n"
+            "Homo = 1\n"
+            "  Certificado=  cert.crt  \n"
+            "\n"
+            "[servicios]\r\n"
+            "timeout=30\r\n");
+  const IniFile ini((dir / "a.ini").string());
+  struct Caso {
+    std::string section, key, expected;
+  };
+  const std::vector<Caso> casos{
+      {"Validacion", "HOMO", "1"},
+      {"VALIDACION", "homo", "1"},
+      {"validacion", "Certificado", "cert.crt"},
+      {"Servicios", "Timeout", "30"},
+      {"Validacion", "Timeout", "def"},
+      {"Otra", "Homo", "def"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.section + "/" + caso.key);
+    EXPECT_EQ(ini.ReadString(caso.section, caso.key, "def"), caso.expected);
+  }
+  EXPECT_EQ(ini.ReadInteger("SERVICIOS", "TIMEOUT", 60), 30);
+  EXPECT_EQ(ini.ReadInteger("Validacion", "Certificado", 60), 60);
+  EXPECT_TRUE(ini.ValueExists("validacion", "homo"));
+  EXPECT_FALSE(ini.ValueExists("validacion", "clave"));
+
+  const IniFile missing((dir / "none.ini").string());
+  EXPECT_EQ(missing.ReadString("Validacion", "Homo", "0"), "0");
+  EXPECT_FALSE(missing.ValueExists("Validacion", "Homo"));
+}
+
+TEST(IniFile, WritesReachTheFileAndReadBackExactly) {
+  TempDir dir;
+  const std::string file = (dir / "Ocelar.ini").string();
+  IniFile writer(file);
+  const IniFile reader(file);
+  const std::vector<std::string> values{
+      "/home/ana/mis certificados/cert.crt",
+      "  leading",
+      "trailing  ",
+      " both ",
+      "\"quoted\"",
+      "",
+      "a=b;c # not a comment",
+      "ñandú",
+      "\"",
+      "\"half",
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE("[" + value + "]");
+    writer.WriteString("Validacion", "Certificado", value);
+    EXPECT_EQ(reader.ReadString("VALIDACION", "certificado", "def"), value);
+  }
+  // Writing through another spelling of the names changes the same key.
+  writer.WriteString("VALIDACION", "HOMO", "1");
+  writer.WriteString("validacion", "Homo", "0");
+  EXPECT_EQ(ReadFile(file), "[Validacion]\nCertificado=\"half\nHOMO=0\n");
+}
+
+TEST(IniFile, KeepsWhatAPersonWroteInTheFile) {
+  TempDir dir;
+  const std::string file = (dir / "Ocelar.ini").string();
+  WriteFile(file,
+            "; Ocelar settings\n"
+            "# edited by hand\n"
+            "[Validacion]\n"
+            "  Homo = 1\n"
+            "Propia=valor propio\n"
+            "\n"
+            "[Servicios]\n"
+            "WSWHomo=127.0.0.1:8443\n"
+            "; comment kept\n"
+            "\n"
+            "\n"
+            "[Otra]\n"
+            "x=1");
+  ::chmod(file.c_str(), 0640);
+  IniFile ini(file);
+  ini.WriteString("VALIDACION", "HOMO", "0");
+  ini.WriteString("Validacion", "CUIT", "20-11111111-2");
+  ini.WriteString("servicios", "Timeout", "5");
+  ini.WriteString("Otra", "y", "2");
+  ini.WriteString("Nueva", "Clave", "clave.key");
+  EXPECT_EQ(ReadFile(file),
+            "; Ocelar settings\n"
+            "# edited by hand\n"
+            "[Validacion]\n"
+            "  Homo=0\n"
+            "Propia=valor propio\n"
+            "CUIT=20-11111111-2\n"
+            "\n"
+            "[Servicios]\n"
+            "WSWHomo=127.0.0.1:8443\n"
+            "; comment kept\n"
+            "Timeout=5\n"
+            "\n"
+            "\n"
+            "[Otra]\n"
+            "x=1\n"
+            "y=2\n"
+            "\n"
+            "[Nueva]\n"
+            "Clave=clave.key\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+      << "no temporary file left";
+}
+
+TEST(IniFile, RefusedWritesLeaveTheFileAsItWas) {
+  TempDir dir;
+  const std::string file = (dir / "Ocelar.ini").string();
+  WriteFile(file, "[Validacion]\nCUIT=1\n");
+  IniFile ini(file);
+  for (const std::string value : {"a\nb", "a\r", "\nHomo=1"}) {
+    EXPECT_THROW(ini.WriteString("Validacion", "CUIT", value), SettingsError);
+  }
+  EXPECT_EQ(ReadFile(file), "[Validacion]\nCUIT=1\n");
+
+  const std::string unreachable = (dir / "no-such-folder" / "Ocelar.ini").string();
+  IniFile elsewhere(unreachable);
+  try {
+    elsewhere.WriteString("Validacion", "CUIT", "1");
+    ADD_FAILURE() << "no SettingsError";
+  } catch (const SettingsError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(unreachable), std::string::npos) << message;
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+  }
+}
+
+}  // namespace
+}  // namespace ocelar

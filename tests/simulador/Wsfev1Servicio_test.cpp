@@ -1,0 +1,631 @@
+// The simulated WSFEv1 answering hand-written requests: envelope and faults, Auth, seeded and authorised
+// vouchers, CAEA, parameter queries.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Wsfev1Prueba.h"
+#include "platform/Errors.h"
+#include "simulador/Wsfev1Escritor.h"
+#include "support/TempDir.h"
+
+namespace ocelar::test {
+namespace {
+
+using sim::TextoDouble;
+
+// The names of the children of an element, in order.
+std::vector<std::string> Nombres(pugi::xml_node padre) {
+  std::vector<std::string> r;
+  for (const auto h : padre.children()) r.emplace_back(h.name());
+  return r;
+}
+
+// s with the first occurrence of de replaced by a.
+std::string Cambiar(std::string s, const std::string& de, const std::string& a) {
+  return s.replace(s.find(de), de.size(), a);
+}
+
+class Wsfev1Servicio : public Wsfev1Prueba {};
+
+TEST_F(Wsfev1Servicio, AnswersInTheEndpointsExactShape) {
+  const auto r = Crudo(AccionWsfev1("FEDummy"), SobreWsfev1("FEDummy", ""));
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.operacion, "FEDummy");
+  EXPECT_EQ(
+      r.cuerpo,
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><soap:Body><FEDummyResponse "
+      "xmlns=\"http://ar.gov.afip.dif.FEV1/\"><FEDummyResult><AppServer>OK</AppServer><DbServer>OK</DbServer>"
+      "<AuthServer>OK</AuthServer></FEDummyResult></FEDummyResponse></soap:Body></soap:Envelope>");
+}
+
+TEST_F(Wsfev1Servicio, ReadsElementsByNamespaceNotByPrefix) {
+  servicio_->SembrarComprobante(R"({"CbteTipo": 6, "PtoVta": 3, "CbteDesde": 8})");
+  const std::string auth = "<a:Auth><a:Token>" + ticket_.token + "</a:Token><a:Sign>" + ticket_.sign +
+                           "</a:Sign><a:Cuit>20111111112</a:Cuit></a:Auth>";
+  const auto conPrefijo =
+      Crudo("http://ar.gov.afip.dif.FEV1/FECompConsultar",  // without quotes too
+            "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Header/><s:Body>"
+            "<a:FECompConsultar xmlns:a=\"http://ar.gov.afip.dif.FEV1/\">" +
+                auth +
+                "<a:FeCompConsReq><a:CbteTipo>6</a:CbteTipo><a:CbteNro> 8 </a:CbteNro><a:PtoVta>3</a:PtoVta>"
+                "</a:FeCompConsReq></a:FECompConsultar></s:Body></s:Envelope>");
+  EXPECT_EQ(conPrefijo.Valor("ResultGet/CbteDesde"), "8") << conPrefijo.cuerpo;
+
+  // Unqualified elements, or ones marked nil, are not the service's: the numbers read as 0.
+  const auto sinEspacio =
+      Pedir("FECompConsultar",
+            "<FeCompConsReq><CbteTipo xmlns=\"\">6</CbteTipo><CbteNro xmlns=\"\">8</CbteNro>"
+            "<PtoVta xmlns=\"\">3</PtoVta></FeCompConsReq>");
+  EXPECT_EQ(sinEspacio.Valor("Errors/Err/Code"), "602");
+  const auto nil =
+      Pedir("FECompConsultar",
+            "<FeCompConsReq xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\" i:nil=\"true\">"
+            "<CbteTipo>6</CbteTipo><CbteNro>8</CbteNro><PtoVta>3</PtoVta></FeCompConsReq>");
+  EXPECT_EQ(nil.Valor("Errors/Err/Code"), "602");
+}
+
+TEST_F(Wsfev1Servicio, RefusesWhatTheEndpointCannotRouteOrReadWithAFault) {
+  struct Caso {
+    const char* nombre;
+    std::string accion, cuerpo;
+    const char* faultcode;
+    const char* comienzo;  // of the fault string
+  };
+  const std::string consulta =
+      SobreWsfev1("FECompUltimoAutorizado", Auth() + "<PtoVta>1</PtoVta><CbteTipo>1</CbteTipo>");
+  const Caso casos[] = {
+      {"acción desconocida", AccionWsfev1("FEParamGetActividades"),
+       SobreWsfev1("FEParamGetActividades", Auth()), "soap:Client",
+       "Server did not recognize the value of HTTP Header SOAPAction: "
+       "http://ar.gov.afip.dif.FEV1/FEParamGetActividades."},
+      {"acción vacía", "\"\"", consulta, "soap:Client",
+       "Server did not recognize the value of HTTP Header SOAPAction: ."},
+      {"acción de otro espacio", "\"http://otro/FECompUltimoAutorizado\"", consulta, "soap:Client",
+       "Server did not recognize the value"},
+      {"cuerpo de otra operación", AccionWsfev1("FECompConsultar"), consulta, "soap:Client",
+       "Server was unable to read request. ---> There is an error in XML document (1, "},
+      {"no es XML", AccionWsfev1("FEDummy"), "<soap:Envelope", "soap:Client",
+       "Server was unable to read request. ---> There is an error in XML document"},
+      {"SOAP 1.2", AccionWsfev1("FEDummy"),
+       "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body/></e:Envelope>",
+       "soap:VersionMismatch", "Possible SOAP version mismatch"},
+      {"sin Body", AccionWsfev1("FEDummy"),
+       "<e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\"/>", "soap:Client",
+       "Server was unable to read request."},
+      {"número ilegible", AccionWsfev1("FECompUltimoAutorizado"),
+       SobreWsfev1("FECompUltimoAutorizado", Auth() + "<PtoVta>uno</PtoVta><CbteTipo>1</CbteTipo>"),
+       "soap:Client", "Server was unable to read request. ---> There is an error in XML document (1, "},
+      {"número fuera de rango", AccionWsfev1("FECompUltimoAutorizado"),
+       SobreWsfev1("FECompUltimoAutorizado", Auth() + "<PtoVta>2147483648</PtoVta><CbteTipo>1</CbteTipo>"),
+       "soap:Client", "Server was unable to read request."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto r = Crudo(c.accion, c.cuerpo);
+    EXPECT_EQ(r.status, 500);
+    const auto fault = r.doc->select_node("/soap:Envelope/soap:Body/soap:Fault").node();
+    ASSERT_TRUE(fault) << r.cuerpo;
+    EXPECT_EQ(std::string(fault.child_value("faultcode")), c.faultcode);
+    EXPECT_EQ(std::string(fault.child_value("faultstring")).rfind(c.comienzo, 0), 0u)
+        << fault.child_value("faultstring");
+  }
+  // The log names a request by its action, or by its body when the action is empty.
+  std::string operacion;
+  servicio_->Atender("", consulta, operacion);
+  EXPECT_EQ(operacion, "FECompUltimoAutorizado");
+  const auto ilegible = Crudo(AccionWsfev1("FECompUltimoAutorizado"),
+                              SobreWsfev1("FECompUltimoAutorizado", "<PtoVta>x</PtoVta>"));
+  EXPECT_NE(ilegible.Valor("/soap:Envelope/soap:Body/soap:Fault/faultstring")
+                .find("Input string was not in a correct format."),
+            std::string::npos);
+}
+
+TEST_F(Wsfev1Servicio, RejectsAuthThatTheTicketsDoNotBack) {
+  const auto otroServicio = tickets_.Emitir("cert", "wsfex", opciones_.cuit, std::chrono::hours(12));
+  const auto conToken = [](const std::string& token, const std::string& sign, const std::string& cuit) {
+    return "<Auth><Token>" + token + "</Token><Sign>" + sign + "</Sign><Cuit>" + cuit + "</Cuit></Auth>";
+  };
+  struct Caso {
+    const char* nombre;
+    std::string auth;
+    const char* comienzo;
+  };
+  const Caso casos[] = {
+      {"sin Auth", "", "ValidacionDeToken: "},
+      {"token vacío", conToken("", ticket_.sign, "20111111112"), "ValidacionDeToken: "},
+      {"sign de otro ticket", conToken(ticket_.token, otroServicio.sign, "20111111112"),
+       "ValidacionDeToken: Error al verificar hash"},
+      {"ticket de otro servicio", conToken(otroServicio.token, otroServicio.sign, "20111111112"),
+       "ValidacionDeToken: Error al verificar hash"},
+      {"otra CUIT", Auth(20222222223),
+       "ValidacionDeToken: No aparecio CUIT en lista de relaciones: 20222222223"},
+      {"sin Cuit", "<Auth><Token>" + ticket_.token + "</Token><Sign>" + ticket_.sign + "</Sign></Auth>",
+       "ValidacionDeToken: No aparecio CUIT en lista de relaciones: 0"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const std::string op : {"FECompConsultar", "FEParamGetTiposIva", "FECompTotXRequest"}) {
+      const auto r = Crudo(AccionWsfev1(op), SobreWsfev1(op, c.auth));
+      EXPECT_EQ(r.status, 200);
+      EXPECT_EQ(r.Valor("Errors/Err/Code"), "600") << op;
+      EXPECT_EQ(r.Valor("Errors/Err/Msg").rfind(c.comienzo, 0), 0u) << r.Valor("Errors/Err/Msg");
+      EXPECT_FALSE(r.Tiene("ResultGet"));
+    }
+  }
+  EXPECT_EQ(Pedir("FECompTotXRequest").Valor("RegXReq"), "250");
+  EXPECT_FALSE(Pedir("FECompTotXRequest").Tiene("Errors"));
+
+  tickets_.Expirar();
+  const auto vencido = Pedir("FEParamGetTiposIva");
+  EXPECT_EQ(vencido.Valor("Errors/Err/Code"), "600");
+  EXPECT_EQ(vencido.Valor("Errors/Err/Msg")
+                .rfind("ValidacionDeToken: No validaron las fechas del token GenTime, ExpTime, NowUTC: ", 0),
+            0u);
+  // FEDummy needs no ticket at all.
+  EXPECT_EQ(Crudo(AccionWsfev1("FEDummy"), SobreWsfev1("FEDummy", "")).Valor("AppServer"), "OK");
+}
+
+TEST_F(Wsfev1Servicio, AnswersSeededVouchersWithTheirElementsInOrder) {
+  opciones_.comprobantes = DataPath("simulador/comprobantes.json");
+  Iniciar();
+  const auto consulta = [&](int tipo, int pto, long long nro) {
+    return Pedir("FECompConsultar", "<FeCompConsReq><CbteTipo>" + std::to_string(tipo) +
+                                        "</CbteTipo><CbteNro>" + std::to_string(nro) + "</CbteNro><PtoVta>" +
+                                        std::to_string(pto) + "</PtoVta></FeCompConsReq>");
+  };
+  const auto a = consulta(1, 1, 1);
+  EXPECT_EQ(Nombres(a.Resultado()), (std::vector<std::string>{"ResultGet"}));
+  EXPECT_EQ(Nombres(a.Resultado().child("ResultGet")),
+            (std::vector<std::string>{
+                "Concepto",    "DocTipo",    "DocNro",     "CbteDesde", "CbteHasta", "CbteFch",
+                "ImpTotal",    "ImpTotConc", "ImpNeto",    "ImpOpEx",   "ImpTrib",   "ImpIVA",
+                "MonId",       "MonCotiz",   "Tributos",   "Iva",       "Resultado", "CodAutorizacion",
+                "EmisionTipo", "FchVto",     "FchProceso", "PtoVta",    "CbteTipo"}));
+  EXPECT_EQ(a.Valor("ResultGet/ImpTotal"), "121.5");
+  EXPECT_EQ(a.Valor("ResultGet/ImpTrib"), "0.5");
+  EXPECT_EQ(a.Valor("ResultGet/MonCotiz"), "1");
+  EXPECT_EQ(a.Valor("ResultGet/Tributos/Tributo/Desc"), "Percepcion municipal");
+  EXPECT_EQ(a.Valor("ResultGet/Iva/AlicIva/Importe"), "21");
+  EXPECT_EQ(a.Valor("ResultGet/CodAutorizacion"), "74031234567890");
+
+  const auto nc = consulta(3, 1, 1);
+  const auto nombres = Nombres(nc.Resultado().child("ResultGet"));
+  EXPECT_EQ(nombres.size(), 27u);  // all 29 but Tributos and Iva
+  EXPECT_EQ(nc.Valor("ResultGet/ImpTotal"), "0.01");
+  EXPECT_EQ(nc.Valor("ResultGet/MonCotiz"), "1025.5");
+  EXPECT_EQ(nc.Valor("ResultGet/CbtesAsoc/CbteAsoc/Nro"), "1");
+  EXPECT_EQ(nc.Valor("ResultGet/Opcionales/Opcional/Id"), "2101");
+  EXPECT_EQ(nc.Valor("ResultGet/Observaciones/Obs/Code"), "10217");
+  EXPECT_EQ(nc.Valor("ResultGet/CbteHasta"), "1");  // defaults to CbteDesde
+
+  // A lot of consumer vouchers answers every number of its range.
+  EXPECT_EQ(consulta(6, 2, 6).Valor("ResultGet/CbteDesde"), "5");
+  EXPECT_EQ(consulta(6, 2, 7).Valor("ResultGet/CbteHasta"), "7");
+
+  for (const auto& [tipo, pto, nro] : {std::tuple{1, 1, 2LL}, {6, 2, 8LL}, {1, 2, 1LL}, {2, 1, 1LL}}) {
+    const auto r = consulta(tipo, pto, nro);
+    EXPECT_EQ(Nombres(r.Resultado()), (std::vector<std::string>{"Errors"}));
+    EXPECT_EQ(r.Valor("Errors/Err/Code"), "602");
+    EXPECT_EQ(r.Valor("Errors/Err/Msg"),
+              "No existen datos en nuestros registros para los parametros ingresados.");
+  }
+
+  const auto ultimo = [&](int pto, int tipo) {
+    return Pedir("FECompUltimoAutorizado", "<PtoVta>" + std::to_string(pto) + "</PtoVta><CbteTipo>" +
+                                               std::to_string(tipo) + "</CbteTipo>");
+  };
+  EXPECT_EQ(ultimo(2, 6).Valor("CbteNro"), "7");
+  EXPECT_EQ(ultimo(1, 1).Valor("CbteNro"), "1");
+  const auto vacio = ultimo(9, 11);
+  EXPECT_EQ(Nombres(vacio.Resultado()), (std::vector<std::string>{"PtoVta", "CbteTipo", "CbteNro"}));
+  EXPECT_EQ(vacio.Valor("CbteNro"), "0");
+  EXPECT_EQ(vacio.Valor("PtoVta"), "9");
+
+  // Seeding again replaces the voucher with the same number.
+  servicio_->SembrarComprobante(R"({"CbteTipo": 1, "PtoVta": 1, "CbteDesde": 1, "ImpTotal": 2147483647})");
+  EXPECT_EQ(consulta(1, 1, 1).Valor("ResultGet/ImpTotal"), "2147483647");
+  EXPECT_FALSE(consulta(1, 1, 1).Tiene("ResultGet/Iva"));
+}
+
+TEST_F(Wsfev1Servicio, RefusesSeedsThatDoNotDescribeAVoucher) {
+  struct Caso {
+    const char* json;
+    const char* mensaje;  // part of the error
+  };
+  const Caso casos[] = {
+      {R"({"PtoVta": 1, "CbteDesde": 1})", "\"CbteTipo\" es obligatorio"},
+      {R"({"CbteTipo": 1, "PtoVta": 1, "CbteDesde": 1, "ImpTotl": 5})",
+       "\"ImpTotl\" no es un elemento conocido"},
+      {R"({"CbteTipo": "A", "PtoVta": 1, "CbteDesde": 1})", "\"CbteTipo\" debe ser un número entero"},
+      {R"({"CbteTipo": 1, "PtoVta": 1, "CbteDesde": 1, "ImpNeto": "100"})", "\"ImpNeto\" debe ser un número"},
+      {R"({"CbteTipo": 1, "PtoVta": 1, "CbteDesde": 1, "Tributos": [{"Id": 70000}]})",
+       "\"Tributos[0].Id\" está fuera de rango"},
+      {R"({"CbteTipo": 1, "PtoVta": 1, "CbteDesde": 1, "Iva": {"Id": 5}})", "\"Iva\" debe ser una lista"},
+      {R"([{"CbteTipo": 1, "PtoVta": 1, "CbteDesde": 1}, 3])", "debe ser un objeto JSON"},
+      {R"({"CbteTipo": 1,)", "JSON ilegible"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.json);
+    try {
+      servicio_->SembrarComprobante(c.json);
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mensaje), std::string::npos) << e.what();
+    }
+  }
+  TempDir dir;
+  opciones_.comprobantes = dir / "no-existe.json";
+  EXPECT_THROW(Iniciar(), Error);
+  WriteFile(dir / "malo.json", R"([{"CbteTipo": 1}])");
+  opciones_.comprobantes = dir / "malo.json";
+  try {
+    Iniciar();
+    ADD_FAILURE() << "accepted";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("malo.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"PtoVta\" es obligatorio"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Wsfev1Servicio, AuthorisesTheNextNumbersAndRemembersThem) {
+  const auto r =
+      Pedir("FECAESolicitar", LoteCae(2, 1, 6, DetalleCae(1, "20240301") + DetalleCae(2, "20240302")));
+  ASSERT_EQ(r.status, 200) << r.cuerpo;
+  EXPECT_FALSE(r.Tiene("Errors"));
+  EXPECT_EQ(Nombres(r.Resultado().child("FeCabResp")),
+            (std::vector<std::string>{"Cuit", "PtoVta", "CbteTipo", "FchProceso", "CantReg", "Resultado",
+                                      "Reproceso"}));
+  EXPECT_EQ(r.Valor("FeCabResp/Cuit"), "20111111112");
+  EXPECT_EQ(r.Valor("FeCabResp/CbteTipo"), "6");
+  EXPECT_EQ(r.Valor("FeCabResp/FchProceso").size(), 14u);
+  EXPECT_EQ(r.Valor("FeCabResp/CantReg"), "2");
+  EXPECT_EQ(r.Valor("FeCabResp/Resultado"), "A");
+  EXPECT_EQ(r.Valor("FeCabResp/Reproceso"), "N");
+  const auto detalles = r.Resultado().child("FeDetResp").children("FECAEDetResponse");
+  std::vector<std::string> caes;
+  for (const auto d : detalles) {
+    EXPECT_EQ(std::string(d.child_value("Resultado")), "A");
+    EXPECT_FALSE(d.child("Observaciones"));
+    caes.emplace_back(d.child_value("CAE"));
+    EXPECT_EQ(caes.back().size(), 14u);
+    EXPECT_EQ(caes.back().find_first_not_of("0123456789"), std::string::npos);
+  }
+  ASSERT_EQ(caes.size(), 2u);
+  EXPECT_NE(caes[0], caes[1]);
+  EXPECT_EQ(r.Valor("FeDetResp/FECAEDetResponse[2]/CbteDesde"), "2");
+  EXPECT_EQ(r.Valor("FeDetResp/FECAEDetResponse[1]/CAEFchVto"), "20240311");
+  EXPECT_EQ(Nombres(r.Resultado().child("FeDetResp").first_child()),
+            (std::vector<std::string>{"Concepto", "DocTipo", "DocNro", "CbteDesde", "CbteHasta", "CbteFch",
+                                      "Resultado", "CAE", "CAEFchVto"}));
+
+  EXPECT_EQ(Pedir("FECompUltimoAutorizado", "<PtoVta>1</PtoVta><CbteTipo>6</CbteTipo>").Valor("CbteNro"),
+            "2");
+  const auto c =
+      Pedir("FECompConsultar",
+            "<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>2</CbteNro><PtoVta>1</PtoVta></FeCompConsReq>");
+  EXPECT_EQ(c.Valor("ResultGet/CodAutorizacion"), caes[1]);
+  EXPECT_EQ(c.Valor("ResultGet/EmisionTipo"), "CAE");
+  EXPECT_EQ(c.Valor("ResultGet/Resultado"), "A");
+  EXPECT_EQ(c.Valor("ResultGet/FchVto"), "20240312");
+  EXPECT_EQ(c.Valor("ResultGet/CbteFch"), "20240302");
+  EXPECT_EQ(c.Valor("ResultGet/ImpTotal"), "121");
+  EXPECT_EQ(c.Valor("ResultGet/Iva/AlicIva/Id"), "5");
+  EXPECT_EQ(c.Valor("ResultGet/PtoVta"), "1");
+  EXPECT_EQ(c.Valor("ResultGet/FchProceso").size(), 14u);
+}
+
+TEST_F(Wsfev1Servicio, RejectsVouchersOutOfSequenceEachOnItsOwn) {
+  servicio_->SembrarComprobante(R"({"CbteTipo": 1, "PtoVta": 4, "CbteDesde": 10, "CbteFch": "20240310"})");
+  // 11 is next; 13 skips one; 12 follows the accepted 11; 12 again is a repetition; 13 dated before 12.
+  const auto r = Pedir("FECAESolicitar", LoteCae(5, 4, 1,
+                                                 DetalleCae(11, "20240310") + DetalleCae(13, "20240311") +
+                                                     DetalleCae(12, "20240312") + DetalleCae(12, "20240312") +
+                                                     DetalleCae(13, "20240311")));
+  EXPECT_EQ(r.Valor("FeCabResp/Resultado"), "P");
+  const char* esperado[] = {"A", "R", "A", "R", "R"};
+  int i = 0;
+  for (const auto d : r.Resultado().child("FeDetResp").children()) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::string(d.child_value("Resultado")), esperado[i]);
+    if (esperado[i][0] == 'R') {
+      EXPECT_EQ(Nombres(d), (std::vector<std::string>{"Concepto", "DocTipo", "DocNro", "CbteDesde",
+                                                      "CbteHasta", "CbteFch", "Resultado", "Observaciones"}));
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Code").node().child_value(), std::string("10016"));
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Msg").node().child_value(),
+                std::string("El numero o fecha del comprobante no se corresponde con el proximo a autorizar. "
+                            "Consultar metodo FECompUltimoAutorizado."));
+    }
+    ++i;
+  }
+  EXPECT_EQ(i, 5);
+  EXPECT_EQ(Pedir("FECompUltimoAutorizado", "<PtoVta>4</PtoVta><CbteTipo>1</CbteTipo>").Valor("CbteNro"),
+            "12");
+
+  const auto todo = Pedir("FECAESolicitar", LoteCae(1, 4, 1, DetalleCae(99)));
+  EXPECT_EQ(todo.Valor("FeCabResp/Resultado"), "R");
+  EXPECT_EQ(Pedir("FECompUltimoAutorizado", "<PtoVta>4</PtoVta><CbteTipo>1</CbteTipo>").Valor("CbteNro"),
+            "12");
+}
+
+TEST_F(Wsfev1Servicio, ChecksTheVoucherItself) {
+  struct Caso {
+    const char* nombre;
+    std::string detalle;
+    int tipo;
+    const char* obs;  // expected code; nullptr: accepted
+  };
+  const std::string base = DetalleCae(1);
+  const std::string rango = Cambiar(base, "<CbteHasta>1<", "<CbteHasta>3<");
+  const Caso casos[] = {
+      {"sin fecha: hoy", Cambiar(base, "<CbteFch>20240301</CbteFch>", ""), 6, nullptr},
+      {"rango en clase A", rango, 1, "10011"},
+      {"rango en B a otro documento", rango, 6, "10011"},
+      {"lote B a consumidor final", Cambiar(rango, "<DocTipo>80<", "<DocTipo>99<"), 6, nullptr},
+      {"hasta menor que desde",
+       Cambiar(Cambiar(base, "<CbteHasta>1<", "<CbteHasta>0<"), "<DocTipo>80<", "<DocTipo>99<"), 6, "10011"},
+      {"concepto 0", Cambiar(base, "<Concepto>1<", "<Concepto>0<"), 6, "10012"},
+      {"fecha ilegible", DetalleCae(1, "2024-03-01"), 6, "10015"},
+      {"total que no suma", Cambiar(base, "<ImpTotal>", "<ImpTotal>9"), 6, "10048"},
+      {"IVA que no suma su detalle", Cambiar(base, "<Importe>", "<Importe>1"), 6, "10051"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Iniciar();  // a fresh register: number 1 is next
+    const auto r = Pedir("FECAESolicitar", LoteCae(1, 1, c.tipo, c.detalle));
+    const auto d = r.Resultado().child("FeDetResp").child("FECAEDetResponse");
+    ASSERT_TRUE(d) << r.cuerpo;
+    if (c.obs == nullptr) {
+      EXPECT_EQ(std::string(d.child_value("Resultado")), "A") << r.cuerpo;
+      EXPECT_EQ(std::string(d.child_value("CbteFch")).size(), 8u);
+    } else {
+      EXPECT_EQ(std::string(d.child_value("Resultado")), "R");
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Code").node().child_value(), std::string(c.obs)) << r.cuerpo;
+      EXPECT_FALSE(d.child("CAE"));
+    }
+  }
+}
+
+TEST_F(Wsfev1Servicio, RejectsABatchWhoseHeaderIsWrong) {
+  struct Caso {
+    const char* nombre;
+    std::string lote;
+    const char* codigo;
+  };
+  const Caso casos[] = {
+      {"CantReg de más", LoteCae(2, 1, 6, DetalleCae(1)), "10001"},
+      {"lote vacío", LoteCae(0, 1, 6, ""), "10000"},
+      {"más de 250", LoteCae(251, 1, 6, DetalleCae(1)), "10000"},
+      {"sin FeCAEReq", "", "10000"},
+      {"tipo desconocido", LoteCae(1, 1, 14, DetalleCae(1)), "10007"},
+      {"punto de venta 0", LoteCae(1, 0, 6, DetalleCae(1)), "10004"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto r = Pedir("FECAESolicitar", c.lote);
+    EXPECT_EQ(Nombres(r.Resultado()), (std::vector<std::string>{"FeCabResp", "Errors"}));
+    EXPECT_EQ(r.Valor("FeCabResp/Resultado"), "R");
+    EXPECT_EQ(r.Valor("Errors/Err/Code"), c.codigo) << r.cuerpo;
+  }
+  EXPECT_EQ(Pedir("FECompUltimoAutorizado", "<PtoVta>1</PtoVta><CbteTipo>6</CbteTipo>").Valor("CbteNro"),
+            "0");
+  // An Auth error comes alone.
+  const auto sinAuth =
+      Crudo(AccionWsfev1("FECAESolicitar"), SobreWsfev1("FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(1))));
+  EXPECT_EQ(Nombres(sinAuth.Resultado()), (std::vector<std::string>{"Errors"}));
+}
+
+TEST_F(Wsfev1Servicio, GrantsEachNumberOnceUnderConcurrentBatches) {
+  std::atomic<int> aprobados{0};
+  std::vector<std::thread> hilos;
+  for (int h = 0; h < 8; ++h) {
+    hilos.emplace_back([&] {
+      std::string op;
+      const auto r =
+          servicio_->Atender(AccionWsfev1("FECAESolicitar"),
+                             SobreWsfev1("FECAESolicitar", Auth() + LoteCae(1, 1, 11, DetalleCae(1))), op);
+      if (r.cuerpo.find("<Resultado>A</Resultado>") != std::string::npos) ++aprobados;
+    });
+  }
+  for (auto& h : hilos) h.join();
+  EXPECT_EQ(aprobados.load(), 1);
+}
+
+TEST_F(Wsfev1Servicio, GrantsAndReportsCaeas) {
+  const auto caea = [&](const char* op, int periodo, int orden) {
+    return Pedir(
+        op, "<Periodo>" + std::to_string(periodo) + "</Periodo><Orden>" + std::to_string(orden) + "</Orden>");
+  };
+  EXPECT_EQ(caea("FECAEAConsultar", 202402, 2).Valor("Errors/Err/Code"), "602");
+  const auto s = caea("FECAEASolicitar", 202402, 2);
+  EXPECT_EQ(Nombres(s.Resultado().child("ResultGet")),
+            (std::vector<std::string>{"CAEA", "Periodo", "Orden", "FchVigDesde", "FchVigHasta", "FchTopeInf",
+                                      "FchProceso"}));
+  const auto codigo = s.Valor("ResultGet/CAEA");
+  EXPECT_EQ(codigo.size(), 14u);
+  EXPECT_EQ(codigo.find_first_not_of("0123456789"), std::string::npos);
+  EXPECT_EQ(s.Valor("ResultGet/Periodo"), "202402");
+  EXPECT_EQ(s.Valor("ResultGet/Orden"), "2");
+  EXPECT_EQ(s.Valor("ResultGet/FchVigDesde"), "20240216");
+  EXPECT_EQ(s.Valor("ResultGet/FchVigHasta"), "20240229");
+  EXPECT_EQ(s.Valor("ResultGet/FchTopeInf"), "20240308");
+  EXPECT_EQ(caea("FECAEASolicitar", 202402, 2).Valor("ResultGet/CAEA"), codigo);
+  EXPECT_EQ(caea("FECAEAConsultar", 202402, 2).Valor("ResultGet/CAEA"), codigo);
+  const auto primera = caea("FECAEASolicitar", 202402, 1);
+  EXPECT_NE(primera.Valor("ResultGet/CAEA"), codigo);
+  EXPECT_EQ(primera.Valor("ResultGet/FchVigHasta"), "20240215");
+  EXPECT_EQ(caea("FECAEASolicitar", 202413, 1).Valor("Errors/Err/Code"), "15001");
+  EXPECT_EQ(caea("FECAEASolicitar", 202402, 3).Valor("Errors/Err/Code"), "15002");
+  // A fresh simulator of the same taxpayer grants the same code.
+  Iniciar();
+  EXPECT_EQ(caea("FECAEASolicitar", 202402, 2).Valor("ResultGet/CAEA"), codigo);
+
+  // Without movement at point of sale 3, then at 5; 3 again is refused.
+  const auto informar = [&](int pto, const std::string& c) {
+    return Pedir("FECAEASinMovimientoInformar",
+                 "<PtoVta>" + std::to_string(pto) + "</PtoVta><CAEA>" + c + "</CAEA>");
+  };
+  const auto i3 = informar(3, codigo);
+  EXPECT_EQ(Nombres(i3.Resultado()), (std::vector<std::string>{"CAEA", "FchProceso", "PtoVta", "Resultado"}));
+  EXPECT_EQ(i3.Valor("Resultado"), "A");
+  EXPECT_EQ(i3.Valor("CAEA"), codigo);
+  EXPECT_EQ(informar(5, codigo).Valor("Resultado"), "A");
+  const auto repetido = informar(3, codigo);
+  EXPECT_EQ(repetido.Valor("Resultado"), "R");
+  EXPECT_TRUE(repetido.Tiene("Errors/Err/Code"));
+  EXPECT_EQ(informar(3, "31234567890123").Valor("Resultado"), "R");
+
+  const auto consultar = [&](const std::string& c, int pto) {
+    return Pedir("FECAEASinMovimientoConsultar",
+                 "<CAEA>" + c + "</CAEA><PtoVta>" + std::to_string(pto) + "</PtoVta>");
+  };
+  const auto uno = consultar(codigo, 5);
+  EXPECT_EQ(uno.Resultado().child("ResultGet").select_nodes("FECAEASinMov").size(), 1u);
+  EXPECT_EQ(uno.Valor("ResultGet/FECAEASinMov/PtoVta"), "5");
+  EXPECT_EQ(uno.Valor("ResultGet/FECAEASinMov/CAEA"), codigo);
+  EXPECT_EQ(consultar(codigo, 0).Resultado().child("ResultGet").select_nodes("FECAEASinMov").size(), 2u);
+  EXPECT_EQ(consultar(codigo, 7).Valor("Errors/Err/Code"), "602");
+}
+
+std::string DetalleCaea(std::int64_t numero, const std::string& fecha, const std::string& caea) {
+  auto d = DetalleCae(numero, fecha);
+  d.replace(d.find("</FECAEDetRequest>"), std::string("</FECAEDetRequest>").size(),
+            "<CAEA>" + caea + "</CAEA></FECAEADetRequest>");
+  d.replace(0, std::string("<FECAEDetRequest>").size(), "<FECAEADetRequest>");
+  return d;
+}
+
+TEST_F(Wsfev1Servicio, TakesVouchersIssuedUnderACaea) {
+  const auto codigo =
+      Pedir("FECAEASolicitar", "<Periodo>202401</Periodo><Orden>1</Orden>").Valor("ResultGet/CAEA");
+  const auto informe = [&](int cant, const std::string& detalles) {
+    return Pedir("FECAEARegInformativo",
+                 "<FeCAEARegInfReq><FeCabReq><CantReg>" + std::to_string(cant) +
+                     "</CantReg><PtoVta>3</PtoVta><CbteTipo>6</CbteTipo></FeCabReq><FeDetReq>" + detalles +
+                     "</FeDetReq></FeCAEARegInfReq>");
+  };
+  const auto r = informe(3, DetalleCaea(1, "20240110", codigo) + DetalleCaea(2, "20240120", codigo) +
+                                DetalleCaea(2, "20240112", "39999999999999"));
+  EXPECT_EQ(r.Valor("FeCabResp/Resultado"), "P") << r.cuerpo;
+  EXPECT_EQ(Nombres(r.Resultado().child("FeDetResp").first_child()),
+            (std::vector<std::string>{"Concepto", "DocTipo", "DocNro", "CbteDesde", "CbteHasta", "CbteFch",
+                                      "Resultado", "CAEA"}));
+  EXPECT_EQ(r.Valor("FeDetResp/FECAEADetResponse[1]/Resultado"), "A");
+  EXPECT_EQ(r.Valor("FeDetResp/FECAEADetResponse[1]/CAEA"), codigo);
+  EXPECT_EQ(r.Valor("FeDetResp/FECAEADetResponse[2]/Resultado"), "R");  // after the fortnight
+  EXPECT_EQ(r.Valor("FeDetResp/FECAEADetResponse[3]/Resultado"), "R");  // unknown CAEA
+  const auto c =
+      Pedir("FECompConsultar",
+            "<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>1</CbteNro><PtoVta>3</PtoVta></FeCompConsReq>");
+  EXPECT_EQ(c.Valor("ResultGet/EmisionTipo"), "CAEA");
+  EXPECT_EQ(c.Valor("ResultGet/CodAutorizacion"), codigo);
+  // A CAEA with vouchers at a point of sale cannot be reported without movement there.
+  EXPECT_EQ(Pedir("FECAEASinMovimientoInformar", "<PtoVta>3</PtoVta><CAEA>" + codigo + "</CAEA>")
+                .Valor("Resultado"),
+            "R");
+}
+
+TEST_F(Wsfev1Servicio, AnswersTheParameterTables) {
+  struct Caso {
+    const char* op;
+    const char* item;
+    const char* id;
+    const char* desc;
+  };
+  const Caso casos[] = {
+      {"FEParamGetTiposCbte", "CbteTipo", "11", "Factura C"},
+      {"FEParamGetTiposDoc", "DocTipo", "96", "DNI"},
+      {"FEParamGetTiposMonedas", "Moneda", "060", "Euro"},
+      {"FEParamGetTiposIva", "IvaTipo", "4", "10.5%"},
+      {"FEParamGetTiposConcepto", "ConceptoTipo", "3", "Productos y Servicios"},
+      {"FEParamGetTiposTributos", "TributoTipo", "99", "Otro"},
+      {"FEParamGetTiposOpcional", "OpcionalTipo", "2101", nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.op);
+    const auto r = Pedir(c.op);
+    const auto entrada =
+        r.Resultado()
+            .select_node((std::string("ResultGet/") + c.item + "[Id='" + c.id + "']").c_str())
+            .node();
+    ASSERT_TRUE(entrada) << r.cuerpo;
+    if (c.desc != nullptr) {
+      EXPECT_EQ(std::string(entrada.child_value("Desc")), c.desc);
+    }
+    EXPECT_EQ(Nombres(entrada), (std::vector<std::string>{"Id", "Desc", "FchDesde", "FchHasta"}));
+  }
+  const auto pv = Pedir("FEParamGetPtosVenta");
+  EXPECT_EQ(Nombres(pv.Resultado().child("ResultGet").first_child()),
+            (std::vector<std::string>{"Nro", "EmisionTipo", "Bloqueado", "FchBaja"}));
+
+  const auto dol = Pedir("FEParamGetCotizacion", "<MonId>DOL</MonId>");
+  EXPECT_EQ(Nombres(dol.Resultado().child("ResultGet")),
+            (std::vector<std::string>{"MonId", "MonCotiz", "FchCotiz"}));
+  EXPECT_EQ(dol.Valor("ResultGet/MonId"), "DOL");
+  EXPECT_GT(std::stod(dol.Valor("ResultGet/MonCotiz")), 1.0);
+  EXPECT_EQ(dol.Valor("ResultGet/FchCotiz").size(), 8u);
+  EXPECT_EQ(Pedir("FEParamGetCotizacion", "<MonId>PES</MonId>").Valor("ResultGet/MonCotiz"), "1");
+  for (const char* resto : {"<MonId>XXX</MonId>", ""}) {
+    const auto r = Pedir("FEParamGetCotizacion", resto);
+    EXPECT_EQ(Nombres(r.Resultado()), (std::vector<std::string>{"Errors"}));
+    EXPECT_EQ(r.Valor("Errors/Err/Code"), "602");
+  }
+}
+
+TEST_F(Wsfev1Servicio, AddsTheNewerElementsOnlyWhenAsked) {
+  servicio_->SembrarComprobante(
+      R"({"CbteTipo": 3, "PtoVta": 1, "CbteDesde": 4, "DocTipo": 80, "CbteFch": "20240105", "CbtesAsoc": [{"Tipo": 1, "PtoVta": 1, "Nro": 2}]})");
+  const auto consulta = [&] {
+    return Pedir(
+        "FECompConsultar",
+        "<FeCompConsReq><CbteTipo>3</CbteTipo><CbteNro>4</CbteNro><PtoVta>1</PtoVta></FeCompConsReq>");
+  };
+  EXPECT_FALSE(consulta().Tiene("ResultGet/CondicionIVAReceptorId"));
+  servicio_->ElementosDesconocidos(true);
+  const auto r = consulta();
+  EXPECT_EQ(Nombres(r.Resultado().child("ResultGet")),
+            (std::vector<std::string>{
+                "Concepto",  "DocTipo",     "DocNro",      "CbteDesde",    "CbteHasta",
+                "CbteFch",   "ImpTotal",    "ImpTotConc",  "ImpNeto",      "ImpOpEx",
+                "ImpTrib",   "ImpIVA",      "MonCotiz",    "CanMisMonExt", "CondicionIVAReceptorId",
+                "CbtesAsoc", "Compradores", "PeriodoAsoc", "Actividades",  "PtoVta",
+                "CbteTipo"}));
+  EXPECT_EQ(Nombres(r.Resultado().select_node("ResultGet/CbtesAsoc/CbteAsoc").node()),
+            (std::vector<std::string>{"Tipo", "PtoVta", "Nro", "Cuit", "CbteFch"}));
+  EXPECT_EQ(r.Valor("ResultGet/CondicionIVAReceptorId"), "1");
+  servicio_->ElementosDesconocidos(false);
+  EXPECT_FALSE(consulta().Tiene("ResultGet/Compradores"));
+}
+
+TEST(Wsfev1TextoDouble, WritesDoublesAsTheServiceRuntimeDoes) {
+  const std::pair<double, const char*> casos[] = {
+      {121.5, "121.5"},
+      {1, "1"},
+      {0.01, "0.01"},
+      {0, "0"},
+      {-0.0, "0"},
+      {-2.25, "-2.25"},
+      {1025.5, "1025.5"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {123456789012345, "123456789012345"},
+      {1e15, "1E+15"},
+      {1234567890123456, "1234567890123456"},
+      {2147483647, "2147483647"},
+  };
+  for (const auto& [v, texto] : casos) {
+    EXPECT_EQ(TextoDouble(v), texto) << v;
+  }
+}
+
+}  // namespace
+}  // namespace ocelar::test

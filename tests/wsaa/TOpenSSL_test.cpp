@@ -1,0 +1,291 @@
+#include "wsaa/TOpenSSL.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/Errors.h"
+#include "platform/MessageSink.h"
+#include "platform/PruebaTls.h"
+#include "platform/Runtime.h"
+#include "wsaa/uXmlObject.h"
+
+namespace ocelar {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<std::string> Lineas(const std::string& texto) {
+  std::vector<std::string> lineas;
+  std::istringstream in(texto);
+  for (std::string l; std::getline(in, l);) lineas.push_back(l);
+  return lineas;
+}
+
+// "yyyy-mm-ddThh:mm:ss-03:00" back to a date-time.
+FechaHora LeeFecha(const std::string& t) {
+  EXPECT_EQ(t.size(), 25u) << t;
+  EXPECT_EQ(t.substr(19), "-03:00") << t;
+  return ArmaFechaHora(std::stoi(t.substr(0, 4)), static_cast<unsigned>(std::stoi(t.substr(5, 2))),
+                       static_cast<unsigned>(std::stoi(t.substr(8, 2))), std::stoi(t.substr(11, 2)),
+                       std::stoi(t.substr(14, 2)), std::stoi(t.substr(17, 2)));
+}
+
+class TOpenSSLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(temporales_);
+    antesTmpdir_ = getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", temporales_.c_str(), 1);
+    servicios_ = Servicios();
+    rutaAplicacion_ = RutaAplicacion();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(fs::is_empty(temporales_)) << "a temporary file outlived Execute";
+    if (antesTmpdir_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", antesTmpdir_.c_str(), 1);
+    }
+    EstablecerServicios(servicios_);
+    SetRutaAplicacion(rutaAplicacion_);
+  }
+
+  void UsarHerramienta(const std::string& ruta, int timeout = 10) {
+    ConfiguracionServicios s = Servicios();
+    s.OpenSSL = ruta;
+    s.Timeout = timeout;
+    EstablecerServicios(s);
+  }
+
+  // A stand-in for the tool, in a folder with a blank in its name: it records its arguments and the request it
+  // was given, and writes `salida` to the output file.
+  std::string HerramientaFalsa(const std::string& salida, const std::string& nombre = "herramienta falsa") {
+    fs::create_directories(dir_ / "bin dir");
+    const fs::path script = dir_ / "bin dir" / nombre;
+    test::WriteFile(dir_ / "salida.txt", salida);
+    test::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "args.txt").string() + "'\ncp \"$4\" '" +
+                                (dir_ / "entrada.xml").string() + "'\ncat '" + (dir_ / "salida.txt").string() +
+                                "' > \"$6\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    return script.string();
+  }
+
+  std::vector<std::string> mensajes_;
+  ScopedMessageSink sink_{[this](const std::string& m) { mensajes_.push_back(m); }};
+  test::TempDir dir_;
+  const fs::path temporales_ = dir_ / "tmp";
+
+ private:
+  std::string antesTmpdir_;
+  ConfiguracionServicios servicios_;
+  std::string rutaAplicacion_;
+};
+
+TEST_F(TOpenSSLTest, ArgumentsAreTheCommandLineWithEachPathWhole) {
+  struct Caso {
+    std::string cert, clave;
+    std::string certArg, claveArg;
+  };
+  const std::vector<Caso> casos = {
+      {"/certs/empresa.crt", "/certs/empresa.key", "/certs/empresa.crt", "/certs/empresa.key"},
+      {"/mis certs/la empresa.crt", "/mis certs/clave privada.key", "/mis certs/la empresa.crt",
+       "/mis certs/clave privada.key"},
+      {"-out.crt", "-inkey", "./-out.crt", "./-inkey"},
+      {"cert \"2024\".crt", "it's.key", "cert \"2024\".crt", "it's.key"},
+  };
+  UsarHerramienta(HerramientaFalsa(""));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.cert);
+    TOpenSSL openssl;
+    EXPECT_EQ(openssl.Execute(c.cert, c.clave, "wsfe"), "");
+    const std::vector<std::string> args = Lineas(test::ReadFile(dir_ / "args.txt"));
+    ASSERT_EQ(args.size(), 11u);
+    EXPECT_EQ(args[0], "cms");
+    EXPECT_EQ(args[1], "-sign");
+    EXPECT_EQ(args[2], "-in");
+    EXPECT_EQ(fs::path(args[3]).parent_path(), temporales_);
+    EXPECT_EQ(args[4], "-out");
+    EXPECT_EQ(fs::path(args[5]).parent_path(), temporales_);
+    EXPECT_NE(args[3], args[5]);
+    EXPECT_EQ(args[6], "-signer");
+    EXPECT_EQ(args[7], c.certArg);
+    EXPECT_EQ(args[8], "-inkey");
+    EXPECT_EQ(args[9], c.claveArg);
+    EXPECT_EQ(args[10], "-nodetach");
+    TTicketAcceso pedido(test::ReadFile(dir_ / "entrada.xml"));
+    EXPECT_EQ(pedido.service(), "wsfe");
+  }
+  EXPECT_TRUE(mensajes_.empty());
+}
+
+TEST_F(TOpenSSLTest, ResultIsTheBase64BodyAfterTheMarker) {
+  const std::string cabecera =
+      "MIME-Version: 1.0\nContent-Disposition: attachment; filename=\"smime.p7m\"\n"
+      "Content-Type: application/pkcs7-mime; smime-type=signed-data; name=\"smime.p7m\"\n"
+      "Content-Transfer-Encoding: base64\n\n";
+  auto crlf = [](std::string s) {
+    std::string r;
+    for (char ch : s) r += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return r;
+  };
+  struct Caso {
+    const char* nombre;
+    std::string salida;
+    std::string resultado;
+  };
+  const std::vector<Caso> casos = {
+      {"S/MIME output", cabecera + "MIIB1a\nMIIB2b\nAAA=\n\n", "MIIB1a\r\nMIIB2b\r\nAAA="},
+      {"CR LF lines", crlf(cabecera + "MIIB1a\nAAA=\n\n"), "MIIB1a\r\nAAA="},
+      {"byte-order mark, no final line break", "\xEF\xBB\xBF" + cabecera + "QUJD", "QUJD"},
+      {"empty output of a failed run", "", ""},
+      {"output without the marker", "Error: no se pudo leer la clave\n", ""},
+      {"marker with nothing after it", cabecera, ""},
+      {"marker in other letter case", "content-transfer-encoding: base64\n\nQUJD\n", ""},
+  };
+  UsarHerramienta(HerramientaFalsa(""));
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    test::WriteFile(dir_ / "salida.txt", c.salida);
+    TOpenSSL openssl;
+    EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), c.resultado);
+  }
+}
+
+TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
+  const std::string sinPermiso = (dir_ / "openssl").string();
+  test::WriteFile(sinPermiso, "#!/bin/sh\n");
+  fs::permissions(sinPermiso, fs::perms::owner_read | fs::perms::owner_write);
+  struct Caso {
+    std::string herramienta;
+    const char* mensaje;
+  };
+  for (const Caso& c : std::vector<Caso>{{(dir_ / "no-existe" / "openssl").string(), "Error 2"},
+                                         {"ocelar-openssl-inexistente", "Error 2"},
+                                         {sinPermiso, "Error 13"}}) {
+    SCOPED_TRACE(c.herramienta);
+    mensajes_.clear();
+    UsarHerramienta(c.herramienta);
+    TOpenSSL openssl;
+    EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
+    EXPECT_EQ(mensajes_, std::vector<std::string>{c.mensaje});
+    EXPECT_TRUE(fs::is_empty(temporales_));
+  }
+}
+
+TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
+  const std::string enCarpeta = HerramientaFalsa("", "openssl");
+  SetRutaAplicacion((dir_ / "bin dir").string());
+  UsarHerramienta("");
+  TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+  EXPECT_TRUE(fs::exists(dir_ / "args.txt")) << "the tool next to the program was not used";
+  fs::remove(dir_ / "args.txt");
+
+  UsarHerramienta((dir_ / "otra" / "openssl").string());
+  TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+  EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
+  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
+}
+
+TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
+  const fs::path script = dir_ / "lenta";
+  test::WriteFile(script, "#!/bin/sh\nexec sleep 30\n");
+  fs::permissions(script, fs::perms::owner_all);
+  UsarHerramienta(script.string(), 1);
+  const auto inicio = std::chrono::steady_clock::now();
+  try {
+    TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+    FAIL() << "no error";
+  } catch (const ProcessError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("en 1 segundo "), std::string::npos) << m;
+    EXPECT_NE(m.find("Timeout"), std::string::npos) << m;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+}
+
+TEST_F(TOpenSSLTest, UnwritableTemporaryFolderRaises) {
+  setenv("TMPDIR", (dir_ / "no-existe").c_str(), 1);
+  UsarHerramienta(HerramientaFalsa(""));
+  EXPECT_THROW(TOpenSSL().Execute("c.crt", "c.key", "wsfe"), Error);
+  EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
+}
+
+// The real tool with a test CA and a taxpayer certificate.
+class TOpenSSLRealTest : public TOpenSSLTest {
+ protected:
+  static void SetUpTestSuite() {
+    pki_ = new test::TempDir();
+    ca_ = test::CrearCa(pki_->Path(), "ca");
+    contribuyente_ =
+        test::CrearCertificado(pki_->Path(), "contribuyente", ca_, "/CN=prueba/serialNumber=CUIT 20111111112", "");
+    otro_ = test::CrearCertificado(pki_->Path(), "otro", ca_, "/CN=otro", "");
+    claveConFrase_ = pki_->Path() / "con-frase.key";
+    test::Openssl({"pkey", "-in", contribuyente_.key.string(), "-aes256", "-passout", "pass:secreta", "-out",
+                   claveConFrase_.string()});
+  }
+  static void TearDownTestSuite() {
+    delete pki_;
+    pki_ = nullptr;
+  }
+  void SetUp() override {
+    TOpenSSLTest::SetUp();
+    UsarHerramienta("openssl", 5);
+  }
+
+  static test::TempDir* pki_;
+  static test::ParClave ca_, contribuyente_, otro_;
+  static fs::path claveConFrase_;
+};
+test::TempDir* TOpenSSLRealTest::pki_ = nullptr;
+test::ParClave TOpenSSLRealTest::ca_;
+test::ParClave TOpenSSLRealTest::contribuyente_;
+test::ParClave TOpenSSLRealTest::otro_;
+fs::path TOpenSSLRealTest::claveConFrase_;
+
+TEST_F(TOpenSSLRealTest, SignedStructureVerifiesAndCarriesTheRequest) {
+  const FechaHora antes = std::chrono::floor<std::chrono::seconds>(AhoraLocal());
+  const std::string cms = TOpenSSL().Execute(contribuyente_.cert.string(), contribuyente_.key.string(), "wsfe");
+  const FechaHora despues = AhoraLocal();
+  ASSERT_FALSE(cms.empty());
+  EXPECT_EQ(cms.find('\n'), cms.find("\r\n") + 1) << "lines are joined with CR LF";
+
+  test::WriteFile(dir_ / "cms.pem", "-----BEGIN CMS-----\n" + cms + "\n-----END CMS-----\n");
+  test::Openssl({"cms", "-verify", "-inform", "PEM", "-in", (dir_ / "cms.pem").string(), "-CAfile",
+                 ca_.cert.string(), "-purpose", "any", "-out", (dir_ / "contenido.xml").string()});
+  TTicketAcceso pedido(test::ReadFile(dir_ / "contenido.xml"));
+  EXPECT_EQ(pedido.service(), "wsfe");
+  EXPECT_GE(pedido.UniqueId(), 0);
+  const pugi::xml_node header = pedido.BuscaNodo("loginTicketRequest.header");
+  const FechaHora generacion = LeeFecha(header.child("generationTime").text().get());
+  const FechaHora expiracion = LeeFecha(header.child("expirationTime").text().get());
+  EXPECT_EQ(expiracion - generacion, std::chrono::hours(24));
+  EXPECT_GE(generacion + 12h, antes);
+  EXPECT_LE(generacion + 12h, despues);
+}
+
+TEST_F(TOpenSSLRealTest, ToolFailuresGiveTheEmptyText) {
+  struct Caso {
+    const char* nombre;
+    std::string cert, clave;
+  };
+  const std::vector<Caso> casos = {
+      {"key of another certificate", otro_.cert.string(), contribuyente_.key.string()},
+      {"key protected by a pass phrase", contribuyente_.cert.string(), claveConFrase_.string()},
+      {"certificate missing", (dir_ / "no-existe.crt").string(), contribuyente_.key.string()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const auto inicio = std::chrono::steady_clock::now();
+    EXPECT_EQ(TOpenSSL().Execute(c.cert, c.clave, "wsfe"), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the tool waited for input";
+  }
+  EXPECT_TRUE(mensajes_.empty());
+}
+
+}  // namespace
+}  // namespace ocelar

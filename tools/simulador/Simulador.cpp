@@ -1,0 +1,439 @@
+#include "simulador/Simulador.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/Runtime.h"
+#include "simulador/ColaConexiones.h"
+#include "simulador/RegistroTickets.h"
+#include "simulador/WsaaServicio.h"
+#include "simulador/Wsfev1Servicio.h"
+
+namespace ocelar::sim {
+namespace {
+
+// The connection that the current thread serves (each connection has a thread of its own).
+struct ContextoConexion {
+  Simulador::Impl* simulador = nullptr;
+  std::uint64_t id = 0;
+  int fd = -1;  // our duplicate of the connection's socket, through which Detener can end it
+};
+thread_local ContextoConexion tConexion;
+
+std::string HoraUtc() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char b[32];
+  std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return b;
+}
+
+// The operation a request asks for, without answering it: the last segment of the SOAP action, else the name
+// of the body's first element.
+std::string OperacionDe(const std::string& soapAction, const std::string& cuerpo) {
+  std::string accion = soapAction;
+  accion.erase(std::remove(accion.begin(), accion.end(), '"'), accion.end());
+  const auto barra = accion.find_last_of('/');
+  if (barra != std::string::npos) accion.erase(0, barra + 1);
+  if (!accion.empty()) return accion;
+  pugi::xml_document doc;
+  if (!doc.load_buffer(cuerpo.data(), cuerpo.size())) return "?";
+  for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
+    const std::string nombre = n.name();
+    if (nombre == "Body" || nombre.ends_with(":Body")) {
+      const pugi::xml_node e =
+          n.find_child([](const pugi::xml_node& h) { return h.type() == pugi::node_element; });
+      if (!e) return "?";
+      const std::string operacion = e.name();
+      const auto dos = operacion.find(':');
+      return dos == std::string::npos ? operacion : operacion.substr(dos + 1);
+    }
+  }
+  return "?";
+}
+
+std::string Escapar(const std::string& s) {
+  std::string r;
+  for (const char c : s) {
+    switch (c) {
+      case '<':
+        r += "&lt;";
+        break;
+      case '>':
+        r += "&gt;";
+        break;
+      case '&':
+        r += "&amp;";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
+
+// A server fault the way WSFEv1's ASMX endpoint writes one.
+std::string FaultAsmx(const std::string& faultcode, const std::string& texto) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+         "<soap:Body><soap:Fault><faultcode>" +
+         Escapar(faultcode) + "</faultcode><faultstring>" + Escapar(texto) +
+         "</faultstring><detail /></soap:Fault></soap:Body></soap:Envelope>";
+}
+
+void InfoTls(const SSL* ssl, int donde, int);
+
+}  // namespace
+
+class Simulador::Impl {
+ public:
+  explicit Impl(Opciones o)
+      : opciones(std::move(o)), wsfev1(std::make_unique<Wsfev1Servicio>(opciones, tickets)) {}
+
+  Opciones opciones;
+  RegistroTickets tickets;
+  std::unique_ptr<Wsfev1Servicio> wsfev1;
+  std::unique_ptr<WsaaServicio> wsaa;
+  std::unique_ptr<httplib::SSLServer> servidor;
+  std::thread escucha;
+  std::uint16_t puerto = 0;
+
+  mutable std::mutex mutex;
+  std::condition_variable cv;
+  bool deteniendo = false;
+  std::chrono::milliseconds demora{0};
+  Falla falla = Falla::Ninguna;
+  int veces = 0;
+  std::string servicioFalla;
+  std::string faultcode, faultstring;  // of Falla::FaultSoap; empty: each service's default
+  std::vector<Peticion> peticiones;
+  std::ofstream log;
+  std::uint64_t conexiones = 0;
+  std::map<std::uint64_t, int> abiertas;  // connection id -> duplicate socket
+
+  std::mutex mutexDesconocidos;
+  int desconocidosActivos = 0;
+
+  const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
+
+  bool PrepararTls(SSL_CTX& ctx) {
+    SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+    SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
+    SSL_CTX_set_info_callback(&ctx, InfoTls);
+    const bool ok = SSL_CTX_use_certificate_chain_file(&ctx, opciones.servidorCert.c_str()) == 1 &&
+                    SSL_CTX_use_PrivateKey_file(&ctx, opciones.servidorKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                    SSL_CTX_check_private_key(&ctx) == 1;
+    ERR_clear_error();
+    return ok;
+  }
+
+  void AlIniciarConexion() {
+    std::lock_guard lock(mutex);
+    tConexion = ContextoConexion{this, ++conexiones, -1};
+  }
+
+  void AlTerminarConexion() {
+    std::lock_guard lock(mutex);
+    abiertas.erase(tConexion.id);
+    if (tConexion.fd >= 0) ::close(tConexion.fd);
+    tConexion = ContextoConexion{};
+  }
+
+  // At the start of the TLS handshake: the connection's socket is known from here on.
+  void RegistrarSocket(int fd) {
+    const int uno = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &uno, sizeof uno);
+    std::lock_guard lock(mutex);
+    tConexion.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (tConexion.fd < 0) return;
+    abiertas[tConexion.id] = tConexion.fd;
+    if (deteniendo) ::shutdown(tConexion.fd, SHUT_RDWR);
+  }
+
+  // The switch that applies to this request of `servicio`, counted down.
+  Falla TomarFalla(const std::string& servicio) {
+    std::lock_guard lock(mutex);
+    if (falla == Falla::Ninguna || veces == 0) return Falla::Ninguna;
+    if (!servicioFalla.empty() && servicioFalla != servicio) return Falla::Ninguna;
+    const Falla f = falla;
+    if (veces > 0 && --veces == 0) falla = Falla::Ninguna;
+    return f;
+  }
+
+  // Waits for `tiempo`; false when the simulator is being stopped.
+  bool Esperar(std::chrono::milliseconds tiempo) {
+    std::unique_lock lock(mutex);
+    return !cv.wait_for(lock, tiempo, [this] { return deteniendo; });
+  }
+
+  // Holds a request until its client closes the connection or the simulator stops.
+  void Retener(int fd) {
+    std::unique_lock lock(mutex);
+    while (!deteniendo) {
+      pollfd p{fd, POLLRDHUP, 0};
+      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+      cv.wait_for(lock, std::chrono::milliseconds(20));
+    }
+  }
+
+  void Registrar(Peticion p) {
+    std::lock_guard lock(mutex);
+    if (log.is_open()) {
+      log << HoraUtc() << ' ' << Instancia() << " conexion=" << p.conexion << ' ' << p.servicio << ' '
+          << p.operacion << ' ' << (p.status != 0 ? std::to_string(p.status) : std::string("sin-respuesta"))
+          << '\n';
+      log.flush();
+    }
+    peticiones.push_back(std::move(p));
+  }
+
+  Respuesta AtenderServicio(const std::string& servicio, const std::string& soapAction,
+                            const std::string& cuerpo, std::string& operacion, bool desconocidos) {
+    if (servicio == "wsaa") return wsaa->Atender(cuerpo, operacion);
+    if (!desconocidos) return wsfev1->Atender(soapAction, cuerpo, operacion);
+    {
+      std::lock_guard lock(mutexDesconocidos);
+      if (desconocidosActivos++ == 0) wsfev1->ElementosDesconocidos(true);
+    }
+    Respuesta r = wsfev1->Atender(soapAction, cuerpo, operacion);
+    std::lock_guard lock(mutexDesconocidos);
+    if (--desconocidosActivos == 0) wsfev1->ElementosDesconocidos(false);
+    return r;
+  }
+
+  void Atender(const httplib::Request& req, httplib::Response& res, const std::string& servicio) {
+    Peticion p;
+    p.servicio = servicio;
+    p.soapAction = req.get_header_value("SOAPAction");
+    p.contentType = req.get_header_value("Content-Type");
+    p.cuerpo = req.body;
+    p.conexion = tConexion.id;
+    const int fd = req.ssl != nullptr ? SSL_get_fd(req.ssl) : -1;
+    const auto cortar = [&] {
+      if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+      res.status = 500;
+    };
+
+    const Falla f = TomarFalla(servicio);
+    std::chrono::milliseconds espera;
+    {
+      std::lock_guard lock(mutex);
+      espera = demora;
+    }
+    if (espera.count() > 0 && !Esperar(espera)) {
+      p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+      Registrar(std::move(p));
+      cortar();
+      return;
+    }
+
+    Respuesta r;
+    switch (f) {
+      case Falla::SinRespuesta:
+        p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+        Registrar(std::move(p));
+        Retener(fd);
+        cortar();
+        return;
+      case Falla::ConexionCortada:
+        p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+        Registrar(std::move(p));
+        cortar();
+        return;
+      case Falla::Http500:
+        p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+        r.status = 500;
+        r.contentType = "text/plain; charset=utf-8";
+        r.cuerpo = "Error interno del servidor (falla simulada)\n";
+        break;
+      case Falla::FaultSoap:
+        p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+        r.status = 500;
+        {
+          std::unique_lock lock(mutex);
+          const std::string codigo = faultcode, texto = faultstring;
+          lock.unlock();
+          if (servicio == "wsaa") {
+            r.contentType = "text/xml;charset=utf-8";
+            r.cuerpo = wsaa->Fault(codigo.empty() ? "soapenv:Server" : codigo,
+                                   codigo.empty() ? "Falla simulada del servidor" : texto);
+          } else {
+            r.cuerpo =
+                FaultAsmx(codigo.empty() ? "soap:Server" : codigo,
+                          codigo.empty() ? "Server was unable to process request. ---> Falla simulada del "
+                                           "servidor"
+                                         : texto);
+          }
+        }
+        break;
+      case Falla::CuerpoTruncado:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        r.status = 200;
+        r.cuerpo.resize(r.cuerpo.size() / 2);
+        break;
+      case Falla::ElementosDesconocidos:
+      case Falla::Ninguna:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, f == Falla::ElementosDesconocidos);
+        break;
+    }
+    res.status = r.status;
+    res.set_content(r.cuerpo, r.contentType.c_str());
+    p.status = r.status;
+    p.respuesta = std::move(r.cuerpo);
+    Registrar(std::move(p));
+  }
+};
+
+namespace {
+
+void InfoTls(const SSL* ssl, int donde, int) {
+  if ((donde & SSL_CB_HANDSHAKE_START) == 0 || tConexion.simulador == nullptr || tConexion.fd >= 0) return;
+  const int fd = SSL_get_fd(ssl);
+  if (fd >= 0) tConexion.simulador->RegistrarSocket(fd);
+}
+
+}  // namespace
+
+Simulador::Simulador(Opciones opciones) : impl_(std::make_unique<Impl>(std::move(opciones))) {}
+
+Simulador::~Simulador() { Detener(); }
+
+void Simulador::Iniciar() {
+  Impl& s = *impl_;
+  if (s.servidor) return;
+  // A client that goes away makes writes to its socket fail; that must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  s.wsaa = std::make_unique<WsaaServicio>(s.opciones, s.tickets);
+  if (!s.opciones.log.empty() && !s.log.is_open()) {
+    s.log.open(s.opciones.log, std::ios::app);
+    if (!s.log)
+      throw std::runtime_error("simulador: no se pudo abrir el registro " + s.opciones.log.string());
+  }
+  auto servidor = std::make_unique<httplib::SSLServer>([&s](SSL_CTX& ctx) { return s.PrepararTls(ctx); });
+  if (!servidor->is_valid()) {
+    throw std::runtime_error("simulador: no se pudo cargar el certificado " +
+                             s.opciones.servidorCert.string() + " o la clave " +
+                             s.opciones.servidorKey.string() + " del servidor");
+  }
+  servidor->new_task_queue = [&s] {
+    return new ColaConexiones([&s] { s.AlIniciarConexion(); }, [&s] { s.AlTerminarConexion(); });
+  };
+  servidor->set_tcp_nodelay(true);
+  servidor->set_keep_alive_max_count(1000000);
+  servidor->set_keep_alive_timeout(60);
+  servidor->set_read_timeout(10);
+  servidor->set_write_timeout(10);
+  servidor->set_payload_max_length(16u << 20);
+  servidor->Post(kRutaWSAA,
+                 [&s](const httplib::Request& req, httplib::Response& res) { s.Atender(req, res, "wsaa"); });
+  servidor->Post(kRutaWSFEv1, [&s](const httplib::Request& req, httplib::Response& res) {
+    s.Atender(req, res, "wsfev1");
+  });
+
+  int puerto = -1;
+  if (s.opciones.puerto == 0) {
+    puerto = servidor->bind_to_any_port("127.0.0.1");
+  } else if (servidor->bind_to_port("127.0.0.1", s.opciones.puerto)) {
+    puerto = s.opciones.puerto;
+  }
+  if (puerto <= 0) {
+    throw std::runtime_error("simulador: no se pudo escuchar en 127.0.0.1:" +
+                             std::to_string(s.opciones.puerto));
+  }
+  s.puerto = static_cast<std::uint16_t>(puerto);
+  {
+    std::lock_guard lock(s.mutex);
+    s.deteniendo = false;
+  }
+  s.servidor = std::move(servidor);
+  s.escucha = std::thread([&s] { s.servidor->listen_after_bind(); });
+  // stop() does nothing before the accept loop runs; wait for it so that Detener always ends it.
+  while (!s.servidor->is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+void Simulador::Detener() {
+  Impl& s = *impl_;
+  if (!s.servidor) return;
+  {
+    std::lock_guard lock(s.mutex);
+    s.deteniendo = true;
+    for (const auto& [id, fd] : s.abiertas) ::shutdown(fd, SHUT_RDWR);
+  }
+  s.cv.notify_all();
+  s.servidor->stop();
+  if (s.escucha.joinable()) s.escucha.join();
+  s.servidor.reset();
+}
+
+std::uint16_t Simulador::Puerto() const { return impl_->puerto; }
+std::string Simulador::Host() const { return "127.0.0.1:" + std::to_string(impl_->puerto); }
+std::string Simulador::UrlWSAA() const { return UrlHttps(Host(), kRutaWSAA); }
+std::string Simulador::UrlWSFE() const { return UrlHttps(Host(), kRutaWSFEv1); }
+
+void Simulador::FijarDemora(std::chrono::milliseconds porPeticion) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->demora = porPeticion;
+}
+
+void Simulador::FijarFalla(Falla falla, int veces, const std::string& servicio) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->falla = veces == 0 ? Falla::Ninguna : falla;
+  impl_->veces = veces;
+  impl_->servicioFalla = servicio;
+}
+
+void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& faultstring) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faultcode = faultcode;
+  impl_->faultstring = faultstring;
+}
+
+void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
+void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
+void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }
+
+std::vector<Peticion> Simulador::Peticiones() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->peticiones;
+}
+
+std::size_t Simulador::CantidadPeticiones(const std::string& operacion) const {
+  std::lock_guard lock(impl_->mutex);
+  return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
+                                                [&](const Peticion& p) { return p.operacion == operacion; }));
+}
+
+std::size_t Simulador::CantidadConexiones() const {
+  std::lock_guard lock(impl_->mutex);
+  return static_cast<std::size_t>(impl_->conexiones);
+}
+
+void Simulador::LimpiarRegistro() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->peticiones.clear();
+}
+
+}  // namespace ocelar::sim

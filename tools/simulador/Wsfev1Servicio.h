@@ -1,0 +1,33 @@
+#pragma once
+// The simulated WSFEv1: answers one SOAP request at a time the way the service's ASMX endpoint does, checking
+// Auth against the tickets that the simulated WSAA issued.
+#include <memory>
+#include <string>
+
+#include "simulador/RegistroTickets.h"
+#include "simulador/Simulador.h"
+
+namespace ocelar::sim {
+
+// One HTTP answer of a service.
+struct Respuesta {
+  int status = 200;
+  std::string contentType = "text/xml; charset=utf-8";
+  std::string cuerpo;
+};
+
+class Wsfev1Servicio {
+ public:
+  Wsfev1Servicio(const Opciones& opciones, RegistroTickets& tickets);
+  ~Wsfev1Servicio();
+  // Answers one request; sets operacion to the operation's name (from SOAPAction or the body). Thread-safe.
+  Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion);
+  void SembrarComprobante(const std::string& json);
+  void ElementosDesconocidos(bool activos);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ocelar::sim
