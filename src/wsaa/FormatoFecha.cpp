@@ -1,7 +1,5 @@
 #include "wsaa/FormatoFecha.h"
 
-#include <time.h>
-
 #include <cstdio>
 
 namespace ocelar {
@@ -27,16 +25,10 @@ FechaHora ArmaFechaHora(int anio, unsigned mes, unsigned dia, int hora, int minu
                    milliseconds{milisegundo}};
 }
 
-FechaHora AhoraLocal() {
+FechaHora AhoraArgentina() {
   using namespace std::chrono;
-  const system_clock::time_point ahora = system_clock::now();
-  const time_t t = system_clock::to_time_t(ahora);
-  tm local{};
-  localtime_r(&t, &local);
-  const auto ms = duration_cast<milliseconds>(ahora - system_clock::from_time_t(t)).count();
-  return ArmaFechaHora(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                       static_cast<unsigned>(local.tm_mday), local.tm_hour, local.tm_min, local.tm_sec,
-                       static_cast<int>(ms));
+  const auto ahora = floor<milliseconds>(system_clock::now()) - hours{3};
+  return FechaHora{ahora.time_since_epoch()};
 }
 
 }  // namespace ocelar

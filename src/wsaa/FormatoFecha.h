@@ -12,8 +12,9 @@ using FechaHora = std::chrono::local_time<std::chrono::milliseconds>;
 // suffix "-03:00" whatever the machine's own offset (the value is written as given, not converted).
 std::string FormatoFecha(FechaHora fecha);
 
-// The local date and time now, from the system clock and the machine's time zone.
-FechaHora AhoraLocal();
+// The wall-clock date and time now at UTC-03:00, Argentina's offset, whatever the machine's own time zone: the
+// time that the "-03:00" suffix of FormatoFecha claims.
+FechaHora AhoraArgentina();
 
 // A local date-time from its parts (month and day 1-based).
 FechaHora ArmaFechaHora(int anio, unsigned mes, unsigned dia, int hora, int minuto, int segundo, int milisegundo = 0);

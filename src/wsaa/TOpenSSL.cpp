@@ -107,7 +107,9 @@ void TOpenSSL::GrabaTicketAcceso(const std::string& aArchivo, const std::string&
   TTicketAcceso ticket(PlantillaTicketAcceso);
   ticket.UniqueId(NuevoUniqueId());
   // One reading of the clock for both times, so that they lie exactly 24 hours apart around the moment of writing.
-  const FechaHora ahora = AhoraLocal();
+  // The times are Argentina's wall clock, which the "-03:00" they carry states, so that a machine in another
+  // zone does not send a generationTime in the future or long past.
+  const FechaHora ahora = AhoraArgentina();
   ticket.generationTime(ahora - 12h);
   ticket.expirationTime(ahora + 12h);
   ticket.service(aServicio);

@@ -64,8 +64,8 @@ class LoginSimuladorTest : public ::testing::Test {
     EstablecerServicios(s);
     fs::create_directory(temporales_);
     setenv("TMPDIR", temporales_.c_str(), 1);
-    // Ticket times are local clock times marked -03:00; the machine's own zone must not decide these tests.
-    setenv("TZ", "<-03>3", 1);
+    // Ticket times are Argentina's wall clock whatever the machine's zone: a zone far east of it still logs in.
+    setenv("TZ", "<+11>-11", 1);
     tzset();
   }
   void TearDown() override {

@@ -248,9 +248,9 @@ test::ParClave TOpenSSLRealTest::otro_;
 fs::path TOpenSSLRealTest::claveConFrase_;
 
 TEST_F(TOpenSSLRealTest, SignedStructureVerifiesAndCarriesTheRequest) {
-  const FechaHora antes = std::chrono::floor<std::chrono::seconds>(AhoraLocal());
+  const FechaHora antes = std::chrono::floor<std::chrono::seconds>(AhoraArgentina());
   const std::string cms = TOpenSSL().Execute(contribuyente_.cert.string(), contribuyente_.key.string(), "wsfe");
-  const FechaHora despues = AhoraLocal();
+  const FechaHora despues = AhoraArgentina();
   ASSERT_FALSE(cms.empty());
   EXPECT_EQ(cms.find('\n'), cms.find("\r\n") + 1) << "lines are joined with CR LF";
 
