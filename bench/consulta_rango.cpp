@@ -1,8 +1,9 @@
-// The range query over 2,000 vouchers against the simulator on 127.0.0.1, each figure against a floor measured in
-// the same run:
+// The range query over 2,000 vouchers against the simulator on 127.0.0.1, each figure against a floor
+// measured in the same run:
 //   - no delay: the time of the same request bytes posted with libcurl alone over one kept-alive connection;
 //   - 20 ms per request: 2,000 x 20 ms, what the server's delay alone costs;
-//   - peak memory (VmHWM, the counter behind ru_maxrss, reset after the set-up) of a query of 500 and of 2,000
+//   - peak memory (VmHWM, the counter behind ru_maxrss, reset after the set-up) of a query of 500 and of
+//   2,000
 //     vouchers, each in a process of its own, against processes that only append the same rows to the table:
 //     from 500 to 2,000 the query should grow by no more than its rows.
 #include <curl/curl.h>
@@ -101,8 +102,9 @@ struct Entorno {
     fs::create_directories(programa);
     std::ofstream ini(programa / "Ocelar.ini");
     ini << "[Validacion]\nCertificado=" << certs.contribuyenteCert.string()
-        << "\nClave=" << certs.contribuyenteKey.string() << "\nCUIT=20111111112\nHOMO=1\n[Servicios]\nWSAAHomo="
-        << sim->Host() << "\nWSWHomo=" << sim->Host() << "\nCA=" << ca << "\n";
+        << "\nClave=" << certs.contribuyenteKey.string()
+        << "\nCUIT=20111111112\nHOMO=1\n[Servicios]\nWSAAHomo=" << sim->Host() << "\nWSWHomo=" << sim->Host()
+        << "\nCA=" << ca << "\n";
     ini.close();
     carpetaPrograma = programa.string() + "/";
     ocelar::IniciarAplicacion(carpetaPrograma);
@@ -170,8 +172,8 @@ long EstadoKiB(const char* clave) {
   throw std::runtime_error(std::string("/proc/self/status without ") + clave);
 }
 
-// Sets the peak resident size (VmHWM, what ru_maxrss reports) back to the current one, so that the peak of what
-// follows is measured apart from the set-up's (certificates, seeds).
+// Sets the peak resident size (VmHWM, what ru_maxrss reports) back to the current one, so that the peak of
+// what follows is measured apart from the set-up's (certificates, seeds).
 void ReiniciarPico() {
   std::ofstream clearRefs("/proc/self/clear_refs");
   clearRefs << "5";
@@ -239,10 +241,11 @@ int Medir() {
   std::vector<ocelar::sim::Peticion> peticiones = e.sim->Peticiones();
   const auto curl = PisoCurl(e, peticiones);
   peticiones.clear();
-  std::printf("no delay:      %7.3f s, %8.1f vouchers/s; curl floor (same bytes, one connection) %7.3f s"
-              " -> ratio %.2f\n",
-              Segundos(sinDemora), kRango / Segundos(sinDemora), Segundos(curl),
-              Segundos(sinDemora) / Segundos(curl));
+  std::printf(
+      "no delay:      %7.3f s, %8.1f vouchers/s; curl floor (same bytes, one connection) %7.3f s"
+      " -> ratio %.2f\n",
+      Segundos(sinDemora), kRango / Segundos(sinDemora), Segundos(curl),
+      Segundos(sinDemora) / Segundos(curl));
 
   e.sim->FijarDemora(kDemora);
   e.sim->LimpiarRegistro();
@@ -252,17 +255,19 @@ int Medir() {
   peticiones = e.sim->Peticiones();
   const auto curlDemora = PisoCurl(e, peticiones);
   const double piso = static_cast<double>(kRango) * std::chrono::duration<double>(kDemora).count();
-  std::printf("20 ms/request: %7.3f s, %8.1f vouchers/s; floor %d x 20 ms = %.3f s -> ratio %.3f (aim <= 1.1)\n",
-              Segundos(conDemora), kRango / Segundos(conDemora), kRango, piso, Segundos(conDemora) / piso);
-  std::printf("               curl with the same delay %7.3f s (ratio %.3f to the floor) -> query/curl %.3f\n",
-              Segundos(curlDemora), Segundos(curlDemora) / piso, Segundos(conDemora) / Segundos(curlDemora));
+  std::printf(
+      "20 ms/request: %7.3f s, %8.1f vouchers/s; floor %d x 20 ms = %.3f s -> ratio %.3f (aim <= 1.1)\n",
+      Segundos(conDemora), kRango / Segundos(conDemora), kRango, piso, Segundos(conDemora) / piso);
+  std::printf(
+      "               curl with the same delay %7.3f s (ratio %.3f to the floor) -> query/curl %.3f\n",
+      Segundos(curlDemora), Segundos(curlDemora) / piso, Segundos(conDemora) / Segundos(curlDemora));
 
   const long c500 = Hijo("consulta", 500), c2000 = Hijo("consulta", kRango);
   const long t500 = Hijo("tabla", 500), t2000 = Hijo("tabla", kRango);
-  std::printf("peak memory (VmHWM from the query's start): query 500 %ld KiB, %d %ld KiB (+%ld);\n"
-              "               rows alone 500 %ld KiB, %d %ld KiB (+%ld) -> growth beyond the rows %+ld KiB\n",
-              c500, kRango, c2000, c2000 - c500, t500, kRango, t2000, t2000 - t500,
-              (c2000 - c500) - (t2000 - t500));
+  std::printf(
+      "peak memory (VmHWM from the query's start): query 500 %ld KiB, %d %ld KiB (+%ld);\n"
+      "               rows alone 500 %ld KiB, %d %ld KiB (+%ld) -> growth beyond the rows %+ld KiB\n",
+      c500, kRango, c2000, c2000 - c500, t500, kRango, t2000, t2000 - t500, (c2000 - c500) - (t2000 - t500));
   curl_global_cleanup();
   return 0;
 }

@@ -114,8 +114,8 @@ class ArchivoTemporal {
   throw Error("No se pudo guardar el ticket de acceso en " + archivo.string() + ": " + std::strerror(error));
 }
 
-// Replaces archivo by texto: a new file made with O_EXCL and mode 0600 next to it, written, synced and renamed
-// over the old one, so that a reader sees the old or the new contents and never a wider mode.
+// Replaces archivo by texto: a new file made with O_EXCL and mode 0600 next to it, written, synced and
+// renamed over the old one, so that a reader sees the old or the new contents and never a wider mode.
 void EscribirAtomico(const std::filesystem::path& archivo, const std::string& texto) {
   std::string plantilla = archivo.string() + ".XXXXXX";
   const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
@@ -205,12 +205,13 @@ std::optional<std::chrono::system_clock::time_point> LeerExpirationTime(std::str
   int anio = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0;
   if (texto.size() < 19 || !Digitos(texto, 0, 4, anio) || texto[4] != '-' || !Digitos(texto, 5, 2, mes) ||
       texto[7] != '-' || !Digitos(texto, 8, 2, dia) || (texto[10] != 'T' && texto[10] != ' ') ||
-      !Digitos(texto, 11, 2, hora) || texto[13] != ':' || !Digitos(texto, 14, 2, minuto) || texto[16] != ':' ||
-      !Digitos(texto, 17, 2, segundo)) {
+      !Digitos(texto, 11, 2, hora) || texto[13] != ':' || !Digitos(texto, 14, 2, minuto) ||
+      texto[16] != ':' || !Digitos(texto, 17, 2, segundo)) {
     return std::nullopt;
   }
   if (hora > 23 || minuto > 59 || segundo > 60) return std::nullopt;
-  const std::chrono::year_month_day fecha{std::chrono::year{anio}, std::chrono::month{static_cast<unsigned>(mes)},
+  const std::chrono::year_month_day fecha{std::chrono::year{anio},
+                                          std::chrono::month{static_cast<unsigned>(mes)},
                                           std::chrono::day{static_cast<unsigned>(dia)}};
   if (!fecha.ok()) return std::nullopt;
 
@@ -242,7 +243,8 @@ std::optional<std::chrono::system_clock::time_point> LeerExpirationTime(std::str
       if (!Digitos(texto, pos + 1, 2, hh)) return std::nullopt;
       std::size_t resto = pos + 3;
       if (resto < texto.size() && texto[resto] == ':') ++resto;
-      if (!Digitos(texto, resto, 2, mm) || resto + 2 != texto.size() || hh > 23 || mm > 59) return std::nullopt;
+      if (!Digitos(texto, resto, 2, mm) || resto + 2 != texto.size() || hh > 23 || mm > 59)
+        return std::nullopt;
       desfase = std::chrono::minutes{(signo == '-' ? -1 : 1) * (hh * 60 + mm)};
     } else {
       return std::nullopt;

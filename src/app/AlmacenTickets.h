@@ -1,8 +1,9 @@
 #pragma once
-// Login tickets kept across runs, so that a query made while WSAA's ticket is still valid reuses it instead of
-// asking for a new one (which WSAA refuses until the first expires). One JSON file in the program's folder,
-// mode 0600, replaced as a whole on every change; each ticket sits under the SHA-256 of the certificate file's
-// contents, the service and the WSAA URL. Tokens and signs are secrets: nothing here logs or shows them.
+// Login tickets kept across runs, so that a query made while WSAA's ticket is still valid reuses it instead
+// of asking for a new one (which WSAA refuses until the first expires). One JSON file in the program's
+// folder, mode 0600, replaced as a whole on every change; each ticket sits under the SHA-256 of the
+// certificate file's contents, the service and the WSAA URL. Tokens and signs are secrets: nothing here logs
+// or shows them.
 #include <chrono>
 #include <filesystem>
 #include <functional>

@@ -19,7 +19,8 @@ std::string_view Recortar(std::string_view texto) {
 }
 
 bool FaltanDatosLogin(const TLoginInfo& login) {
-  return Recortar(login.Certificado()).empty() || Recortar(login.Clave()).empty() || Recortar(login.CUIT()).empty();
+  return Recortar(login.Certificado()).empty() || Recortar(login.Clave()).empty() ||
+         Recortar(login.CUIT()).empty();
 }
 
 std::int64_t ConvertirCuit(const std::string& cuit) {

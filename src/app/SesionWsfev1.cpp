@@ -11,9 +11,12 @@ namespace {
 constexpr const char* kServicio = "wsfe";
 }  // namespace
 
-SesionWsfev1::SesionWsfev1(Twsfev1& facade, AlmacenTickets& almacen, std::string certificado, std::string clave,
-                           std::string urlWsaa)
-    : facade_(facade), almacen_(almacen), certificado_(std::move(certificado)), clave_(std::move(clave)),
+SesionWsfev1::SesionWsfev1(Twsfev1& facade, AlmacenTickets& almacen, std::string certificado,
+                           std::string clave, std::string urlWsaa)
+    : facade_(facade),
+      almacen_(almacen),
+      certificado_(std::move(certificado)),
+      clave_(std::move(clave)),
       urlWsaa_(std::move(urlWsaa)) {}
 
 std::uint16_t SesionWsfev1::Ingresar() {

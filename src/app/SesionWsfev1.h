@@ -1,7 +1,7 @@
 #pragma once
-// Logs a WSFEv1 facade in for one query, reusing the ticket kept for the same certificate, service and WSAA URL
-// while it is valid, and keeping each new one. WSAA refuses a second ticket while the first is valid, so a
-// ticket is only given up when a service rejected it and a new login replaced it.
+// Logs a WSFEv1 facade in for one query, reusing the ticket kept for the same certificate, service and WSAA
+// URL while it is valid, and keeping each new one. WSAA refuses a second ticket while the first is valid, so
+// a ticket is only given up when a service rejected it and a new login replaced it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,15 +23,14 @@ class SesionWsfev1 {
   // 0 when Login failed; its error pair is the facade's.
   std::uint16_t Ingresar();
 
-  // True when a call answered with WSFEv1's authentication error (code 600) may be repeated after Renovar: the
-  // ticket in use was a kept one and no renewal happened yet. A ticket this session obtained itself would be
-  // refused again, and a new login would only be refused as already authenticated.
+  // True when a call answered with WSFEv1's authentication error (code 600) may be repeated after Renovar:
+  // the ticket in use was a kept one and no renewal happened yet. A ticket this session obtained itself would
+  // be refused again, and a new login would only be refused as already authenticated.
   bool PuedeRenovar() const noexcept { return reutilizado_ && !renovado_; }
 
-  // Logs in anew and keeps the new ticket in place of the rejected one. 0 when Login failed (its error pair is
-  // the facade's); the kept ticket then stays, since WSAA may still hold it valid.
+  // Logs in anew and keeps the new ticket in place of the rejected one. 0 when Login failed (its error pair
+  // is the facade's); the kept ticket then stays, since WSAA may still hold it valid.
   std::uint16_t Renovar();
-
 
  private:
   std::uint16_t LoginYGuardar();

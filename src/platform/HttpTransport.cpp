@@ -130,7 +130,7 @@ HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options))
 HttpTransport::~HttpTransport() = default;
 
 HttpResponse HttpTransport::Post(const std::string& url, std::string_view contentType,
-                                 std::string_view soapActionHeader, std::string_view body) {
+                                 std::string_view soapActionHeader, std::string_view body, Reenvio reenvio) {
   CURL* c = handle_->curl;
   Slist headers;
   Append(headers, "Content-Type: " + std::string(contentType));
@@ -147,6 +147,9 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &reception);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &reception);
+  // libcurl re-sends only over a reused connection: a new one for this request rules that out. The new
+  // connection is kept for the requests that follow.
+  curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, reenvio == Reenvio::Prohibido ? 1L : 0L);
 
   const CURLcode rc = curl_easy_perform(c);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);

@@ -28,6 +28,13 @@ struct HttpResponse {
 // "host" or "host:port" of a URL, for messages; the URL itself when it does not parse.
 std::string HostDeUrl(const std::string& url);
 
+// Whether a request may travel a second time. libcurl sends a request again, once, when a kept connection dies
+// without a byte of answer; the server may have acted on the first one all the same.
+enum class Reenvio {
+  Permitido,  // queries: the kept connection is used, and the request may be re-sent
+  Prohibido,  // operations that change something at the server: a new connection, never re-sent
+};
+
 class HttpTransport {
  public:
   explicit HttpTransport(HttpOptions options = HttpOptions::FromServicios());
@@ -39,7 +46,7 @@ class HttpTransport {
   // (the header value exactly as given, quotes included). Returns whatever status the server answered; raises
   // TransportError when no complete answer arrived (connection, TLS, time-out, size bound).
   HttpResponse Post(const std::string& url, std::string_view contentType, std::string_view soapActionHeader,
-                    std::string_view body);
+                    std::string_view body, Reenvio reenvio = Reenvio::Permitido);
 
   const HttpOptions& Options() const noexcept { return options_; }
 

@@ -217,10 +217,11 @@ THTTPRIO::THTTPRIO(HttpOptions options) : transport_(std::make_unique<HttpTransp
 THTTPRIO::~THTTPRIO() = default;
 
 pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::string& soapAction,
-                                 const std::string& requestEnvelope, pugi::xml_document& responseDoc) {
+                                 const std::string& requestEnvelope, pugi::xml_document& responseDoc,
+                                 Reenvio reenvio) {
   if (url_.empty()) throw TransportError("No se indicó la dirección del servicio para " + methodName);
   const HttpResponse response =
-      transport_->Post(url_, "text/xml; charset=\"utf-8\"", "\"" + soapAction + "\"", requestEnvelope);
+      transport_->Post(url_, "text/xml; charset=\"utf-8\"", "\"" + soapAction + "\"", requestEnvelope, reenvio);
   if (OnAfterExecute) OnAfterExecute(methodName, response.body);
   if (response.status != 200) {
     // A fault travels with status 500; any other answer that is not 200 is a failure of the HTTP exchange.

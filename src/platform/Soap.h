@@ -126,8 +126,10 @@ class THTTPRIO {
   // responseDoc and returns the Body's first child element. A fault (with any HTTP status) raises SoapFault;
   // another HTTP status than 200 raises TransportError naming host, status and reason; an undecodable body
   // raises ProtocolError.
+  // reenvio Prohibido for an operation that changes something at the server (HttpTransport.h).
   pugi::xml_node Execute(const std::string& methodName, const std::string& soapAction,
-                         const std::string& requestEnvelope, pugi::xml_document& responseDoc);
+                         const std::string& requestEnvelope, pugi::xml_document& responseDoc,
+                         Reenvio reenvio = Reenvio::Permitido);
 
  private:
   std::string url_;

@@ -118,7 +118,8 @@ class Servicefev1Soap final : public Iwsfev1Soap {
   std::unique_ptr<R> Llamar(const char* operacion, const TRemotable& peticion) {
     const std::string sobre = EscribirPeticion(peticion, proxy_.ConverterOptions);
     pugi::xml_document respuesta;
-    const pugi::xml_node cuerpo = proxy_.Execute(operacion, AccionSoap(operacion), sobre, respuesta);
+    const pugi::xml_node cuerpo =
+        proxy_.Execute(operacion, AccionSoap(operacion), sobre, respuesta, ReenvioDe(operacion));
     return LeerRespuesta<R>(cuerpo);
   }
 
@@ -127,6 +128,17 @@ class Servicefev1Soap final : public Iwsfev1Soap {
 };
 
 }  // namespace
+
+Reenvio ReenvioDe(std::string_view operacion) {
+  // What authorises, reports or requests something at AFIP must reach it once: a second copy of a batch whose
+  // first copy was authorised would come back rejected, and its CAE would be lost to the caller.
+  static constexpr std::string_view kCambianAlgo[] = {"FECAESolicitar", "FECAEARegInformativo", "FECAEASolicitar",
+                                                      "FECAEASinMovimientoInformar"};
+  for (const std::string_view op : kCambianAlgo) {
+    if (op == operacion) return Reenvio::Prohibido;
+  }
+  return Reenvio::Permitido;
+}
 
 std::string AccionSoap(std::string_view operacion) {
   InterfazRegistrada();

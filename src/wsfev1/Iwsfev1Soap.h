@@ -105,6 +105,9 @@ void RegistrarServicefev1();
 
 // The SOAP action of an operation: the namespace followed directly by the operation's name (no quotes).
 std::string AccionSoap(std::string_view operacion);
+// Prohibido for the operations that change something at AFIP (a batch, a CAEA, a report): they are never sent
+// twice by the transport.
+Reenvio ReenvioDe(std::string_view operacion);
 
 // Appends to parent the request wrapper's element, named after its registered XML type and declaring the
 // namespace as default, so that every element inside is qualified. Under soDontSendEmptyNodes an empty string

@@ -45,8 +45,8 @@ TEST(LeerExpirationTime, ReadsWsaaFormsAsAbsoluteTimes) {
     EXPECT_EQ(*t, c.esperado);
   }
   for (const char* malo : {"", "mañana", "2026-13-01T00:00:00-03:00", "2026-02-30T00:00:00-03:00",
-                           "2026-12-21T24:00:00-03:00", "2026-12-21T12:00:00-03:0", "2026-12-21T12:00:00-03:00x",
-                           "2026-12-21T12:00:00.-03:00", "2026-12-21 12:00"}) {
+                           "2026-12-21T24:00:00-03:00", "2026-12-21T12:00:00-03:0",
+                           "2026-12-21T12:00:00-03:00x", "2026-12-21T12:00:00.-03:00", "2026-12-21 12:00"}) {
     EXPECT_FALSE(LeerExpirationTime(malo).has_value()) << malo;
   }
 }
@@ -95,7 +95,9 @@ TEST(AlmacenTickets, KeepsTicketsAcrossInstancesInAFileOnlyItsOwnerCanRead) {
   EXPECT_FALSE(otro.Buscar("a").has_value());
   EXPECT_TRUE(otro.Buscar("b").has_value());
   // Nothing but the store is left in the folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+      1);
 }
 
 TEST(AlmacenTickets, DropsExpiredAndUnreadableEntriesAndSurvivesADamagedFile) {

@@ -1,5 +1,5 @@
-// The range query's reuse of login tickets against the simulated WSAA, which refuses a new ticket while the one
-// it issued for the same certificate and service is valid.
+// The range query's reuse of login tickets against the simulated WSAA, which refuses a new ticket while the
+// one it issued for the same certificate and service is valid.
 #include "app/ConsultaComprobantes.h"
 
 #include <sys/stat.h>

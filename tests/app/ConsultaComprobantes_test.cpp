@@ -58,8 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoValidacion{std::numeric_limits<std::int32_t>::min(), 1, 1, kInicial}));
 
 TEST(ConsultaComprobantes, MissingSettingsShowTheConfigurationAndSendNothing) {
-  for (const std::string& ini : {std::string(), std::string("[Validacion]\nCertificado=c.crt\nClave=c.key\nCUIT= \t\n"),
-                                std::string("[Validacion]\nCertificado=  \nClave=c.key\nCUIT=20111111112\n")}) {
+  for (const std::string& ini :
+       {std::string(), std::string("[Validacion]\nCertificado=c.crt\nClave=c.key\nCUIT= \t\n"),
+        std::string("[Validacion]\nCertificado=  \nClave=c.key\nCUIT=20111111112\n")}) {
     SCOPED_TRACE(ini);
     ConsultaPrueba p;
     if (!ini.empty()) test::WriteFile(p.programa / "Ocelar.ini", ini);
@@ -82,7 +83,8 @@ TEST(ConsultaComprobantes, LoadsEachNumberInOrderWithTheCuitSentAsANumber) {
   EXPECT_EQ(r.fin, FinConsulta::Completa);
   EXPECT_EQ(r.filas, 3);
   EXPECT_THAT(p.Filas(), ElementsAre(2, 3, 4));
-  EXPECT_THAT(p.informe.llamadas, ElementsAre("Cursor:1", "Progreso:1/3", "Progreso:2/3", "Progreso:3/3", "Cursor:0"));
+  EXPECT_THAT(p.informe.llamadas,
+              ElementsAre("Cursor:1", "Progreso:1/3", "Progreso:2/3", "Progreso:3/3", "Cursor:0"));
   EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(2, 3, 4));
   for (const auto& pedido : p.sim->Peticiones()) {
     if (pedido.operacion != "FECompConsultar") continue;
@@ -213,8 +215,8 @@ TEST_P(FallasLevantadas, LeaveTheCommandAndKeepTheRowsSoFar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsultaComprobantes, FallasLevantadas,
-                         ::testing::Values(sim::Falla::FaultSoap, sim::Falla::Http500, sim::Falla::ConexionCortada,
-                                           sim::Falla::CuerpoTruncado));
+                         ::testing::Values(sim::Falla::FaultSoap, sim::Falla::Http500,
+                                           sim::Falla::ConexionCortada, sim::Falla::CuerpoTruncado));
 
 TEST(ConsultaComprobantes, ASoapFaultReachesTheCallerAsOne) {
   ConsultaPrueba p;

@@ -1,6 +1,6 @@
 #pragma once
-// A program folder with its table and settings file pointing at a running simulator, and a report that records
-// what the range query told its user, for the tests of the query command.
+// A program folder with its table and settings file pointing at a running simulator, and a report that
+// records what the range query told its user, for the tests of the query command.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -87,7 +87,8 @@ class ConsultaPrueba {
 
   void EscribirIni(const IniSimulador& ini = {}) { sim.EscribirIni(programa.Path(), ini); }
 
-  ResultadoConsulta Consultar(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta) {
+  ResultadoConsulta Consultar(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde,
+                              std::int32_t hasta) {
     return ConsultarComprobantes(tipo, ptoVta, desde, hasta, *tabla, informe);
   }
 

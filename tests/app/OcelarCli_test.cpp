@@ -40,9 +40,7 @@ struct Salida {
 // The program folder: ocelar-cli copied in, beside the settings file that the test writes.
 class CarpetaCli {
  public:
-  CarpetaCli() {
-    fs::copy_file(fs::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli");
-  }
+  CarpetaCli() { fs::copy_file(fs::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli"); }
 
   // Runs it with args; stderr goes to a pseudo-terminal when terminal is set.
   Salida Ejecutar(const std::vector<std::string>& args, bool terminal = false) const {
@@ -112,7 +110,8 @@ class CarpetaCli {
   TempDir salidas;
 };
 
-std::vector<std::string> Rango(const std::string& desde, const std::string& hasta, const std::string& tipo = "1") {
+std::vector<std::string> Rango(const std::string& desde, const std::string& hasta,
+                               const std::string& tipo = "1") {
   return {"consultar", "--tipo", tipo, "--pto-vta", "1", "--desde", desde, "--hasta", hasta};
 }
 
@@ -180,28 +179,62 @@ TEST_P(CodigosDeSalida, TellTheOutcomeWithTheMessageOnStandardError) {
 INSTANTIATE_TEST_SUITE_P(
     OcelarCli, CodigosDeSalida,
     ::testing::Values(
-        CasoSalida{.nombre = "errorDelServicio", .args = Rango("1", "6"), .codigo = 1,
-                   .enErr = "No existen datos en nuestros registros para los parametros ingresados.", .filas = 3},
-        CasoSalida{.nombre = "ingresoFallido", .args = Rango("1", "3"), .codigo = 1, .enErr = "", .filas = 0,
+        CasoSalida{.nombre = "errorDelServicio",
+                   .args = Rango("1", "6"),
+                   .codigo = 1,
+                   .enErr = "No existen datos en nuestros registros para los parametros ingresados.",
+                   .filas = 3},
+        CasoSalida{.nombre = "ingresoFallido",
+                   .args = Rango("1", "3"),
+                   .codigo = 1,
+                   .enErr = "",
+                   .filas = 0,
                    .claveAjena = true},
-        CasoSalida{.nombre = "transporte", .args = Rango("1", "3"), .codigo = 1, .enErr = "500", .filas = 0,
+        CasoSalida{.nombre = "transporte",
+                   .args = Rango("1", "3"),
+                   .codigo = 1,
+                   .enErr = "500",
+                   .filas = 0,
                    .fallaTransporte = true},
-        CasoSalida{.nombre = "validacion", .args = Rango("0", "3"), .codigo = 2,
-                   .enErr = "El comprobante inicial debe ser mayor a 0", .filas = 0},
-        CasoSalida{.nombre = "faltanParametros", .args = Rango("1", "3"), .codigo = 2,
-                   .enErr = "Faltan parámetros necesarios", .filas = 0, .ini = false},
-        CasoSalida{.nombre = "cuitConLetras", .args = Rango("1", "3"), .codigo = 2,
-                   .enErr = "El CUIT configurado no es un número: 20ABC", .filas = 0, .cuit = "20-ABC"},
-        CasoSalida{.nombre = "tipoFueraDelCatalogo", .args = Rango("1", "3", "4"), .codigo = 2, .enErr = "--tipo",
+        CasoSalida{.nombre = "validacion",
+                   .args = Rango("0", "3"),
+                   .codigo = 2,
+                   .enErr = "El comprobante inicial debe ser mayor a 0",
                    .filas = 0},
-        CasoSalida{.nombre = "numeroIlegible", .args = Rango("1", "tres"), .codigo = 2,
-                   .enErr = "--hasta debe ser un número entero", .filas = 0},
-        CasoSalida{.nombre = "faltaOpcion", .args = {"consultar", "--tipo", "1"}, .codigo = 2,
-                   .enErr = "falta la opción obligatoria --pto-vta", .filas = 0},
+        CasoSalida{.nombre = "faltanParametros",
+                   .args = Rango("1", "3"),
+                   .codigo = 2,
+                   .enErr = "Faltan parámetros necesarios",
+                   .filas = 0,
+                   .ini = false},
+        CasoSalida{.nombre = "cuitConLetras",
+                   .args = Rango("1", "3"),
+                   .codigo = 2,
+                   .enErr = "El CUIT configurado no es un número: 20ABC",
+                   .filas = 0,
+                   .cuit = "20-ABC"},
+        CasoSalida{.nombre = "tipoFueraDelCatalogo",
+                   .args = Rango("1", "3", "4"),
+                   .codigo = 2,
+                   .enErr = "--tipo",
+                   .filas = 0},
+        CasoSalida{.nombre = "numeroIlegible",
+                   .args = Rango("1", "tres"),
+                   .codigo = 2,
+                   .enErr = "--hasta debe ser un número entero",
+                   .filas = 0},
+        CasoSalida{.nombre = "faltaOpcion",
+                   .args = {"consultar", "--tipo", "1"},
+                   .codigo = 2,
+                   .enErr = "falta la opción obligatoria --pto-vta",
+                   .filas = 0},
         CasoSalida{.nombre = "sinComando", .args = {}, .codigo = 2, .enErr = "falta el comando", .filas = 0},
-        CasoSalida{.nombre = "argumentoDeMas",
-                   .args = {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "2", "otro"},
-                   .codigo = 2, .enErr = "argumento no esperado: otro", .filas = 0}),
+        CasoSalida{
+            .nombre = "argumentoDeMas",
+            .args = {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "2", "otro"},
+            .codigo = 2,
+            .enErr = "argumento no esperado: otro",
+            .filas = 0}),
     [](const ::testing::TestParamInfo<CasoSalida>& caso) { return std::string(caso.param.nombre); });
 
 TEST(OcelarCli, ATableThatCannotBeMadeEndsWithItsMessage) {
@@ -217,7 +250,8 @@ TEST(OcelarCli, ATableThatCannotBeMadeEndsWithItsMessage) {
 
 TEST(OcelarCli, HelpIsInSpanish) {
   CarpetaCli cli;
-  for (const auto& args : {std::vector<std::string>{"--help"}, std::vector<std::string>{"consultar", "--help"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"consultar", "--help"}}) {
     const Salida s = cli.Ejecutar(args);
     EXPECT_EQ(s.codigo, 0);
     EXPECT_THAT(s.out, HasSubstr("Uso: ocelar-cli"));

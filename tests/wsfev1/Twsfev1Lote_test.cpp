@@ -207,6 +207,25 @@ TEST_F(Twsfev1Lote, ErroresDelLoteYFallosDelIntercambio) {
   EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe("FeCAEReq/FeCabReq"), "FeCabReq{CantReg=1,PtoVta=1,CbteTipo=6}");
 }
 
+// A query over a kept connection that dies unanswered is sent again by the transport; a batch never is, since
+// the server may have authorised the first copy.
+TEST_F(Twsfev1Lote, UnLoteNoSeReenviaSiLaConexionSeCorta) {
+  UsarTicket();
+  Sembrar(1);
+  ASSERT_EQ(fe->CmpConsultar(6, 1, 1), kTrue) << ErrorDesc();  // the connection is kept from here on
+  sim->FijarFalla(sim::Falla::ConexionCortada, 1, "wsfev1");
+  EXPECT_EQ(fe->CmpConsultar(6, 1, 1), kTrue) << ErrorDesc();
+  EXPECT_EQ(sim->CantidadPeticiones("FECompConsultar"), 3u);
+
+  fe->Reset();
+  Factura(2);
+  sim->FijarFalla(sim::Falla::ConexionCortada, 1, "wsfev1");
+  EXPECT_THROW(fe->Autorizar(1, 6), TransportError);
+  EXPECT_EQ(sim->CantidadPeticiones("FECAESolicitar"), 1u);
+  ASSERT_EQ(fe->Autorizar(1, 6), kTrue) << ErrorDesc();
+  EXPECT_EQ(sim->CantidadPeticiones("FECAESolicitar"), 2u);
+}
+
 // The observations' text: messages joined by LF, characters up to 32 trimmed at both ends only.
 TEST_F(Twsfev1Lote, TextoDeObservaciones) {
   const auto obs = [](std::initializer_list<const char*> mensajes) {

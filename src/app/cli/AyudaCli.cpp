@@ -5,7 +5,9 @@
 namespace ocelar {
 namespace {
 
-bool Empieza(std::string_view texto, std::string_view prefijo) { return texto.substr(0, prefijo.size()) == prefijo; }
+bool Empieza(std::string_view texto, std::string_view prefijo) {
+  return texto.substr(0, prefijo.size()) == prefijo;
+}
 bool Termina(std::string_view texto, std::string_view sufijo) {
   return texto.size() >= sufijo.size() && texto.substr(texto.size() - sufijo.size()) == sufijo;
 }
@@ -52,16 +54,20 @@ std::string TraducirErrorCli(const CLI::ParseError& error) {
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     if (mensaje == "A subcommand is required") return "falta el comando";
     if (Termina(mensaje, " is required")) {
-      return "falta la opción obligatoria " + mensaje.substr(0, mensaje.size() - std::string_view(" is required").size());
+      return "falta la opción obligatoria " +
+             mensaje.substr(0, mensaje.size() - std::string_view(" is required").size());
     }
     if (Empieza(mensaje, "Exactly 1 option from [")) {
-      return "hace falta exactamente una de las opciones [" + mensaje.substr(std::string_view("Exactly 1 option from [").size());
+      return "hace falta exactamente una de las opciones [" +
+             mensaje.substr(std::string_view("Exactly 1 option from [").size());
     }
     if (Empieza(mensaje, "At least 1 option from [")) {
-      return "hace falta al menos una de las opciones [" + mensaje.substr(std::string_view("At least 1 option from [").size());
+      return "hace falta al menos una de las opciones [" +
+             mensaje.substr(std::string_view("At least 1 option from [").size());
     }
   } else if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-    std::string texto = Reemplazar(mensaje, "The following arguments were not expected: ", "argumentos no esperados: ");
+    std::string texto =
+        Reemplazar(mensaje, "The following arguments were not expected: ", "argumentos no esperados: ");
     return Reemplazar(texto, "The following argument was not expected: ", "argumento no esperado: ");
   } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
     if (mensaje.find("missing") != std::string::npos || mensaje.find("Expected") != std::string::npos ||

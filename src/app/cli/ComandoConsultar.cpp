@@ -40,8 +40,10 @@ std::int32_t Entero(const std::string& opcion, const std::string& texto) {
   const char* fin = texto.data() + texto.size();
   const auto [p, ec] = std::from_chars(texto.data(), fin, valor);
   if (texto.empty() || ec != std::errc() || p != fin) {
-    throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + opcion + " debe ser un número entero entre -2147483648 y "
-                                          "2147483647: " + texto);
+    throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + opcion +
+                                              " debe ser un número entero entre -2147483648 y "
+                                              "2147483647: " +
+                                              texto);
   }
   return valor;
 }
@@ -55,8 +57,8 @@ std::int32_t TipoComprobante(const std::string& texto) {
       if (t.TipoAfip == codigo) return codigo;
     }
   }
-  throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: --tipo debe ser uno de los códigos de AFIP " + ListaTipos() +
-                                        "; se recibió: " + texto);
+  throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: --tipo debe ser uno de los códigos de AFIP " +
+                                            ListaTipos() + "; se recibió: " + texto);
 }
 
 std::string LineaFinal(std::int64_t filas) {
@@ -116,19 +118,21 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
 
 void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
   auto args = std::make_shared<ArgumentosConsulta>();
-  CLI::App* cmd = AgregarComando(
-      app, "consultar",
-      "Trae de WSFEv1 los comprobantes de un rango y los agrega a FACTURAS.DBF");
+  CLI::App* cmd = AgregarComando(app, "consultar",
+                                 "Trae de WSFEv1 los comprobantes de un rango y los agrega a FACTURAS.DBF");
   cmd->footer(
       "Pide cada número de --desde a --hasta, en orden, y agrega cada comprobante a FACTURAS.DBF, en la\n"
-      "carpeta del programa, que se vacía al empezar. Se detiene en el primer error que informe el servicio;\n"
+      "carpeta del programa, que se vacía al empezar. Se detiene en el primer error que informe el "
+      "servicio;\n"
       "los comprobantes ya agregados quedan. Ctrl+C detiene la consulta después del comprobante en curso.\n"
       "Ejemplo: ocelar-cli consultar --tipo 1 --pto-vta 1 --desde 1 --hasta 10");
   cmd->add_option("--tipo", args->tipo, "Tipo de comprobante, por su código de AFIP:\n" + ListaTipos(3))
       ->type_name("CÓDIGO")
       ->required();
   cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
-  cmd->add_option("--desde", args->desde, "Primer número de comprobante (mayor a 0)")->type_name("N")->required();
+  cmd->add_option("--desde", args->desde, "Primer número de comprobante (mayor a 0)")
+      ->type_name("N")
+      ->required();
   cmd->add_option("--hasta", args->hasta, "Último número de comprobante (igual o mayor que --desde)")
       ->type_name("N")
       ->required();

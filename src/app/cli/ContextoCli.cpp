@@ -50,14 +50,16 @@ Twsfev1& ContextoCli::Wsfev1() {
   auto login = TLoginInfo::Create();
   auto facade = std::make_unique<Twsfev1>();
   if (FaltanDatosLogin(*login)) {
-    throw ErrorComando(CodigoSalida::Uso, "Faltan parámetros necesarios (Certificado, Clave y CUIT de la sección "
-                                          "Validacion de " + RutaAplicacion() + kArchivoIni + ")");
+    throw ErrorComando(CodigoSalida::Uso,
+                       "Faltan parámetros necesarios (Certificado, Clave y CUIT de la sección "
+                       "Validacion de " +
+                           RutaAplicacion() + kArchivoIni + ")");
   }
   facade->Set_CUIT(ConvertirCuit(login->CUIT()));
   facade->Set_URL(login->WSW());
   auto almacen = std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado());
-  auto sesion = std::make_unique<SesionWsfev1>(*facade, *almacen, login->Certificado(), login->Clave(),
-                                               login->WSAA());
+  auto sesion =
+      std::make_unique<SesionWsfev1>(*facade, *almacen, login->Certificado(), login->Clave(), login->WSAA());
   facade_ = std::move(facade);
   login_ = std::move(login);
   almacen_ = std::move(almacen);

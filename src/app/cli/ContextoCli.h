@@ -1,7 +1,7 @@
 #pragma once
-// What every subcommand of ocelar-cli shares: the window's start-up, the table, a WSFEv1 facade logged in with
-// the settings of Ocelar.ini (reusing the kept login ticket), messages on standard error and the mapping of
-// failures to exit statuses.
+// What every subcommand of ocelar-cli shares: the window's start-up, the table, a WSFEv1 facade logged in
+// with the settings of Ocelar.ini (reusing the kept login ticket), messages on standard error and the mapping
+// of failures to exit statuses.
 #include <cstdint>
 #include <exception>
 #include <functional>

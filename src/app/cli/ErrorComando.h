@@ -9,7 +9,8 @@ namespace ocelar {
 
 class ErrorComando : public std::runtime_error {
  public:
-  ErrorComando(CodigoSalida codigo, const std::string& mensaje) : std::runtime_error(mensaje), codigo_(codigo) {}
+  ErrorComando(CodigoSalida codigo, const std::string& mensaje)
+      : std::runtime_error(mensaje), codigo_(codigo) {}
   CodigoSalida Codigo() const noexcept { return codigo_; }
 
  private:

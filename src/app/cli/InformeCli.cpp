@@ -15,12 +15,15 @@ extern "C" void AlInterrumpir(int) { gCancelado = 1; }
 
 InformeCli::InformeCli(SalidaTerminal& terminal) : terminal_(terminal) {
   gCancelado = 0;
+  ::sigaction(SIGINT, nullptr, &anterior_);
+  // A program started with SIGINT ignored (in the background of a script, under nohup) keeps it so.
+  if (anterior_.sa_handler == SIG_IGN) return;
   struct sigaction accion {};
   accion.sa_handler = AlInterrumpir;
   sigemptyset(&accion.sa_mask);
   // SA_RESETHAND: the second Ctrl+C finds the default action.
   accion.sa_flags = static_cast<int>(static_cast<unsigned>(SA_RESTART) | static_cast<unsigned>(SA_RESETHAND));
-  ::sigaction(SIGINT, &accion, &anterior_);
+  ::sigaction(SIGINT, &accion, nullptr);
 }
 
 InformeCli::~InformeCli() { ::sigaction(SIGINT, &anterior_, nullptr); }

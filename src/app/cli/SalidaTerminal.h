@@ -1,6 +1,7 @@
 #pragma once
 // The command-line program's standard error: message lines, and a progress bar drawn in place when standard
-// error is a terminal (nothing of it otherwise). A message first clears the bar, which the next update redraws.
+// error is a terminal (nothing of it otherwise). A message first clears the bar, which the next update
+// redraws.
 #include <cstdint>
 #include <cstdio>
 #include <string>

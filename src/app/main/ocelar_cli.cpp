@@ -23,9 +23,10 @@ constexpr const char* kPie =
 
 int main(int argc, char** argv) {
   ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar());
-  CLI::App app{"ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
-               "clave configurados para Ocelar.",
-               "ocelar-cli"};
+  CLI::App app{
+      "ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
+      "clave configurados para Ocelar.",
+      "ocelar-cli"};
   ocelar::ConfigurarAyuda(app);
   app.footer(kPie);
   app.require_subcommand(1);

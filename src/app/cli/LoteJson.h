@@ -1,0 +1,55 @@
+#pragma once
+// The batch file of `ocelar-cli autorizar`: a JSON list of vouchers, each with the arguments of AgregaFactura
+// and its taxes, VAT rates, associated vouchers and optional data. The whole file is checked before anything
+// is sent; a fault is refused with the file's name, the line and column, the voucher and the field.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ocelar {
+
+struct TributoLote {
+  std::int32_t id = 0;  // within -32768..32767: the element is 16-bit
+  std::string desc;
+  double baseImp = 0, alic = 0, importe = 0;
+};
+
+struct IvaLote {
+  std::int32_t id = 0;
+  double baseImp = 0, importe = 0;
+};
+
+struct AsociadoLote {
+  std::int32_t tipo = 0, ptoVta = 0;
+  std::int64_t nro = 0;
+};
+
+struct OpcionalLote {
+  std::string id, valor;
+};
+
+// One voucher of the batch; absent members take the defaults below (empty texts are not sent).
+struct ComprobanteLote {
+  std::int32_t concepto = 0, docTipo = 0;
+  std::int64_t docNro = 0;
+  std::int32_t cbteDesde = 0, cbteHasta = 0;  // cbteHasta defaults to cbteDesde
+  std::string cbteFch;
+  double impTotal = 0, impTotConc = 0, impNeto = 0, impOpEx = 0;
+  std::string fchServDesde, fchServHasta, fchVtoPago;
+  std::string monId = "PES";
+  double monCotiz = 1;
+  std::vector<TributoLote> tributos;
+  std::vector<IvaLote> iva;
+  std::vector<AsociadoLote> asociados;
+  std::vector<OpcionalLote> opcionales;
+};
+
+// The vouchers of the file at ruta. A file that cannot be read, is not JSON, or breaks the format raises
+// ErrorComando (exit 2) whose message starts with ruta and, when the fault has a place, its line and column.
+std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta);
+
+// The same for a text already read; nombre names it in the messages.
+std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre);
+
+}  // namespace ocelar
