@@ -260,7 +260,7 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "Ejemplo: ocelar-cli autorizar --tipo 1 --pto-vta 1 lote.json");
     cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
     cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta del lote (mayor a 0)")->type_name("N")->required();
-    cmd->add_option("archivo", args->archivo, "Archivo JSON con los comprobantes")->type_name("ARCHIVO")->required();
+    cmd->add_option("ARCHIVO", args->archivo, "Archivo JSON con los comprobantes")->type_name("")->required();
     cmd->callback([args, &ctx] { Autorizar(*args, ctx); });
   }
   {

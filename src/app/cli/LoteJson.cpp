@@ -123,6 +123,8 @@ class ConstructorDocumento {
   const std::map<std::string, std::size_t>& PosicionesClaves() const { return posicionesClaves_; }
 
  private:
+  static constexpr std::size_t kProfundidadMaxima = 16;
+
   struct Nivel {
     json* valor;
     std::string puntero;
@@ -182,6 +184,12 @@ class ConstructorDocumento {
     return true;
   }
   bool Abrir(json&& contenedor) {
+    // The format nests four levels (list, voucher, its lists, their items); far deeper is no batch, and the
+    // pointers kept per value would grow with the square of the depth.
+    if (pila_.size() >= kProfundidadMaxima) {
+      falla_ = Falla{Inicio(), "demasiados niveles de listas u objetos anidados para un lote de comprobantes"};
+      return false;
+    }
     auto [lugar, puntero] = Insertar(std::move(contenedor));
     // Ancestors do not grow while a child is open, so the pointers in the stack stay valid.
     pila_.push_back(Nivel{lugar, std::move(puntero)});

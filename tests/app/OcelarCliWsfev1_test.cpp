@@ -1,0 +1,372 @@
+// The WSFEv1 commands of ocelar-cli run as a program from a folder of its own, against the simulator.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/SimuladorPrueba.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace ocelar {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SimuladorPrueba;
+using test::TempDir;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+struct Salida {
+  int codigo = -1;
+  std::string out, err;
+};
+
+// ocelar-cli copied into a program folder with an Ocelar.ini that points at the simulator.
+class ProgramaCli {
+ public:
+  explicit ProgramaCli(const SimuladorPrueba& sim) {
+    fs::copy_file(fs::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli");
+    sim.EscribirIni(programa.Path());
+  }
+
+  Salida Ejecutar(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{(programa / "ocelar-cli").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> punteros;
+    for (auto& a : argv) punteros.push_back(a.data());
+    punteros.push_back(nullptr);
+    const std::string out = (salidas / "out").string(), err = (salidas / "err").string();
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int e = ::posix_spawn(&pid, punteros[0], &acciones, nullptr, punteros.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    Salida s;
+    if (e != 0) {
+      ADD_FAILURE() << "posix_spawn: " << e;
+      return s;
+    }
+    int estado = 0;
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    s.out = test::ReadFile(out);
+    s.err = test::ReadFile(err);
+    return s;
+  }
+
+  // A batch file with the given text, outside the program folder.
+  std::string Lote(const std::string& texto, const std::string& nombre = "lote.json") const {
+    test::WriteFile(datos / nombre, texto);
+    return (datos / nombre).string();
+  }
+
+  TempDir programa, salidas, datos;
+};
+
+std::string Ejemplo() { return test::DataPath("cli/lote-ejemplo.json").string(); }
+
+std::vector<std::string> Autorizar(const std::string& archivo, const std::string& tipo = "1") {
+  return {"autorizar", "--tipo", tipo, "--pto-vta", "1", archivo};
+}
+const std::vector<std::string> kUltimo = {"ultimo", "--tipo", "1", "--pto-vta", "1"};
+
+// A voucher of the batch format, Factura A of 100 plus 21% VAT.
+std::string Factura(int numero) {
+  return R"({"concepto": 1, "docTipo": 80, "docNro": 30500010912, "cbteDesde": )" + std::to_string(numero) +
+         R"(, "cbteFch": "20240115", "impTotal": 121, "impNeto": 100, "iva": [{"id": 5, "baseImp": 100, "importe": 21}]})";
+}
+
+// The texts of every element named `local` (any prefix) in a request body, in document order.
+std::vector<std::string> Textos(const std::string& cuerpo, const std::string& local) {
+  pugi::xml_document doc;
+  std::vector<std::string> textos;
+  if (!doc.load_string(cuerpo.c_str())) return textos;
+  const std::string xpath = "//*[local-name()='" + local + "']";
+  for (const auto& n : doc.select_nodes(xpath.c_str())) textos.emplace_back(n.node().child_value());
+  return textos;
+}
+
+// The body of the only request of `operacion` the simulator received.
+std::string Cuerpo(SimuladorPrueba& sim, const std::string& operacion) {
+  std::vector<std::string> cuerpos;
+  for (const auto& p : sim->Peticiones()) {
+    if (p.operacion == operacion) cuerpos.push_back(p.cuerpo);
+  }
+  EXPECT_EQ(cuerpos.size(), 1u) << operacion;
+  return cuerpos.empty() ? std::string() : cuerpos.back();
+}
+
+TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida antes = cli.Ejecutar(kUltimo);
+  EXPECT_EQ(antes.codigo, 0) << antes.err;
+  EXPECT_EQ(antes.out, "0\n");
+
+  const Salida s = cli.Ejecutar(Autorizar(Ejemplo()));
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(s.err, IsEmpty());
+  EXPECT_THAT(s.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                                  "Comprobante 2: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"));
+
+  // What travelled: the header, both vouchers with their lists, and the totals summed from the items.
+  const std::string cuerpo = Cuerpo(sim, "FECAESolicitar");
+  EXPECT_THAT(Textos(cuerpo, "CantReg"), ElementsAre("2"));
+  EXPECT_THAT(Textos(cuerpo, "CbteTipo"), ElementsAre("1"));
+  EXPECT_THAT(Textos(cuerpo, "CbteDesde"), ElementsAre("1", "2"));
+  EXPECT_THAT(Textos(cuerpo, "CbteHasta"), ElementsAre("1", "2"));
+  EXPECT_THAT(Textos(cuerpo, "ImpIVA"), ElementsAre("210", "52.5"));
+  EXPECT_THAT(Textos(cuerpo, "ImpTrib"), ElementsAre("30", "0"));
+  EXPECT_THAT(Textos(cuerpo, "Desc"), ElementsAre("Percepción de IIBB"));
+  EXPECT_THAT(Textos(cuerpo, "Alic"), ElementsAre("3"));
+  EXPECT_THAT(Textos(cuerpo, "FchServDesde"), ElementsAre("20240101"));
+  EXPECT_THAT(Textos(cuerpo, "FchVtoPago"), ElementsAre("20240215"));
+  EXPECT_THAT(Textos(cuerpo, "MonId"), ElementsAre("PES", "PES"));  // the second voucher takes the default
+  EXPECT_THAT(Textos(cuerpo, "Valor"), ElementsAre("0170099220000067797370"));
+
+  const Salida despues = cli.Ejecutar(kUltimo);
+  EXPECT_EQ(despues.codigo, 0) << despues.err;
+  EXPECT_EQ(despues.out, "2\n");
+  // One login for the three runs: the ticket is kept in the program folder.
+  EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+
+  // A credit note with its associated voucher: the list reaches the service.
+  sim->LimpiarRegistro();
+  const std::string nota = R"([{"concepto": 1, "docTipo": 80, "docNro": 30500010912, "cbteDesde": 1,
+      "impTotal": 121, "impNeto": 100, "iva": [{"id": 5, "baseImp": 100, "importe": 21}],
+      "asociados": [{"tipo": 1, "ptoVta": 1, "nro": 2}]}])";
+  const Salida credito = cli.Ejecutar(Autorizar(cli.Lote(nota), "3"));
+  EXPECT_EQ(credito.codigo, 0) << credito.err;
+  const std::string cuerpoNota = Cuerpo(sim, "FECAESolicitar");
+  EXPECT_THAT(Textos(cuerpoNota, "Nro"), ElementsAre("2"));
+  EXPECT_THAT(Textos(cuerpoNota, "Tipo"), ElementsAre("1"));
+}
+
+TEST(OcelarCliWsfev1, AVoucherOutOfSequenceIsShownWithItsObservationAndExitsOne) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + ",\n" + Factura(3) + "]")));
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_THAT(s.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                                  "Comprobante 3: Resultado R\n"
+                                  "  Obs: El numero o fecha del comprobante no se corresponde con el proximo a "
+                                  "autorizar. Consultar metodo FECompUltimoAutorizado.\n"));
+  EXPECT_THAT(s.err, HasSubstr("WSFEv1 rechazó 1 de 2 comprobantes"));
+  // The accepted one stays authorised.
+  EXPECT_EQ(cli.Ejecutar(kUltimo).out, "1\n");
+}
+
+TEST(OcelarCliWsfev1, ABatchRefusedAsAWholeExitsOneWithTheServiceMessage) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  // A voucher type that is not in the service's table: the header is rejected, no voucher is answered.
+  const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + "]"), "999"));
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_THAT(s.out, IsEmpty());
+  EXPECT_THAT(s.err, Not(IsEmpty()));
+  EXPECT_EQ(sim->CantidadPeticiones("FECAESolicitar"), 1u);
+}
+
+TEST(OcelarCliWsfev1, ATransportFailureOfTheBatchTellsHowToCheckBeforeSendingAgain) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  sim->FijarFalla(sim::Falla::Http500, -1, "wsfev1");
+  const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + "]")));
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_THAT(s.err, HasSubstr("500"));
+  EXPECT_THAT(s.err, HasSubstr("«ocelar-cli ultimo --tipo 1 --pto-vta 1»"));
+}
+
+TEST(OcelarCliWsfev1, ARejectedKeptTicketIsRenewedAndTheBatchSentAgain) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  ASSERT_EQ(cli.Ejecutar(kUltimo).codigo, 0);
+  sim->OlvidarTickets();
+  const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + "]")));
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(s.out, HasSubstr("Comprobante 1: Resultado A"));
+  EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 2u);
+  EXPECT_EQ(sim->CantidadPeticiones("FECAESolicitar"), 2u);
+}
+
+struct CasoArchivo {
+  const char* nombre = "";
+  std::string texto;
+  const char* enErr = "";  // part of stderr, after the file's name
+};
+
+class ArchivosMalformados : public ::testing::TestWithParam<CasoArchivo> {};
+
+// Every fault is refused with its place before anything, not even the login, is sent.
+TEST_P(ArchivosMalformados, AreRefusedWithThePlaceBeforeAnythingIsSent) {
+  const CasoArchivo& c = GetParam();
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const std::string archivo = cli.Lote(c.texto);
+  const Salida s = cli.Ejecutar(Autorizar(archivo));
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.out, IsEmpty());
+  EXPECT_THAT(s.err, HasSubstr("ocelar-cli: " + archivo + c.enErr));
+  EXPECT_THAT(sim->Peticiones(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OcelarCliWsfev1, ArchivosMalformados,
+    ::testing::Values(
+        CasoArchivo{"faltaUnaComa", "[\n" + Factura(1) + ",\n  {\"concepto\": 1\n   \"docTipo\": 80}\n]",
+                    ", línea 4, columna 4: error de sintaxis: falta una coma entre campos o la llave de cierre '}'"},
+        CasoArchivo{"comaDeMas", "[" + Factura(1) + ",\n]", ", línea 2, columna 1: error de sintaxis: se esperaba un valor"},
+        CasoArchivo{"textoSinCerrar", "[\n{\"monId\": \"PES}]", ", línea 2, columna 11: error de sintaxis: un texto sin comillas de cierre"},
+        // The column counts characters: "ó" takes two bytes.
+        CasoArchivo{"acentoEnLaColumna", "[{\"desc\": \"Percepción\", \"x\": tru}]",
+                    ", línea 1, columna 30: error de sintaxis: un valor no reconocido"},
+        CasoArchivo{"vacio", "\n", ": el archivo está vacío"},
+        CasoArchivo{"tipoErrado", "[\n" + Factura(1) + ",\n" + Factura(2).replace(Factura(2).find("121"), 3, "\"121\"") + "\n]",
+                    ", línea 3, columna 106: comprobante 2, \"impTotal\": debe ser un número"},
+        CasoArchivo{"enteroConDecimales",
+                    "[" + Factura(1).replace(Factura(1).find("\"docTipo\": 80"), 13, "\"docTipo\": 80.5") + "]",
+                    ", línea 1, columna 29: comprobante 1, \"docTipo\": debe ser un número entero, no un número con decimales"},
+        CasoArchivo{"faltaCampo", "[" + Factura(1) + ",\n  {\"concepto\": 1, \"docTipo\": 80, \"docNro\": 1, \"cbteDesde\": 2}]",
+                    ", línea 2, columna 3: comprobante 2: falta \"impTotal\""},
+        CasoArchivo{"campoDesconocido", "[\n" + Factura(1).replace(1, 0, "\"imptotal\": 1, ") + "]",
+                    ", línea 2, columna 2: comprobante 1: \"imptotal\" no es un campo conocido (¿quiso decir \"impTotal\"?)"},
+        CasoArchivo{"totalCalculado", "[" + Factura(1).replace(1, 0, "\"impIVA\": 21, ") + "]",
+                    ", línea 1, columna 3: comprobante 1: \"impIVA\" no es un campo conocido: es la suma de los importes de \"iva\""},
+        CasoArchivo{"numeroFuera32Bits", "[" + Factura(1).replace(Factura(1).find("\"cbteDesde\": 1"), 14, "\"cbteDesde\": 2147483648") + "]",
+                    ", línea 1, columna 69: comprobante 1, \"cbteDesde\": debe ser un número entero entre -2147483648 y 2147483647"},
+        CasoArchivo{"itemIncompleto", "[" + Factura(1).replace(Factura(1).find(", \"importe\": 21"), 15, "") + "]",
+                    ", línea 1, columna 136: comprobante 1, iva 1: falta \"importe\""},
+        CasoArchivo{"fechaConGuiones", "[" + Factura(1).replace(Factura(1).find("\"20240115\""), 10, "\"2024-01-15\"") + "]",
+                    ", línea 1, columna 83: comprobante 1, \"cbteFch\": debe ser una fecha AAAAMMDD"},
+        CasoArchivo{"campoRepetido", "[{\"concepto\": 1,\n  \"concepto\": 2}]", ", línea 2, columna 3: comprobante 1: el campo \"concepto\" está repetido"},
+        CasoArchivo{"noEsLista", "{\"comprobantes\": []}", ", línea 1, columna 1: el archivo debe ser una lista de comprobantes"},
+        CasoArchivo{"listaVacia", " []", ", línea 1, columna 2: la lista no tiene comprobantes"}),
+    [](const ::testing::TestParamInfo<CasoArchivo>& caso) { return std::string(caso.param.nombre); });
+
+TEST(OcelarCliWsfev1, AFileThatCannotBeReadIsAUsageError) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida s = cli.Ejecutar(Autorizar((cli.datos / "no-existe.json").string()));
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("no se pudo leer el archivo del lote"));
+  EXPECT_THAT(sim->Peticiones(), IsEmpty());
+}
+
+TEST(OcelarCliWsfev1, EstadoNeedsNoLogin) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida s = cli.Ejecutar({"estado"});
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_EQ(s.out, "AppServer: OK\nDbServer: OK\nAuthServer: OK\n");
+  ASSERT_EQ(sim->Peticiones().size(), 1u);
+  EXPECT_EQ(sim->Peticiones()[0].operacion, "FEDummy");
+}
+
+TEST(OcelarCliWsfev1, ParameterQueriesPrintTheServiceData) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida dolar = cli.Ejecutar({"cotizacion", "--moneda", "DOL"});
+  EXPECT_EQ(dolar.codigo, 0) << dolar.err;
+  EXPECT_THAT(dolar.out, MatchesRegex("MonCotiz: 1025\\.5\nFchCotiz: [0-9]{8}\n"));
+  EXPECT_THAT(cli.Ejecutar({"cotizacion", "--moneda", "PES"}).out, MatchesRegex("MonCotiz: 1\nFchCotiz: [0-9]{8}\n"));
+
+  const Salida desconocida = cli.Ejecutar({"cotizacion", "--moneda", "XXX"});
+  EXPECT_EQ(desconocida.codigo, 1);
+  EXPECT_THAT(desconocida.out, IsEmpty());
+  EXPECT_THAT(desconocida.err, HasSubstr("No existen datos en nuestros registros"));
+
+  const Salida conceptos = cli.Ejecutar({"conceptos"});
+  EXPECT_EQ(conceptos.codigo, 0) << conceptos.err;
+  EXPECT_EQ(conceptos.out,
+            "1, Producto, 20080725, NULL\n2, Servicios, 20080725, NULL\n3, Productos y Servicios, 20080725, NULL\n");
+}
+
+TEST(OcelarCliWsfev1, CaeaIsRequestedConsultedAndReportedWithoutMovement) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const std::vector<std::string> periodo = {"--periodo", "202402", "--orden", "2"};
+  auto caea = [&](const std::string& operacion) {
+    std::vector<std::string> args = {"caea", operacion};
+    args.insert(args.end(), periodo.begin(), periodo.end());
+    return cli.Ejecutar(args);
+  };
+
+  const Salida antes = caea("consultar");
+  EXPECT_EQ(antes.codigo, 1);
+  EXPECT_THAT(antes.err, HasSubstr("No existen datos"));
+
+  const Salida pedido = caea("solicitar");
+  EXPECT_EQ(pedido.codigo, 0) << pedido.err;
+  EXPECT_THAT(pedido.out, MatchesRegex("CAEA: [0-9]{14}\nFchVigDesde: 20240216\nFchVigHasta: 20240229\n"
+                                       "FchTopeInf: 20240308\nFchProceso: [0-9]{8}\n"));
+  EXPECT_EQ(caea("consultar").out, pedido.out);
+  EXPECT_THAT(Textos(Cuerpo(sim, "FECAEASolicitar"), "Orden"), ElementsAre("2"));
+
+  const std::string codigo = pedido.out.substr(6, 14);
+  const Salida informe = cli.Ejecutar({"caea", "sin-movimiento", "informar", "--pto-vta", "3", "--caea", codigo});
+  EXPECT_EQ(informe.codigo, 0) << informe.err;
+  EXPECT_EQ(informe.out, "Resultado: A\n");
+
+  const Salida otraVez = cli.Ejecutar({"caea", "sin-movimiento", "informar", "--pto-vta", "3", "--caea", codigo});
+  EXPECT_EQ(otraVez.codigo, 1);
+  EXPECT_THAT(otraVez.err, HasSubstr("ya fue informado"));
+
+  const Salida consulta = cli.Ejecutar({"caea", "sin-movimiento", "consultar", "--pto-vta", "3", "--caea", codigo});
+  EXPECT_EQ(consulta.codigo, 0) << consulta.err;
+  EXPECT_THAT(consulta.out, MatchesRegex(codigo + ", [0-9]+, 3\n"));
+}
+
+struct CasoUso {
+  const char* nombre = "";
+  std::vector<std::string> args;
+  const char* enErr = "";
+};
+
+class ErroresDeUso : public ::testing::TestWithParam<CasoUso> {};
+
+TEST_P(ErroresDeUso, ExitTwoWithoutSendingAnything) {
+  const CasoUso& c = GetParam();
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida s = cli.Ejecutar(c.args);
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr(c.enErr));
+  EXPECT_THAT(s.out, IsEmpty());
+  EXPECT_THAT(sim->Peticiones(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OcelarCliWsfev1, ErroresDeUso,
+    ::testing::Values(
+        CasoUso{"faltaPtoVta", {"ultimo", "--tipo", "1"}, "falta la opción obligatoria --pto-vta"},
+        CasoUso{"tipoIlegible", {"ultimo", "--tipo", "A", "--pto-vta", "1"}, "--tipo debe ser un número entero"},
+        CasoUso{"ptoVtaCero", {"ultimo", "--tipo", "1", "--pto-vta", "0"}, "--pto-vta debe ser un número entero entre 1"},
+        CasoUso{"sinArchivo", {"autorizar", "--tipo", "1", "--pto-vta", "1"}, "ARCHIVO"},
+        CasoUso{"monedaVacia", {"cotizacion", "--moneda", ""}, "--moneda"},
+        CasoUso{"caeaSinOperacion", {"caea"}, "falta el comando"},
+        CasoUso{"mesTrece", {"caea", "solicitar", "--periodo", "202413", "--orden", "1"}, "--periodo debe ser"},
+        CasoUso{"ordenTres", {"caea", "consultar", "--periodo", "202401", "--orden", "3"}, "--orden debe ser 1"},
+        CasoUso{"caeaConLetras", {"caea", "sin-movimiento", "informar", "--pto-vta", "1", "--caea", "ABC"},
+                "--caea debe ser"},
+        CasoUso{"sinMovimientoSinOperacion", {"caea", "sin-movimiento"}, "falta el comando"}),
+    [](const ::testing::TestParamInfo<CasoUso>& caso) { return std::string(caso.param.nombre); });
+
+}  // namespace
+}  // namespace ocelar
