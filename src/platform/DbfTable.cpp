@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -39,15 +40,6 @@ std::string UpperAscii(std::string_view text) {
   return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);

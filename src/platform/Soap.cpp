@@ -4,21 +4,13 @@
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/XmlStringWriter.h"
 
 namespace ocelar {
 namespace soap {
 namespace {
 
 constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-
-class StringWriter : public pugi::xml_writer {
- public:
-  explicit StringWriter(std::string& out) : out_(out) {}
-  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
-
- private:
-  std::string& out_;
-};
 
 // Every text and character-data child, joined.
 std::string TextOf(const pugi::xml_node& node) {
@@ -39,7 +31,7 @@ std::string Trim(std::string text) {
 // The children of node as XML text; for a text-only node that is the (escaped) text.
 std::string InnerXml(const pugi::xml_node& node) {
   std::string xml;
-  StringWriter writer(xml);
+  XmlStringWriter writer(xml);
   for (pugi::xml_node child : node.children()) child.print(writer, "", pugi::format_raw);
   return xml;
 }
@@ -76,7 +68,7 @@ std::string WriteEnvelope(const std::function<void(pugi::xml_node body)>& fill) 
   pugi::xml_node body = envelope.append_child("soap:Body");
   if (fill) fill(body);
   std::string bytes;
-  StringWriter writer(bytes);
+  XmlStringWriter writer(bytes);
   doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
   return bytes;
 }

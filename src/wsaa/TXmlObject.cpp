@@ -3,18 +3,10 @@
 #include <set>
 
 #include "platform/Errors.h"
+#include "platform/XmlStringWriter.h"
 
 namespace ocelar {
 namespace {
-
-class StringWriter : public pugi::xml_writer {
- public:
-  explicit StringWriter(std::string& out) : out_(out) {}
-  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
-
- private:
-  std::string& out_;
-};
 
 bool EsTexto(const pugi::xml_node& node) {
   return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
@@ -100,7 +92,7 @@ TXmlObject::~TXmlObject() = default;
 
 std::string TXmlObject::XMLContent() const {
   std::string texto;
-  StringWriter writer(texto);
+  XmlStringWriter writer(texto);
   FXmlDoc->save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return texto;
 }

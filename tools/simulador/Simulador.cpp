@@ -27,6 +27,7 @@
 #include "simulador/ColaConexiones.h"
 #include "simulador/RegistroTickets.h"
 #include "simulador/WsaaServicio.h"
+#include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
 
 namespace ocelar::sim {
@@ -71,37 +72,6 @@ std::string OperacionDe(const std::string& soapAction, const std::string& cuerpo
     }
   }
   return "?";
-}
-
-std::string Escapar(const std::string& s) {
-  std::string r;
-  for (const char c : s) {
-    switch (c) {
-      case '<':
-        r += "&lt;";
-        break;
-      case '>':
-        r += "&gt;";
-        break;
-      case '&':
-        r += "&amp;";
-        break;
-      default:
-        r += c;
-    }
-  }
-  return r;
-}
-
-// A server fault the way WSFEv1's ASMX endpoint writes one.
-std::string FaultAsmx(const std::string& faultcode, const std::string& texto) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
-         "<soap:Body><soap:Fault><faultcode>" +
-         Escapar(faultcode) + "</faultcode><faultstring>" + Escapar(texto) +
-         "</faultstring><detail /></soap:Fault></soap:Body></soap:Envelope>";
 }
 
 void InfoTls(const SSL* ssl, int donde, int);
@@ -281,11 +251,10 @@ class Simulador::Impl {
             r.cuerpo = wsaa->Fault(codigo.empty() ? "soapenv:Server" : codigo,
                                    codigo.empty() ? "Falla simulada del servidor" : texto);
           } else {
-            r.cuerpo =
-                FaultAsmx(codigo.empty() ? "soap:Server" : codigo,
-                          codigo.empty() ? "Server was unable to process request. ---> Falla simulada del "
-                                           "servidor"
-                                         : texto);
+            r.cuerpo = Wsfev1Escritor::Fault(codigo.empty() ? "soap:Server" : codigo,
+                                             codigo.empty() ? "Server was unable to process request. ---> Falla "
+                                                              "simulada del servidor"
+                                                            : texto);
           }
         }
         break;
