@@ -141,7 +141,7 @@ TEST_F(Wsfev1Esquema, EveryAnswerValidatesAgainstBothSchemas) {
 TEST_F(Wsfev1Esquema, NewerElementsValidateOnlyAgainstTheCurrentSchema) {
   opciones_.comprobantes = DataPath("simulador/comprobantes.json");
   Iniciar();
-  servicio_->ElementosDesconocidos(true);
+  elementosNuevos_ = true;
   Tomar("con listas", "FECompConsultar", Consulta(1, 1, 1));
   Tomar("con asociados", "FECompConsultar", Consulta(3, 1, 1));
   Tomar("lote", "FECompConsultar", Consulta(6, 6, 2));

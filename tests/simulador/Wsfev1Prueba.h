@@ -72,7 +72,7 @@ class Wsfev1Prueba : public ::testing::Test {
 
   RespuestaWsfev1 Crudo(const std::string& accion, const std::string& cuerpo) {
     RespuestaWsfev1 r;
-    const auto http = servicio_->Atender(accion, cuerpo, r.operacion);
+    const auto http = servicio_->Atender(accion, cuerpo, r.operacion, elementosNuevos_);
     r.status = http.status;
     r.cuerpo = http.cuerpo;
     EXPECT_TRUE(r.doc->load_string(r.cuerpo.c_str())) << r.cuerpo;
@@ -87,6 +87,7 @@ class Wsfev1Prueba : public ::testing::Test {
   sim::RegistroTickets tickets_;
   sim::Ticket ticket_;
   std::unique_ptr<sim::Wsfev1Servicio> servicio_;
+  bool elementosNuevos_ = false;  // answers carry the newer elements
 };
 
 // A FECAEDetRequest of a voucher with 21% VAT on neto, dated fecha.

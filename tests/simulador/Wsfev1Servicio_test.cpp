@@ -589,7 +589,7 @@ TEST_F(Wsfev1Servicio, AddsTheNewerElementsOnlyWhenAsked) {
         "<FeCompConsReq><CbteTipo>3</CbteTipo><CbteNro>4</CbteNro><PtoVta>1</PtoVta></FeCompConsReq>");
   };
   EXPECT_FALSE(consulta().Tiene("ResultGet/CondicionIVAReceptorId"));
-  servicio_->ElementosDesconocidos(true);
+  elementosNuevos_ = true;
   const auto r = consulta();
   EXPECT_EQ(Nombres(r.Resultado().child("ResultGet")),
             (std::vector<std::string>{
@@ -601,7 +601,7 @@ TEST_F(Wsfev1Servicio, AddsTheNewerElementsOnlyWhenAsked) {
   EXPECT_EQ(Nombres(r.Resultado().select_node("ResultGet/CbtesAsoc/CbteAsoc").node()),
             (std::vector<std::string>{"Tipo", "PtoVta", "Nro", "Cuit", "CbteFch"}));
   EXPECT_EQ(r.Valor("ResultGet/CondicionIVAReceptorId"), "1");
-  servicio_->ElementosDesconocidos(false);
+  elementosNuevos_ = false;
   EXPECT_FALSE(consulta().Tiene("ResultGet/Compradores"));
 }
 

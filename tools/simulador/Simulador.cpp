@@ -104,8 +104,6 @@ class Simulador::Impl {
   std::uint64_t conexiones = 0;
   std::map<std::uint64_t, int> abiertas;  // connection id -> duplicate socket
 
-  std::mutex mutexDesconocidos;
-  int desconocidosActivos = 0;
 
   const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
 
@@ -183,15 +181,7 @@ class Simulador::Impl {
   Respuesta AtenderServicio(const std::string& servicio, const std::string& soapAction,
                             const std::string& cuerpo, std::string& operacion, bool desconocidos) {
     if (servicio == "wsaa") return wsaa->Atender(cuerpo, operacion);
-    if (!desconocidos) return wsfev1->Atender(soapAction, cuerpo, operacion);
-    {
-      std::lock_guard lock(mutexDesconocidos);
-      if (desconocidosActivos++ == 0) wsfev1->ElementosDesconocidos(true);
-    }
-    Respuesta r = wsfev1->Atender(soapAction, cuerpo, operacion);
-    std::lock_guard lock(mutexDesconocidos);
-    if (--desconocidosActivos == 0) wsfev1->ElementosDesconocidos(false);
-    return r;
+    return wsfev1->Atender(soapAction, cuerpo, operacion, desconocidos);
   }
 
   void Atender(const httplib::Request& req, httplib::Response& res, const std::string& servicio) {

@@ -30,6 +30,7 @@ struct Pedido {
   pugi::xml_node op;  // the operation element of the body
   Wsfev1Escritor& escritor;
   Reloj::time_point ahora;
+  bool nuevos;  // the answer carries the newer elements of the service
 
   pugi::xml_node Resultado() const { return escritor.Resultado(); }
 };
@@ -63,7 +64,8 @@ struct Wsfev1Servicio::Impl {
   using Manejador = void (Impl::*)(const Pedido&);
   static const std::map<std::string, Manejador, std::less<>>& Operaciones();
 
-  Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion);
+  Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
+                    bool nuevos);
   std::optional<Wsfev1Aviso> ErrorDeAuth(const Pedido& p) const;
   void Sembrar(const nlohmann::json& j);
 
@@ -93,7 +95,6 @@ struct Wsfev1Servicio::Impl {
   const std::int64_t cuit;
   RegistroTickets& tickets;
   Wsfev1Registro registro;
-  std::atomic<bool> nuevos{false};
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -123,7 +124,7 @@ Wsfev1Servicio::Impl::Operaciones() {
 }
 
 Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std::string& cuerpo,
-                                        std::string& operacion) {
+                                        std::string& operacion, bool nuevos) {
   const auto fault = [](std::string_view codigo, const std::string& texto) {
     Respuesta r;
     r.status = 500;
@@ -168,7 +169,7 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
                              Wsfev1Lector::EspacioDe(op) + "'> was not expected.");
     }
     Wsfev1Escritor escritor(nombre);
-    const Pedido pedido{lector, op, escritor, Reloj::now()};
+    const Pedido pedido{lector, op, escritor, Reloj::now(), nuevos};
     (this->*(ops->second))(pedido);
     Respuesta r;
     r.cuerpo = escritor.Texto();
@@ -244,7 +245,7 @@ void Wsfev1Servicio::Impl::FECompConsultar(const Pedido& p) {
   if (const auto error = ErrorDeAuth(p)) return Errores(p.Resultado(), {*error});
   const auto c = registro.Buscar(cbteTipo, ptoVta, cbteNro);
   if (!c) return Errores(p.Resultado(), {kSinDatos});
-  c->EscribirResultGet(AgregarElemento(p.Resultado(), "ResultGet"), nuevos.load(), cuit);
+  c->EscribirResultGet(AgregarElemento(p.Resultado(), "ResultGet"), p.nuevos, cuit);
 }
 
 void Wsfev1Servicio::Impl::Autorizar(const Pedido& p, bool anticipados) {
@@ -456,8 +457,8 @@ Wsfev1Servicio::Wsfev1Servicio(const Opciones& opciones, RegistroTickets& ticket
 Wsfev1Servicio::~Wsfev1Servicio() = default;
 
 Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::string& cuerpo,
-                                  std::string& operacion) {
-  return impl_->Atender(soapAction, cuerpo, operacion);
+                                  std::string& operacion, bool elementosNuevos) {
+  return impl_->Atender(soapAction, cuerpo, operacion, elementosNuevos);
 }
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
@@ -468,6 +469,5 @@ void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   }
 }
 
-void Wsfev1Servicio::ElementosDesconocidos(bool activos) { impl_->nuevos = activos; }
 
 }  // namespace ocelar::sim

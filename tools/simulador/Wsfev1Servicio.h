@@ -20,10 +20,12 @@ class Wsfev1Servicio {
  public:
   Wsfev1Servicio(const Opciones& opciones, RegistroTickets& tickets);
   ~Wsfev1Servicio();
-  // Answers one request; sets operacion to the operation's name (from SOAPAction or the body). Thread-safe.
-  Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion);
+  // Answers one request; sets operacion to the operation's name (from SOAPAction or the body). With
+  // elementosNuevos the answer carries the newer elements of the service that older clients do not know.
+  // Thread-safe.
+  Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
+                    bool elementosNuevos = false);
   void SembrarComprobante(const std::string& json);
-  void ElementosDesconocidos(bool activos);
 
  private:
   struct Impl;
