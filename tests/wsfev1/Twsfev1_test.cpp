@@ -72,6 +72,19 @@ TEST_F(Twsfev1Consultas, LoginYCmpConsultarVerdaderoYFalso) {
   EXPECT_EQ(ErrorDesc(), "No existen datos en nuestros registros para los parametros ingresados.");
 }
 
+// The live service adds elements the client's types do not know: a voucher query still succeeds.
+TEST_F(Twsfev1Consultas, RespuestaConElementosNuevosDelServicio) {
+  UsarTicket();
+  Sembrar(15);
+  sim->FijarFalla(sim::Falla::ElementosDesconocidos, 1, "wsfev1");
+  ASSERT_EQ(fe->CmpConsultar(6, 1, 15), kTrue) << ErrorDesc();
+  EXPECT_NE(fe->xmlResponse().find("<CondicionIVAReceptorId>"), std::string::npos) << fe->xmlResponse();
+  std::int64_t ultimo = 0;
+  sim->FijarFalla(sim::Falla::ElementosDesconocidos, 1, "wsfev1");
+  ASSERT_EQ(fe->RecuperaLastCMP(1, 6, ultimo), kTrue) << ErrorDesc();
+  EXPECT_EQ(ultimo, 15);
+}
+
 TEST_F(Twsfev1Consultas, FalloDeLoginTomaElParDelClienteYConservaElTicket) {
   Sembrar(3);
   ASSERT_EQ(fe->Login(sim.Certificado().string(), sim.Clave().string(), sim->UrlWSAA()), kTrue);
