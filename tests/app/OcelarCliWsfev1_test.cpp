@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -164,10 +165,11 @@ TEST(OcelarCliWsfev1, AVoucherOutOfSequenceIsShownWithItsObservationAndExitsOne)
   const ProgramaCli cli(sim);
   const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + ",\n" + Factura(3) + "]")));
   EXPECT_EQ(s.codigo, 1);
-  EXPECT_THAT(s.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
-                                  "Comprobante 3: Resultado R\n"
-                                  "  Obs: El numero o fecha del comprobante no se corresponde con el proximo a "
-                                  "autorizar. Consultar metodo FECompUltimoAutorizado.\n"));
+  EXPECT_THAT(s.out,
+              MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                           "Comprobante 3: Resultado R\n"
+                           "  Obs: El numero o fecha del comprobante no se corresponde con el proximo a "
+                           "autorizar. Consultar metodo FECompUltimoAutorizado.\n"));
   EXPECT_THAT(s.err, HasSubstr("WSFEv1 rechazó 1 de 2 comprobantes"));
   // The accepted one stays authorised.
   EXPECT_EQ(cli.Ejecutar(kUltimo).out, "1\n");
@@ -230,33 +232,52 @@ TEST_P(ArchivosMalformados, AreRefusedWithThePlaceBeforeAnythingIsSent) {
 INSTANTIATE_TEST_SUITE_P(
     OcelarCliWsfev1, ArchivosMalformados,
     ::testing::Values(
-        CasoArchivo{"faltaUnaComa", "[\n" + Factura(1) + ",\n  {\"concepto\": 1\n   \"docTipo\": 80}\n]",
-                    ", línea 4, columna 4: error de sintaxis: falta una coma entre campos o la llave de cierre '}'"},
-        CasoArchivo{"comaDeMas", "[" + Factura(1) + ",\n]", ", línea 2, columna 1: error de sintaxis: se esperaba un valor"},
-        CasoArchivo{"textoSinCerrar", "[\n{\"monId\": \"PES}]", ", línea 2, columna 11: error de sintaxis: un texto sin comillas de cierre"},
+        CasoArchivo{
+            "faltaUnaComa", "[\n" + Factura(1) + ",\n  {\"concepto\": 1\n   \"docTipo\": 80}\n]",
+            ", línea 4, columna 4: error de sintaxis: falta una coma entre campos o la llave de cierre '}'"},
+        CasoArchivo{"comaDeMas", "[" + Factura(1) + ",\n]",
+                    ", línea 2, columna 1: error de sintaxis: se esperaba un valor"},
+        CasoArchivo{"textoSinCerrar", "[\n{\"monId\": \"PES}]",
+                    ", línea 2, columna 11: error de sintaxis: un texto sin comillas de cierre"},
         // The column counts characters: "ó" takes two bytes.
         CasoArchivo{"acentoEnLaColumna", "[{\"desc\": \"Percepción\", \"x\": tru}]",
                     ", línea 1, columna 30: error de sintaxis: un valor no reconocido"},
         CasoArchivo{"vacio", "\n", ": el archivo está vacío"},
-        CasoArchivo{"tipoErrado", "[\n" + Factura(1) + ",\n" + Factura(2).replace(Factura(2).find("121"), 3, "\"121\"") + "\n]",
-                    ", línea 3, columna 106: comprobante 2, \"impTotal\": debe ser un número"},
-        CasoArchivo{"enteroConDecimales",
-                    "[" + Factura(1).replace(Factura(1).find("\"docTipo\": 80"), 13, "\"docTipo\": 80.5") + "]",
-                    ", línea 1, columna 29: comprobante 1, \"docTipo\": debe ser un número entero, no un número con decimales"},
-        CasoArchivo{"faltaCampo", "[" + Factura(1) + ",\n  {\"concepto\": 1, \"docTipo\": 80, \"docNro\": 1, \"cbteDesde\": 2}]",
-                    ", línea 2, columna 3: comprobante 2: falta \"impTotal\""},
+        CasoArchivo{
+            "tipoErrado",
+            "[\n" + Factura(1) + ",\n" + Factura(2).replace(Factura(2).find("121"), 3, "\"121\"") + "\n]",
+            ", línea 3, columna 106: comprobante 2, \"impTotal\": debe ser un número"},
+        CasoArchivo{
+            "enteroConDecimales",
+            "[" + Factura(1).replace(Factura(1).find("\"docTipo\": 80"), 13, "\"docTipo\": 80.5") + "]",
+            ", línea 1, columna 29: comprobante 1, \"docTipo\": debe ser un número entero, no un número con "
+            "decimales"},
+        CasoArchivo{
+            "faltaCampo",
+            "[" + Factura(1) + ",\n  {\"concepto\": 1, \"docTipo\": 80, \"docNro\": 1, \"cbteDesde\": 2}]",
+            ", línea 2, columna 3: comprobante 2: falta \"impTotal\""},
         CasoArchivo{"campoDesconocido", "[\n" + Factura(1).replace(1, 0, "\"imptotal\": 1, ") + "]",
-                    ", línea 2, columna 2: comprobante 1: \"imptotal\" no es un campo conocido (¿quiso decir \"impTotal\"?)"},
+                    ", línea 2, columna 2: comprobante 1: \"imptotal\" no es un campo conocido (¿quiso decir "
+                    "\"impTotal\"?)"},
         CasoArchivo{"totalCalculado", "[" + Factura(1).replace(1, 0, "\"impIVA\": 21, ") + "]",
-                    ", línea 1, columna 3: comprobante 1: \"impIVA\" no es un campo conocido: es la suma de los importes de \"iva\""},
-        CasoArchivo{"numeroFuera32Bits", "[" + Factura(1).replace(Factura(1).find("\"cbteDesde\": 1"), 14, "\"cbteDesde\": 2147483648") + "]",
-                    ", línea 1, columna 69: comprobante 1, \"cbteDesde\": debe ser un número entero entre -2147483648 y 2147483647"},
-        CasoArchivo{"itemIncompleto", "[" + Factura(1).replace(Factura(1).find(", \"importe\": 21"), 15, "") + "]",
+                    ", línea 1, columna 3: comprobante 1: \"impIVA\" no es un campo conocido: es la suma de "
+                    "los importes de \"iva\""},
+        CasoArchivo{
+            "numeroFuera32Bits",
+            "[" + Factura(1).replace(Factura(1).find("\"cbteDesde\": 1"), 14, "\"cbteDesde\": 2147483648") +
+                "]",
+            ", línea 1, columna 69: comprobante 1, \"cbteDesde\": debe ser un número entero entre "
+            "-2147483648 y 2147483647"},
+        CasoArchivo{"itemIncompleto",
+                    "[" + Factura(1).replace(Factura(1).find(", \"importe\": 21"), 15, "") + "]",
                     ", línea 1, columna 136: comprobante 1, iva 1: falta \"importe\""},
-        CasoArchivo{"fechaConGuiones", "[" + Factura(1).replace(Factura(1).find("\"20240115\""), 10, "\"2024-01-15\"") + "]",
+        CasoArchivo{"fechaConGuiones",
+                    "[" + Factura(1).replace(Factura(1).find("\"20240115\""), 10, "\"2024-01-15\"") + "]",
                     ", línea 1, columna 83: comprobante 1, \"cbteFch\": debe ser una fecha AAAAMMDD"},
-        CasoArchivo{"campoRepetido", "[{\"concepto\": 1,\n  \"concepto\": 2}]", ", línea 2, columna 3: comprobante 1: el campo \"concepto\" está repetido"},
-        CasoArchivo{"noEsLista", "{\"comprobantes\": []}", ", línea 1, columna 1: el archivo debe ser una lista de comprobantes"},
+        CasoArchivo{"campoRepetido", "[{\"concepto\": 1,\n  \"concepto\": 2}]",
+                    ", línea 2, columna 3: comprobante 1: el campo \"concepto\" está repetido"},
+        CasoArchivo{"noEsLista", "{\"comprobantes\": []}",
+                    ", línea 1, columna 1: el archivo debe ser una lista de comprobantes"},
         CasoArchivo{"listaVacia", " []", ", línea 1, columna 2: la lista no tiene comprobantes"}),
     [](const ::testing::TestParamInfo<CasoArchivo>& caso) { return std::string(caso.param.nombre); });
 
@@ -272,6 +293,17 @@ TEST(OcelarCliWsfev1, AFileThatCannotBeReadIsAUsageError) {
 TEST(OcelarCliWsfev1, EstadoNeedsNoLogin) {
   SimuladorPrueba sim;
   const ProgramaCli cli(sim);
+  // Without certificate and key: the health check asks for no ticket.
+  const fs::path ini = cli.programa / "Ocelar.ini";
+  std::string texto = test::ReadFile(ini), resto;
+  for (std::size_t desde = 0; desde < texto.size();) {
+    const std::size_t fin = std::min(texto.find('\n', desde), texto.size());
+    const std::string linea = texto.substr(desde, fin - desde);
+    if (linea.rfind("Certificado=", 0) != 0 && linea.rfind("Clave=", 0) != 0) resto += linea + "\n";
+    desde = fin + 1;
+  }
+  ASSERT_NE(resto, texto);
+  test::WriteFile(ini, resto);
   const Salida s = cli.Ejecutar({"estado"});
   EXPECT_EQ(s.codigo, 0) << s.err;
   EXPECT_EQ(s.out, "AppServer: OK\nDbServer: OK\nAuthServer: OK\n");
@@ -285,7 +317,8 @@ TEST(OcelarCliWsfev1, ParameterQueriesPrintTheServiceData) {
   const Salida dolar = cli.Ejecutar({"cotizacion", "--moneda", "DOL"});
   EXPECT_EQ(dolar.codigo, 0) << dolar.err;
   EXPECT_THAT(dolar.out, MatchesRegex("MonCotiz: 1025\\.5\nFchCotiz: [0-9]{8}\n"));
-  EXPECT_THAT(cli.Ejecutar({"cotizacion", "--moneda", "PES"}).out, MatchesRegex("MonCotiz: 1\nFchCotiz: [0-9]{8}\n"));
+  EXPECT_THAT(cli.Ejecutar({"cotizacion", "--moneda", "PES"}).out,
+              MatchesRegex("MonCotiz: 1\nFchCotiz: [0-9]{8}\n"));
 
   const Salida desconocida = cli.Ejecutar({"cotizacion", "--moneda", "XXX"});
   EXPECT_EQ(desconocida.codigo, 1);
@@ -295,7 +328,8 @@ TEST(OcelarCliWsfev1, ParameterQueriesPrintTheServiceData) {
   const Salida conceptos = cli.Ejecutar({"conceptos"});
   EXPECT_EQ(conceptos.codigo, 0) << conceptos.err;
   EXPECT_EQ(conceptos.out,
-            "1, Producto, 20080725, NULL\n2, Servicios, 20080725, NULL\n3, Productos y Servicios, 20080725, NULL\n");
+            "1, Producto, 20080725, NULL\n2, Servicios, 20080725, NULL\n3, Productos y Servicios, 20080725, "
+            "NULL\n");
 }
 
 TEST(OcelarCliWsfev1, CaeaIsRequestedConsultedAndReportedWithoutMovement) {
@@ -320,15 +354,18 @@ TEST(OcelarCliWsfev1, CaeaIsRequestedConsultedAndReportedWithoutMovement) {
   EXPECT_THAT(Textos(Cuerpo(sim, "FECAEASolicitar"), "Orden"), ElementsAre("2"));
 
   const std::string codigo = pedido.out.substr(6, 14);
-  const Salida informe = cli.Ejecutar({"caea", "sin-movimiento", "informar", "--pto-vta", "3", "--caea", codigo});
+  const Salida informe =
+      cli.Ejecutar({"caea", "sin-movimiento", "informar", "--pto-vta", "3", "--caea", codigo});
   EXPECT_EQ(informe.codigo, 0) << informe.err;
   EXPECT_EQ(informe.out, "Resultado: A\n");
 
-  const Salida otraVez = cli.Ejecutar({"caea", "sin-movimiento", "informar", "--pto-vta", "3", "--caea", codigo});
+  const Salida otraVez =
+      cli.Ejecutar({"caea", "sin-movimiento", "informar", "--pto-vta", "3", "--caea", codigo});
   EXPECT_EQ(otraVez.codigo, 1);
   EXPECT_THAT(otraVez.err, HasSubstr("ya fue informado"));
 
-  const Salida consulta = cli.Ejecutar({"caea", "sin-movimiento", "consultar", "--pto-vta", "3", "--caea", codigo});
+  const Salida consulta =
+      cli.Ejecutar({"caea", "sin-movimiento", "consultar", "--pto-vta", "3", "--caea", codigo});
   EXPECT_EQ(consulta.codigo, 0) << consulta.err;
   EXPECT_THAT(consulta.out, MatchesRegex(codigo + ", [0-9]+, 3\n"));
 }
@@ -356,14 +393,20 @@ INSTANTIATE_TEST_SUITE_P(
     OcelarCliWsfev1, ErroresDeUso,
     ::testing::Values(
         CasoUso{"faltaPtoVta", {"ultimo", "--tipo", "1"}, "falta la opción obligatoria --pto-vta"},
-        CasoUso{"tipoIlegible", {"ultimo", "--tipo", "A", "--pto-vta", "1"}, "--tipo debe ser un número entero"},
-        CasoUso{"ptoVtaCero", {"ultimo", "--tipo", "1", "--pto-vta", "0"}, "--pto-vta debe ser un número entero entre 1"},
+        CasoUso{
+            "tipoIlegible", {"ultimo", "--tipo", "A", "--pto-vta", "1"}, "--tipo debe ser un número entero"},
+        CasoUso{"ptoVtaCero",
+                {"ultimo", "--tipo", "1", "--pto-vta", "0"},
+                "--pto-vta debe ser un número entero entre 1"},
         CasoUso{"sinArchivo", {"autorizar", "--tipo", "1", "--pto-vta", "1"}, "ARCHIVO"},
         CasoUso{"monedaVacia", {"cotizacion", "--moneda", ""}, "--moneda"},
         CasoUso{"caeaSinOperacion", {"caea"}, "falta el comando"},
-        CasoUso{"mesTrece", {"caea", "solicitar", "--periodo", "202413", "--orden", "1"}, "--periodo debe ser"},
-        CasoUso{"ordenTres", {"caea", "consultar", "--periodo", "202401", "--orden", "3"}, "--orden debe ser 1"},
-        CasoUso{"caeaConLetras", {"caea", "sin-movimiento", "informar", "--pto-vta", "1", "--caea", "ABC"},
+        CasoUso{
+            "mesTrece", {"caea", "solicitar", "--periodo", "202413", "--orden", "1"}, "--periodo debe ser"},
+        CasoUso{
+            "ordenTres", {"caea", "consultar", "--periodo", "202401", "--orden", "3"}, "--orden debe ser 1"},
+        CasoUso{"caeaConLetras",
+                {"caea", "sin-movimiento", "informar", "--pto-vta", "1", "--caea", "ABC"},
                 "--caea debe ser"},
         CasoUso{"sinMovimientoSinOperacion", {"caea", "sin-movimiento"}, "falta el comando"}),
     [](const ::testing::TestParamInfo<CasoUso>& caso) { return std::string(caso.param.nombre); });

@@ -30,7 +30,9 @@ void ErrorDelServicio(ContextoCli& ctx) {
   ctx.FijarSalida(CodigoSalida::Fallo);
 }
 
-[[noreturn]] void Uso(const std::string& mensaje) { throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + mensaje); }
+[[noreturn]] void Uso(const std::string& mensaje) {
+  throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + mensaje);
+}
 
 bool SoloDigitos(const std::string& texto) {
   if (texto.empty()) return false;
@@ -60,7 +62,8 @@ std::int32_t Periodo(const std::string& texto) {
 }
 
 std::int8_t Orden(const std::string& texto) {
-  if (texto != "1" && texto != "2") Uso("--orden debe ser 1 (primera quincena) o 2 (segunda quincena): " + texto);
+  if (texto != "1" && texto != "2")
+    Uso("--orden debe ser 1 (primera quincena) o 2 (segunda quincena): " + texto);
   return static_cast<std::int8_t>(texto[0] - '0');
 }
 
@@ -77,7 +80,8 @@ std::string Numero(double valor) {
   return std::string(texto, fin);
 }
 
-const char* const kAyudaTipo = "Tipo de comprobante, por su código de AFIP (1 Factura A, 6 Factura B, 11 Factura C...)";
+const char* const kAyudaTipo =
+    "Tipo de comprobante, por su código de AFIP (1 Factura A, 6 Factura B, 11 Factura C...)";
 
 struct ArgumentosUltimo {
   std::string tipo, ptoVta;
@@ -121,7 +125,8 @@ void Cotizacion(const std::string& moneda, ContextoCli& ctx) {
 
 void Conceptos(ContextoCli& ctx) {
   std::string lineas;
-  if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetTiposConcepto(lineas); }) == 0) return ErrorDelServicio(ctx);
+  if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetTiposConcepto(lineas); }) == 0)
+    return ErrorDelServicio(ctx);
   Imprimir(lineas);
 }
 
@@ -167,7 +172,8 @@ struct ArgumentosAutorizar {
   std::string tipo, ptoVta, archivo;
 };
 
-// "Comprobante 5", or "Comprobante 5-9" for a range; the position in the answer when the batch has no such one.
+// "Comprobante 5", or "Comprobante 5-9" for a range; the position in the answer when the batch has no such
+// one.
 std::string Etiqueta(const std::vector<ComprobanteLote>& lote, std::int32_t indice) {
   const auto i = static_cast<std::size_t>(indice);
   if (i >= lote.size()) return "Respuesta " + std::to_string(indice + 1);
@@ -185,9 +191,9 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
   Twsfev1& facade = ctx.Wsfev1();
   facade.Reset();
   for (const ComprobanteLote& c : lote) {
-    facade.AgregaFactura(c.concepto, c.docTipo, c.docNro, ptoVta, c.cbteDesde, c.cbteHasta, c.cbteFch, c.impTotal,
-                         c.impTotConc, c.impNeto, c.impOpEx, c.fchServDesde, c.fchServHasta, c.fchVtoPago, c.monId,
-                         c.monCotiz);
+    facade.AgregaFactura(c.concepto, c.docTipo, c.docNro, ptoVta, c.cbteDesde, c.cbteHasta, c.cbteFch,
+                         c.impTotal, c.impTotConc, c.impNeto, c.impOpEx, c.fchServDesde, c.fchServHasta,
+                         c.fchVtoPago, c.monId, c.monCotiz);
     for (const TributoLote& t : c.tributos) facade.AgregaTributo(t.id, t.desc, t.baseImp, t.alic, t.importe);
     for (const IvaLote& i : c.iva) {
       if (facade.AgregaIVA(i.id, i.baseImp, i.importe) != 0) {
@@ -205,9 +211,10 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
     throw;
   } catch (const std::exception& e) {
     throw ErrorComando(CodigoSalida::Fallo,
-                       std::string(e.what()) + "\nSi el lote llegó a WSFEv1, sus comprobantes pueden haber quedado "
-                       "autorizados: antes de enviarlo de nuevo consulte «ocelar-cli ultimo --tipo " + args.tipo +
-                       " --pto-vta " + args.ptoVta + "».");
+                       std::string(e.what()) +
+                           "\nSi el lote llegó a WSFEv1, sus comprobantes pueden haber quedado "
+                           "autorizados: antes de enviarlo de nuevo consulte «ocelar-cli ultimo --tipo " +
+                           std::to_string(tipo) + " --pto-vta " + std::to_string(ptoVta) + "».");
   }
 
   const std::int32_t respuestas = facade.Get_AutorizarRespCount();
@@ -225,7 +232,7 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
     std::size_t desde = 0;
     while (desde < observaciones.size()) {
       const std::size_t fin = std::min(observaciones.find('\n', desde), observaciones.size());
-      salida += "\n  Obs: " + observaciones.substr(desde, fin - desde);
+      if (fin > desde) salida += "\n  Obs: " + observaciones.substr(desde, fin - desde);
       desde = fin + 1;
     }
   }
@@ -235,12 +242,12 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
   if (ok == 0) return ErrorDelServicio(ctx);
   const auto enviados = static_cast<std::int32_t>(lote.size());
   if (respuestas != enviados) {
-    ctx.Mensaje("ocelar-cli: WSFEv1 respondió por " + std::to_string(respuestas) + " de " + std::to_string(enviados) +
-                " comprobantes enviados");
+    ctx.Mensaje("ocelar-cli: WSFEv1 respondió por " + std::to_string(respuestas) + " de " +
+                std::to_string(enviados) + " comprobantes enviados");
     ctx.FijarSalida(CodigoSalida::Fallo);
   } else if (rechazados > 0) {
-    ctx.Mensaje("ocelar-cli: WSFEv1 rechazó " + std::to_string(rechazados) + " de " + std::to_string(enviados) +
-                (enviados == 1 ? " comprobante" : " comprobantes") +
+    ctx.Mensaje("ocelar-cli: WSFEv1 rechazó " + std::to_string(rechazados) + " de " +
+                std::to_string(enviados) + (enviados == 1 ? " comprobante" : " comprobantes") +
                 " (Resultado distinto de A, sin CAE); vea sus observaciones en la salida");
     ctx.FijarSalida(CodigoSalida::Fallo);
   }
@@ -251,28 +258,35 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
 void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
   {
     auto args = std::make_shared<ArgumentosAutorizar>();
-    CLI::App* cmd = AgregarComando(app, "autorizar", "Pide a WSFEv1 el CAE de un lote de comprobantes leído de un archivo JSON");
+    CLI::App* cmd = AgregarComando(
+        app, "autorizar", "Pide a WSFEv1 el CAE de un lote de comprobantes leído de un archivo JSON");
     cmd->footer(
-        "El archivo es una lista JSON de comprobantes, cada uno con sus tributos, alícuotas de IVA, comprobantes\n"
+        "El archivo es una lista JSON de comprobantes, cada uno con sus tributos, alícuotas de IVA, "
+        "comprobantes\n"
         "asociados y datos opcionales (formato en el README). Se revisa completo antes de enviar nada.\n"
         "Muestra por comprobante su Resultado, CAE, vencimiento del CAE (CAEFchVto) y observaciones.\n"
-        "Sale con 1 si WSFEv1 informa un error o rechaza algún comprobante (los aceptados quedan autorizados).\n"
+        "Sale con 1 si WSFEv1 informa un error o rechaza algún comprobante (los aceptados quedan "
+        "autorizados).\n"
         "Ejemplo: ocelar-cli autorizar --tipo 1 --pto-vta 1 lote.json");
     cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
-    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta del lote (mayor a 0)")->type_name("N")->required();
+    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta del lote (mayor a 0)")
+        ->type_name("N")
+        ->required();
     cmd->add_option("ARCHIVO", args->archivo, "Archivo JSON con los comprobantes")->type_name("")->required();
     cmd->callback([args, &ctx] { Autorizar(*args, ctx); });
   }
   {
     auto args = std::make_shared<ArgumentosUltimo>();
-    CLI::App* cmd = AgregarComando(app, "ultimo", "Muestra el último número autorizado de un tipo y punto de venta");
+    CLI::App* cmd =
+        AgregarComando(app, "ultimo", "Muestra el último número autorizado de un tipo y punto de venta");
     cmd->footer("Ejemplo: ocelar-cli ultimo --tipo 1 --pto-vta 1");
     cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
     cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
     cmd->callback([args, &ctx] { Ultimo(*args, ctx); });
   }
   {
-    CLI::App* cmd = AgregarComando(app, "estado", "Muestra el estado de los servidores de WSFEv1 (no usa certificado)");
+    CLI::App* cmd =
+        AgregarComando(app, "estado", "Muestra el estado de los servidores de WSFEv1 (no usa certificado)");
     cmd->footer("Sale con 1 si algún servidor no está OK.");
     cmd->callback([&ctx] { Estado(ctx); });
   }
@@ -280,20 +294,25 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     auto moneda = std::make_shared<std::string>();
     CLI::App* cmd = AgregarComando(app, "cotizacion", "Muestra la cotización de una moneda según AFIP");
     cmd->footer("Ejemplo: ocelar-cli cotizacion --moneda DOL");
-    cmd->add_option("--moneda", *moneda, "Código de moneda de AFIP (PES, DOL, 060...)")->type_name("ID")->required();
+    cmd->add_option("--moneda", *moneda, "Código de moneda de AFIP (PES, DOL, 060...)")
+        ->type_name("ID")
+        ->required();
     cmd->callback([moneda, &ctx] { Cotizacion(*moneda, ctx); });
   }
   {
-    CLI::App* cmd = AgregarComando(app, "conceptos", "Lista los tipos de concepto: Id, Desc, FchDesde, FchHasta");
+    CLI::App* cmd =
+        AgregarComando(app, "conceptos", "Lista los tipos de concepto: Id, Desc, FchDesde, FchHasta");
     cmd->callback([&ctx] { Conceptos(ctx); });
   }
 
-  CLI::App* caea = AgregarComando(app, "caea", "Pide, consulta e informa sin movimiento los CAEA (código anticipado)");
+  CLI::App* caea =
+      AgregarComando(app, "caea", "Pide, consulta e informa sin movimiento los CAEA (código anticipado)");
   caea->require_subcommand(1);
   for (const bool solicitar : {true, false}) {
     auto args = std::make_shared<ArgumentosCaea>();
-    CLI::App* cmd = AgregarComando(*caea, solicitar ? "solicitar" : "consultar",
-                                   solicitar ? "Pide el CAEA de una quincena" : "Consulta el CAEA otorgado para una quincena");
+    CLI::App* cmd = AgregarComando(
+        *caea, solicitar ? "solicitar" : "consultar",
+        solicitar ? "Pide el CAEA de una quincena" : "Consulta el CAEA otorgado para una quincena");
     cmd->footer(std::string("Ejemplo: ocelar-cli caea ") + (solicitar ? "solicitar" : "consultar") +
                 " --periodo 202401 --orden 1");
     cmd->add_option("--periodo", args->periodo, "Año y mes, AAAAMM")->type_name("AAAAMM")->required();
@@ -302,16 +321,16 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         ->required();
     cmd->callback([args, solicitar, &ctx] { CaeaPedido(*args, solicitar, ctx); });
   }
-  CLI::App* sinMovimiento =
-      AgregarComando(*caea, "sin-movimiento", "Informa o consulta un CAEA sin comprobantes en un punto de venta");
+  CLI::App* sinMovimiento = AgregarComando(
+      *caea, "sin-movimiento", "Informa o consulta un CAEA sin comprobantes en un punto de venta");
   sinMovimiento->require_subcommand(1);
   for (const bool informar : {true, false}) {
     auto args = std::make_shared<ArgumentosSinMovimiento>();
     CLI::App* cmd = AgregarComando(*sinMovimiento, informar ? "informar" : "consultar",
                                    informar ? "Informa que un CAEA no tuvo comprobantes en el punto de venta"
                                             : "Lista lo informado: CAEA, FchProceso, PtoVta");
-    cmd->footer(std::string("Ejemplo: ocelar-cli caea sin-movimiento ") + (informar ? "informar" : "consultar") +
-                " --pto-vta 3 --caea 24011234567890");
+    cmd->footer(std::string("Ejemplo: ocelar-cli caea sin-movimiento ") +
+                (informar ? "informar" : "consultar") + " --pto-vta 3 --caea 24011234567890");
     cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
     cmd->add_option("--caea", args->caea, "Código CAEA")->type_name("CÓDIGO")->required();
     cmd->callback([args, informar, &ctx] { SinMovimiento(*args, informar, ctx); });

@@ -133,7 +133,8 @@ class ConstructorDocumento {
   // "comprobante 2: " for a pointer inside the second voucher of the list; empty outside any.
   static std::string Comprobante(const std::string& puntero) {
     const std::size_t fin = puntero.find('/', 1);
-    const std::string indice = puntero.substr(std::min<std::size_t>(1, puntero.size()), fin == std::string::npos ? std::string::npos : fin - 1);
+    const std::string indice = puntero.substr(std::min<std::size_t>(1, puntero.size()),
+                                              fin == std::string::npos ? std::string::npos : fin - 1);
     if (indice.empty() || indice.find_first_not_of("0123456789") != std::string::npos) return {};
     return "comprobante " + std::to_string(std::stoull(indice) + 1) + ": ";
   }
@@ -187,7 +188,8 @@ class ConstructorDocumento {
     // The format nests four levels (list, voucher, its lists, their items); far deeper is no batch, and the
     // pointers kept per value would grow with the square of the depth.
     if (pila_.size() >= kProfundidadMaxima) {
-      falla_ = Falla{Inicio(), "demasiados niveles de listas u objetos anidados para un lote de comprobantes"};
+      falla_ =
+          Falla{Inicio(), "demasiados niveles de listas u objetos anidados para un lote de comprobantes"};
       return false;
     }
     auto [lugar, puntero] = Insertar(std::move(contenedor));
@@ -217,7 +219,8 @@ class ConstructorDocumento {
   }
 
   // The parser's English description of a syntax error, told in Spanish.
-  static std::string DescribirErrorSintaxis(const std::string& mensaje, const std::string& ultimo, bool alFinal) {
+  static std::string DescribirErrorSintaxis(const std::string& mensaje, const std::string& ultimo,
+                                            bool alFinal) {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing <context>
     // - <problem>[; expected <token>]"
     std::string detalle = mensaje;
@@ -225,7 +228,8 @@ class ConstructorDocumento {
     std::string contexto, problema = detalle, esperado;
     if (const auto guion = detalle.find(" - "); guion != std::string::npos) {
       const std::string antes = detalle.substr(0, guion);
-      if (const auto w = antes.find("while parsing "); w != std::string::npos) contexto = antes.substr(w + 14);
+      if (const auto w = antes.find("while parsing "); w != std::string::npos)
+        contexto = antes.substr(w + 14);
       problema = detalle.substr(guion + 3);
     }
     if (const auto e = problema.rfind("; expected "); e != std::string::npos) {
@@ -233,7 +237,8 @@ class ConstructorDocumento {
       problema = problema.substr(0, e);
     }
 
-    if (esperado == "end of input") return "error de sintaxis: sobra texto después del final de la lista de comprobantes";
+    if (esperado == "end of input")
+      return "error de sintaxis: sobra texto después del final de la lista de comprobantes";
     if (problema.rfind("unexpected ", 0) != 0) {
       // An error of the lexer: "<what>; last read: '<text>'".
       const std::string que = problema.substr(0, problema.find("; last read:"));
@@ -247,13 +252,15 @@ class ConstructorDocumento {
       } else if (alFinal) {
         texto = "el archivo termina antes de cerrar el valor";
       } else if (que.find("control character") != std::string::npos) {
-        texto = "un texto con un carácter de control sin escapar (un salto de línea o tabulador entre comillas)";
+        texto =
+            "un texto con un carácter de control sin escapar (un salto de línea o tabulador entre comillas)";
       } else if (que.find("UTF-8") != std::string::npos) {
         texto = "un texto que no está escrito en UTF-8";
       } else if (que.find("invalid number") != std::string::npos) {
         texto = "un número mal escrito (se escribe con punto decimal y sin separador de miles)";
       } else if (que.find("invalid literal") != std::string::npos) {
-        texto = "un valor no reconocido (los textos van entre comillas dobles; true, false y null en minúsculas)";
+        texto =
+            "un valor no reconocido (los textos van entre comillas dobles; true, false y null en minúsculas)";
       } else if (que.find("invalid string") != std::string::npos) {
         texto = "un texto con una secuencia de escape no válida";
       } else {
@@ -334,9 +341,13 @@ std::pair<std::size_t, std::size_t> LineaColumna(std::string_view texto, std::si
 // Checks the document against the batch format and turns it into vouchers.
 class ValidadorLote {
  public:
-  ValidadorLote(std::string_view texto, std::string nombre, const std::map<std::string, std::size_t>& posiciones,
+  ValidadorLote(std::string_view texto, std::string nombre,
+                const std::map<std::string, std::size_t>& posiciones,
                 const std::map<std::string, std::size_t>& posicionesClaves)
-      : texto_(texto), nombre_(std::move(nombre)), posiciones_(posiciones), posicionesClaves_(posicionesClaves) {}
+      : texto_(texto),
+        nombre_(std::move(nombre)),
+        posiciones_(posiciones),
+        posicionesClaves_(posicionesClaves) {}
 
   [[noreturn]] void Fallar(std::size_t offset, const std::string& que) const {
     const auto [linea, columna] = LineaColumna(texto_, offset);
@@ -346,7 +357,8 @@ class ValidadorLote {
 
   std::vector<ComprobanteLote> Lote(const json& raiz) const {
     if (!raiz.is_array()) {
-      Fallar(Posicion(""), "el archivo debe ser una lista de comprobantes entre corchetes [ ], no " + Clase(raiz));
+      Fallar(Posicion(""),
+             "el archivo debe ser una lista de comprobantes entre corchetes [ ], no " + Clase(raiz));
     }
     if (raiz.empty()) Fallar(Posicion(""), "la lista no tiene comprobantes");
     std::vector<ComprobanteLote> lote;
@@ -365,18 +377,32 @@ class ValidadorLote {
     Lector leer;
   };
 
-  static std::size_t Buscar(const std::map<std::string, std::size_t>& posiciones, const std::string& puntero) {
+  static std::size_t Buscar(const std::map<std::string, std::size_t>& posiciones,
+                            const std::string& puntero) {
     const auto it = posiciones.find(puntero);
     return it != posiciones.end() ? it->second : 0;
   }
   std::size_t Posicion(const std::string& puntero) const { return Buscar(posiciones_, puntero); }
+  std::size_t PosicionClave(const std::string& objeto, const std::string& clave) const {
+    return Buscar(posicionesClaves_, objeto + "/" + Segmento(clave));
+  }
 
   void Objeto(const json& v, const std::string& puntero, const std::string& etiqueta,
               const std::vector<Campo>& campos, const std::map<std::string, std::string>& avisos = {}) const {
     if (!v.is_object()) Fallar(Posicion(puntero), etiqueta + ": debe ser un objeto { }, no " + Clase(v));
-    for (const auto& [clave, valor] : v.items()) {
-      const auto campo = std::find_if(campos.begin(), campos.end(), [&](const Campo& c) { return clave == c.nombre; });
-      if (campo != campos.end()) continue;
+    // The members come sorted by name: of several unknown ones, the first in the file is told.
+    std::optional<std::string> desconocida;
+    for (const auto& miembro : v.items()) {
+      const std::string& clave = miembro.key();
+      const auto campo =
+          std::find_if(campos.begin(), campos.end(), [&](const Campo& c) { return clave == c.nombre; });
+      if (campo == campos.end() &&
+          (!desconocida || PosicionClave(puntero, clave) < PosicionClave(puntero, *desconocida))) {
+        desconocida = clave;
+      }
+    }
+    if (desconocida) {
+      const std::string& clave = *desconocida;
       std::string que = etiqueta + ": \"" + clave + "\" no es un campo conocido";
       if (const auto aviso = avisos.find(clave); aviso != avisos.end()) {
         que += ": " + aviso->second;
@@ -390,7 +416,7 @@ class ValidadorLote {
         });
         if (parecido != campos.end()) que += std::string(" (¿quiso decir \"") + parecido->nombre + "\"?)";
       }
-      Fallar(Buscar(posicionesClaves_, puntero + "/" + Segmento(clave)), que);
+      Fallar(PosicionClave(puntero, clave), que);
     }
     for (const Campo& c : campos) {
       const auto it = v.find(c.nombre);
@@ -404,7 +430,8 @@ class ValidadorLote {
 
   template <typename Entero>
   Lector LeerEntero(Entero& destino, std::int64_t minimo, std::int64_t maximo) const {
-    return [this, &destino, minimo, maximo](const json& v, const std::string& puntero, const std::string& etiqueta) {
+    return [this, &destino, minimo, maximo](const json& v, const std::string& puntero,
+                                            const std::string& etiqueta) {
       bool enRango = false;
       std::int64_t n = 0;
       if (v.is_number_unsigned()) {
@@ -420,23 +447,26 @@ class ValidadorLote {
                                       (v.is_number_float() ? "un número con decimales" : Clase(v)));
       }
       if (!enRango) {
-        Fallar(Posicion(puntero), etiqueta + ": debe ser un número entero entre " + std::to_string(minimo) + " y " +
-                                      std::to_string(maximo));
+        Fallar(Posicion(puntero), etiqueta + ": debe ser un número entero entre " + std::to_string(minimo) +
+                                      " y " + std::to_string(maximo));
       }
       destino = static_cast<Entero>(n);
     };
   }
   Lector Entero32(std::int32_t& destino) const {
-    return LeerEntero(destino, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    return LeerEntero(destino, std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::int32_t>::max());
   }
   Lector Entero64(std::int64_t& destino) const {
-    return LeerEntero(destino, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+    return LeerEntero(destino, std::numeric_limits<std::int64_t>::min(),
+                      std::numeric_limits<std::int64_t>::max());
   }
 
   Lector Importe(double& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
       if (!v.is_number()) {
-        Fallar(Posicion(puntero), etiqueta + ": debe ser un número (con punto decimal, sin comillas), no " + Clase(v));
+        Fallar(Posicion(puntero),
+               etiqueta + ": debe ser un número (con punto decimal, sin comillas), no " + Clase(v));
       }
       const double d = v.get<double>();
       if (!std::isfinite(d)) Fallar(Posicion(puntero), etiqueta + ": el número está fuera de rango");
@@ -446,7 +476,8 @@ class ValidadorLote {
 
   Lector Texto(std::string& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
-      if (!v.is_string()) Fallar(Posicion(puntero), etiqueta + ": debe ser un texto entre comillas, no " + Clase(v));
+      if (!v.is_string())
+        Fallar(Posicion(puntero), etiqueta + ": debe ser un texto entre comillas, no " + Clase(v));
       destino = v.get<std::string>();
     };
   }
@@ -457,7 +488,8 @@ class ValidadorLote {
       const std::string que = etiqueta + ": debe ser una fecha AAAAMMDD entre comillas, como \"20240115\"";
       if (!v.is_string()) Fallar(Posicion(puntero), que + ", no " + Clase(v));
       const auto& s = v.get_ref<const std::string&>();
-      if (!s.empty() && (s.size() != 8 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+      if (!s.empty() &&
+          (s.size() != 8 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
         Fallar(Posicion(puntero), que);
       }
       destino = s;
@@ -468,14 +500,15 @@ class ValidadorLote {
   Lector Lista(std::vector<Item>& destino, const std::string& nombreItem,
                std::function<std::vector<Campo>(Item&)> campos) const {
     return [this, &destino, nombreItem, campos](const json& v, const std::string& puntero,
-                                               const std::string& etiqueta) {
-      if (!v.is_array()) Fallar(Posicion(puntero), etiqueta + ": debe ser una lista entre corchetes [ ], no " + Clase(v));
+                                                const std::string& etiqueta) {
+      if (!v.is_array())
+        Fallar(Posicion(puntero), etiqueta + ": debe ser una lista entre corchetes [ ], no " + Clase(v));
       // The voucher's label, without the list's name: "comprobante 2, tributo 1".
       const std::string comprobante = etiqueta.substr(0, etiqueta.find(", \""));
       for (std::size_t i = 0; i < v.size(); ++i) {
         Item item;
-        Objeto(v[i], puntero + "/" + std::to_string(i), comprobante + ", " + nombreItem + " " + std::to_string(i + 1),
-               campos(item));
+        Objeto(v[i], puntero + "/" + std::to_string(i),
+               comprobante + ", " + nombreItem + " " + std::to_string(i + 1), campos(item));
         destino.push_back(std::move(item));
       }
     };
@@ -508,8 +541,9 @@ class ValidadorLote {
          Lista<TributoLote>(c.tributos, "tributo",
                             [this](TributoLote& t) {
                               return std::vector<Campo>{
-                                  {"id", true, LeerEntero(t.id, std::numeric_limits<std::int16_t>::min(),
-                                                          std::numeric_limits<std::int16_t>::max())},
+                                  {"id", true,
+                                   LeerEntero(t.id, std::numeric_limits<std::int16_t>::min(),
+                                              std::numeric_limits<std::int16_t>::max())},
                                   {"desc", false, Texto(t.desc)},
                                   {"baseImp", true, Importe(t.baseImp)},
                                   {"alic", true, Importe(t.alic)},
@@ -563,7 +597,8 @@ class ValidadorLote {
 }  // namespace
 
 std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre) {
-  if (std::all_of(texto.begin(), texto.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
+  if (std::all_of(texto.begin(), texto.end(),
+                  [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + nombre + ": el archivo está vacío");
   }
   const char* leido = texto.data();
