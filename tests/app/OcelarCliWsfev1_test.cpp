@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"ptoVtaCero",
                 {"ultimo", "--tipo", "1", "--pto-vta", "0"},
                 "--pto-vta debe ser un número entero entre 1"},
-        CasoUso{"sinArchivo", {"autorizar", "--tipo", "1", "--pto-vta", "1"}, "ARCHIVO"},
+        CasoUso{"sinArchivo", {"autorizar", "--tipo", "1", "--pto-vta", "1"}, "falta el argumento ARCHIVO"},
         CasoUso{"monedaVacia", {"cotizacion", "--moneda", ""}, "--moneda"},
         CasoUso{"caeaSinOperacion", {"caea"}, "falta el comando"},
         CasoUso{

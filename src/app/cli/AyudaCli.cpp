@@ -54,8 +54,9 @@ std::string TraducirErrorCli(const CLI::ParseError& error) {
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     if (mensaje == "A subcommand is required") return "falta el comando";
     if (Termina(mensaje, " is required")) {
-      return "falta la opción obligatoria " +
-             mensaje.substr(0, mensaje.size() - std::string_view(" is required").size());
+      const std::string nombre = mensaje.substr(0, mensaje.size() - std::string_view(" is required").size());
+      // Options are named with their dashes; a positional argument by its bare name.
+      return (Empieza(nombre, "-") ? "falta la opción obligatoria " : "falta el argumento ") + nombre;
     }
     if (Empieza(mensaje, "Exactly 1 option from [")) {
       return "hace falta exactamente una de las opciones [" +
