@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,8 @@ struct CasoUso {
   const char* nombre = "";
   std::vector<std::string> args;
   const char* enErr = "";
+  // The case's name in test output, instead of its bytes.
+  friend void PrintTo(const CasoUso& c, std::ostream* os) { *os << c.nombre; }
 };
 
 class ErroresDeUso : public ::testing::TestWithParam<CasoUso> {};

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,8 @@ struct CasoSalida {
   std::string cuit = {};         // CUIT setting (empty: the simulator's)
   bool claveAjena = false;       // a key that does not match the certificate
   bool fallaTransporte = false;  // every WSFEv1 request answered with HTTP 500
+  // The case's name in test output, instead of its bytes.
+  friend void PrintTo(const CasoSalida& c, std::ostream* os) { *os << c.nombre; }
 };
 
 class CodigosDeSalida : public ::testing::TestWithParam<CasoSalida> {};
