@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ constexpr std::int32_t kFacturaA = 1;
 struct CasoValidacion {
   std::int32_t desde, hasta, ptoVta;
   const char* mensaje;
+  friend void PrintTo(const CasoValidacion& c, std::ostream* os) {
+    *os << "desde " << c.desde << ", hasta " << c.hasta << ", punto de venta " << c.ptoVta;
+  }
 };
 
 class Validaciones : public ::testing::TestWithParam<CasoValidacion> {};
@@ -216,7 +220,16 @@ TEST_P(FallasLevantadas, LeaveTheCommandAndKeepTheRowsSoFar) {
 
 INSTANTIATE_TEST_SUITE_P(ConsultaComprobantes, FallasLevantadas,
                          ::testing::Values(sim::Falla::FaultSoap, sim::Falla::Http500,
-                                           sim::Falla::ConexionCortada, sim::Falla::CuerpoTruncado));
+                                           sim::Falla::ConexionCortada, sim::Falla::CuerpoTruncado),
+                         [](const ::testing::TestParamInfo<sim::Falla>& caso) -> std::string {
+                           switch (caso.param) {
+                             case sim::Falla::FaultSoap: return "FaultSoap";
+                             case sim::Falla::Http500: return "Http500";
+                             case sim::Falla::ConexionCortada: return "ConexionCortada";
+                             case sim::Falla::CuerpoTruncado: return "CuerpoTruncado";
+                             default: return "Otra";
+                           }
+                         });
 
 TEST(ConsultaComprobantes, ASoapFaultReachesTheCallerAsOne) {
   ConsultaPrueba p;

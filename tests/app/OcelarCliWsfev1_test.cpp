@@ -213,6 +213,7 @@ struct CasoArchivo {
   const char* nombre = "";
   std::string texto;
   const char* enErr = "";  // part of stderr, after the file's name
+  friend void PrintTo(const CasoArchivo& c, std::ostream* os) { *os << c.nombre; }
 };
 
 class ArchivosMalformados : public ::testing::TestWithParam<CasoArchivo> {};
