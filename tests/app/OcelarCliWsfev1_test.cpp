@@ -1,28 +1,23 @@
 // The WSFEv1 commands of ocelar-cli run as a program from a folder of its own, against the simulator.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "CarpetaCli.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace ocelar {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Salida;
 using test::SimuladorPrueba;
 using test::TempDir;
 using ::testing::ElementsAre;
@@ -31,47 +26,10 @@ using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 using ::testing::Not;
 
-struct Salida {
-  int codigo = -1;
-  std::string out, err;
-};
-
-// ocelar-cli copied into a program folder with an Ocelar.ini that points at the simulator.
-class ProgramaCli {
+// ocelar-cli in a program folder with an Ocelar.ini that points at the simulator.
+class ProgramaCli : public test::CarpetaCli {
  public:
-  explicit ProgramaCli(const SimuladorPrueba& sim) {
-    fs::copy_file(fs::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli");
-    sim.EscribirIni(programa.Path());
-  }
-
-  Salida Ejecutar(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv{(programa / "ocelar-cli").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> punteros;
-    for (auto& a : argv) punteros.push_back(a.data());
-    punteros.push_back(nullptr);
-    const std::string out = (salidas / "out").string(), err = (salidas / "err").string();
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int e = ::posix_spawn(&pid, punteros[0], &acciones, nullptr, punteros.data(), environ);
-    posix_spawn_file_actions_destroy(&acciones);
-    Salida s;
-    if (e != 0) {
-      ADD_FAILURE() << "posix_spawn: " << e;
-      return s;
-    }
-    int estado = 0;
-    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
-    }
-    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    s.out = test::ReadFile(out);
-    s.err = test::ReadFile(err);
-    return s;
-  }
+  explicit ProgramaCli(const SimuladorPrueba& sim) { sim.EscribirIni(programa.Path()); }
 
   // A batch file with the given text, outside the program folder.
   std::string Lote(const std::string& texto, const std::string& nombre = "lote.json") const {
@@ -79,7 +37,7 @@ class ProgramaCli {
     return (datos / nombre).string();
   }
 
-  TempDir programa, salidas, datos;
+  TempDir datos;
 };
 
 std::string Ejemplo() { return test::DataPath("cli/lote-ejemplo.json").string(); }
