@@ -13,9 +13,6 @@
 namespace ocelar {
 namespace {
 
-// WSFEv1's code for a token or sign it does not accept (unknown, expired, not acting for the CUIT).
-constexpr std::int32_t kErrorAutenticacion = 600;
-
 // Busy cursor for the life of the guard, restored on every path.
 class CursorOcupadoGuard {
  public:
@@ -74,12 +71,6 @@ std::string DecodificarUtf8(const std::string& bytes) {
   return texto;
 }
 
-std::string ErrorDesc(const Twsfev1& facade) {
-  std::string desc;
-  if (facade.Get_ErrorDesc(desc) != 0) desc = "Error " + std::to_string(facade.Get_ErrorCode());
-  return desc;
-}
-
 }  // namespace
 
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
@@ -119,7 +110,7 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   AlmacenTickets almacen(AlmacenTickets::ArchivoPredeterminado());
   SesionWsfev1 sesion(*facade, almacen, loginInfo->Certificado(), loginInfo->Clave(), loginInfo->WSAA());
   if (sesion.Ingresar() == 0) {
-    informe.Mensaje(ErrorDesc(*facade));
+    informe.Mensaje(DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
     return resultado;
   }
@@ -130,19 +121,14 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   const std::int64_t total = hasta - desde + 1;
   for (std::int64_t numero = desde; numero <= hasta; ++numero) {
     informe.Progreso(numero - desde + 1, total);
-    std::uint16_t ok = facade->CmpConsultar(aTipoCmp, aPtoVta, numero);
-    if (ok == 0 && facade->Get_ErrorCode() == kErrorAutenticacion && sesion.PuedeRenovar()) {
-      // The kept ticket was refused: one new login, then the same voucher again.
-      const std::string rechazo = ErrorDesc(*facade);
-      if (sesion.Renovar() == 0) {
-        informe.Mensaje(rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + ErrorDesc(*facade));
-        resultado.fin = FinConsulta::LoginFallido;
-        return resultado;
-      }
-      ok = facade->CmpConsultar(aTipoCmp, aPtoVta, numero);
+    const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
+    if (const auto& fallo = sesion.RenovacionFallida()) {
+      informe.Mensaje(*fallo);
+      resultado.fin = FinConsulta::LoginFallido;
+      return resultado;
     }
     if (ok == 0) {
-      informe.Mensaje(ErrorDesc(*facade));
+      informe.Mensaje(DescripcionError(*facade));
       resultado.fin = FinConsulta::ErrorServicio;
       return resultado;
     }

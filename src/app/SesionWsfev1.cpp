@@ -8,8 +8,18 @@
 
 namespace ocelar {
 namespace {
+
 constexpr const char* kServicio = "wsfe";
+// WSFEv1's code for a token or sign it does not accept (unknown, expired, not acting for the CUIT).
+constexpr std::int32_t kErrorAutenticacion = 600;
+
 }  // namespace
+
+std::string DescripcionError(const Twsfev1& facade) {
+  std::string desc;
+  if (facade.Get_ErrorDesc(desc) != 0) desc = "Error " + std::to_string(facade.Get_ErrorCode());
+  return desc;
+}
 
 SesionWsfev1::SesionWsfev1(Twsfev1& facade, AlmacenTickets& almacen, std::string certificado,
                            std::string clave, std::string urlWsaa)
@@ -31,9 +41,18 @@ std::uint16_t SesionWsfev1::Ingresar() {
   return LoginYGuardar();
 }
 
-std::uint16_t SesionWsfev1::Renovar() {
+std::uint16_t SesionWsfev1::Llamar(const std::function<std::uint16_t()>& llamada) {
+  renovacionFallida_.reset();
+  const std::uint16_t ok = llamada();
+  if (ok != 0 || facade_.Get_ErrorCode() != kErrorAutenticacion || !reutilizado_ || renovado_) return ok;
+  // The kept ticket was refused: one new login, then the same call again.
+  const std::string rechazo = DescripcionError(facade_);
   renovado_ = true;
-  return LoginYGuardar();
+  if (LoginYGuardar() == 0) {
+    renovacionFallida_ = rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + DescripcionError(facade_);
+    return 0;
+  }
+  return llamada();
 }
 
 std::uint16_t SesionWsfev1::LoginYGuardar() {

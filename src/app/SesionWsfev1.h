@@ -3,6 +3,7 @@
 // URL while it is valid, and keeping each new one. WSAA refuses a second ticket while the first is valid, so
 // a ticket is only given up when a service rejected it and a new login replaced it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,9 @@
 namespace ocelar {
 
 class Twsfev1;
+
+// The facade's error description (its status form), or "Error <code>" when it cannot be read.
+std::string DescripcionError(const Twsfev1& facade);
 
 class SesionWsfev1 {
  public:
@@ -23,14 +27,16 @@ class SesionWsfev1 {
   // 0 when Login failed; its error pair is the facade's.
   std::uint16_t Ingresar();
 
-  // True when a call answered with WSFEv1's authentication error (code 600) may be repeated after Renovar:
-  // the ticket in use was a kept one and no renewal happened yet. A ticket this session obtained itself would
-  // be refused again, and a new login would only be refused as already authenticated.
-  bool PuedeRenovar() const noexcept { return reutilizado_ && !renovado_; }
+  // Runs llamada (one call on the facade). When it answers WSFEv1's authentication error (code 600) and the
+  // ticket in use was a kept one not yet renewed, logs in anew once, keeps the new ticket and runs llamada again.
+  // A ticket this session obtained itself would be refused again, and a new login would only be refused as
+  // already authenticated, hiding the real error. Returns llamada's last result; 0 also when the new login
+  // failed, and then RenovacionFallida says so.
+  std::uint16_t Llamar(const std::function<std::uint16_t()>& llamada);
 
-  // Logs in anew and keeps the new ticket in place of the rejected one. 0 when Login failed (its error pair
-  // is the facade's); the kept ticket then stays, since WSAA may still hold it valid.
-  std::uint16_t Renovar();
+  // After Llamar returned 0 because the new login failed: the service's rejection and the login's failure, in one
+  // text. The kept ticket then stays, since WSAA may still hold it valid.
+  const std::optional<std::string>& RenovacionFallida() const noexcept { return renovacionFallida_; }
 
  private:
   std::uint16_t LoginYGuardar();
@@ -41,6 +47,7 @@ class SesionWsfev1 {
   std::optional<std::string> claveAlmacen_;
   bool reutilizado_ = false;
   bool renovado_ = false;
+  std::optional<std::string> renovacionFallida_;
 };
 
 }  // namespace ocelar

@@ -17,10 +17,6 @@
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
-namespace {
-constexpr std::int32_t kErrorAutenticacion = 600;
-}  // namespace
-
 ContextoCli::ContextoCli(SalidaTerminal& terminal) : terminal_(terminal) {}
 
 ContextoCli::~ContextoCli() {
@@ -70,24 +66,12 @@ Twsfev1& ContextoCli::Wsfev1() {
 
 std::uint16_t ContextoCli::Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada) {
   Twsfev1& facade = Wsfev1();
-  std::uint16_t ok = llamada(facade);
-  if (ok == 0 && facade.Get_ErrorCode() == kErrorAutenticacion && sesion_->PuedeRenovar()) {
-    const std::string rechazo = ErrorDesc();
-    if (sesion_->Renovar() == 0) {
-      throw ErrorComando(CodigoSalida::Fallo,
-                         rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + ErrorDesc());
-    }
-    ok = llamada(facade);
-  }
+  const std::uint16_t ok = sesion_->Llamar([&] { return llamada(facade); });
+  if (const auto& fallo = sesion_->RenovacionFallida()) throw ErrorComando(CodigoSalida::Fallo, *fallo);
   return ok;
 }
 
-std::string ContextoCli::ErrorDesc() const {
-  if (!facade_) return {};
-  std::string desc;
-  if (facade_->Get_ErrorDesc(desc) != 0) desc = "Error " + std::to_string(facade_->Get_ErrorCode());
-  return desc;
-}
+std::string ContextoCli::ErrorDesc() const { return facade_ ? DescripcionError(*facade_) : std::string(); }
 
 void ContextoCli::Mensaje(const std::string& texto) { terminal_.Mensaje(texto); }
 
