@@ -129,8 +129,8 @@ TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
 // The members of FECAEDetRequest and its lists that are texts; every other one is a number.
 bool EsTexto(const std::string& ruta) {
   static const std::set<std::string> textos = {
-      "CbteFch", "FchServDesde", "FchServHasta", "FchVtoPago", "MonId",
-      "Tributos/Tributo/Desc", "Opcionales/Opcional/Id", "Opcionales/Opcional/Valor"};
+      "CbteFch", "FchServDesde",          "FchServHasta",           "FchVtoPago",
+      "MonId",   "Tributos/Tributo/Desc", "Opcionales/Opcional/Id", "Opcionales/Opcional/Valor"};
   return textos.count(ruta) > 0;
 }
 
@@ -163,8 +163,8 @@ void Hojas(const pugi::xml_node& nodo, const std::string& prefijo, std::vector<s
   }
 }
 
-// The FECAEDetRequest that a voucher of the batch file must become, element by element in the service's order:
-// the file's members, the defaults of those it leaves out, and the totals of its lists.
+// The FECAEDetRequest that a voucher of the batch file must become, element by element in the service's
+// order: the file's members, the defaults of those it leaves out, and the totals of its lists.
 std::vector<std::string> DetalleEsperado(const nlohmann::json& c) {
   std::vector<std::string> e;
   auto miembro = [&](const char* elemento, const char* clave, const nlohmann::json& omision = nullptr) {

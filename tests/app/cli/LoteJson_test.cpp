@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,8 +16,8 @@
 namespace ocelar {
 namespace {
 
-// Every member of the first voucher and of its four lists (two items each) holds a value found nowhere else in
-// the file, so a value read into the wrong member, item or voucher shows. The second voucher has only the
+// Every member of the first voucher and of its four lists (two items each) holds a value found nowhere else
+// in the file, so a value read into the wrong member, item or voucher shows. The second voucher has only the
 // required members.
 const std::string kLote = R"([
   {"concepto": 3, "docTipo": 86, "docNro": 20304050607, "cbteDesde": 101, "cbteHasta": 105,
@@ -57,7 +57,7 @@ std::function<Valor(const std::vector<ComprobanteLote>&)> De(std::size_t i, T Co
 // Reads a member of item j of a list of the first voucher.
 template <typename Item, typename T>
 std::function<Valor(const std::vector<ComprobanteLote>&)> DeItem(std::vector<Item> ComprobanteLote::*lista,
-                                                                  std::size_t j, T Item::*miembro) {
+                                                                 std::size_t j, T Item::*miembro) {
   return [lista, j, miembro](const std::vector<ComprobanteLote>& lote) -> Valor {
     if constexpr (std::is_integral_v<T>) {
       return static_cast<std::int64_t>((lote.at(0).*lista).at(j).*miembro);
@@ -70,7 +70,7 @@ std::function<Valor(const std::vector<ComprobanteLote>&)> DeItem(std::vector<Ite
 // The size of a list of voucher i.
 template <typename Item>
 std::function<Valor(const std::vector<ComprobanteLote>&)> Cuantos(std::size_t i,
-                                                                   std::vector<Item> ComprobanteLote::*lista) {
+                                                                  std::vector<Item> ComprobanteLote::*lista) {
   return [i, lista](const std::vector<ComprobanteLote>& lote) -> Valor {
     return static_cast<std::int64_t>((lote.at(i).*lista).size());
   };
