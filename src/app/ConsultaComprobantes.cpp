@@ -76,18 +76,23 @@ std::string DecodificarUtf8(const std::string& bytes) {
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                         std::int32_t aHasta, DataSet& tabla, InformeConsulta& informe) {
   ResultadoConsulta resultado;
+  // Each message that ends the query is shown and kept in the result.
+  const auto avisar = [&](std::string texto) {
+    resultado.mensaje = std::move(texto);
+    informe.Mensaje(resultado.mensaje);
+  };
   if (aDesde <= 0) {
-    informe.Mensaje("El comprobante inicial debe ser mayor a 0");
+    avisar("El comprobante inicial debe ser mayor a 0");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
   if (aHasta < aDesde) {
-    informe.Mensaje("El comprobante final debe ser mayor al inicial");
+    avisar("El comprobante final debe ser mayor al inicial");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
   if (aPtoVta <= 0) {
-    informe.Mensaje("El Punto de Venta final debe ser mayor 0");
+    avisar("El Punto de Venta final debe ser mayor 0");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
@@ -98,7 +103,7 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   const auto loginInfo = TLoginInfo::Create();
   const auto facade = std::make_unique<Twsfev1>();
   if (FaltanDatosLogin(*loginInfo)) {
-    informe.Mensaje("Faltan parámetros necesarios");
+    avisar("Faltan parámetros necesarios");
     informe.MostrarConfiguracion();
     resultado.fin = FinConsulta::FaltanDatos;
     return resultado;
@@ -110,7 +115,7 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   AlmacenTickets almacen(AlmacenTickets::ArchivoPredeterminado());
   SesionWsfev1 sesion(*facade, almacen, loginInfo->Certificado(), loginInfo->Clave(), loginInfo->WSAA());
   if (sesion.Ingresar() == 0) {
-    informe.Mensaje(DescripcionError(*facade));
+    avisar(DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
     return resultado;
   }
@@ -119,16 +124,19 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   const std::int64_t desde = aDesde;
   const std::int64_t hasta = aHasta;
   const std::int64_t total = hasta - desde + 1;
+  resultado.total = total;
   for (std::int64_t numero = desde; numero <= hasta; ++numero) {
-    informe.Progreso(numero - desde + 1, total);
+    resultado.enCurso = numero - desde + 1;
+    informe.Progreso(resultado.enCurso, total);
     const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
+    resultado.avisos = AvisosDeRespuesta(facade->xmlResponse());
     if (const auto& fallo = sesion.RenovacionFallida()) {
-      informe.Mensaje(*fallo);
+      avisar(*fallo);
       resultado.fin = FinConsulta::LoginFallido;
       return resultado;
     }
     if (ok == 0) {
-      informe.Mensaje(DescripcionError(*facade));
+      avisar(DescripcionError(*facade));
       resultado.fin = FinConsulta::ErrorServicio;
       return resultado;
     }

@@ -4,7 +4,9 @@
 // after the cursor is restored; rows appended before stay.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/AvisosAfip.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {
@@ -37,6 +39,11 @@ enum class FinConsulta {
 struct ResultadoConsulta {
   FinConsulta fin = FinConsulta::Completa;
   std::int64_t filas = 0;  // rows appended by this query
+  // Position in the range (1-based) of the voucher asked for last; 0 when none was asked for.
+  std::int64_t enCurso = 0;
+  std::int64_t total = 0;  // vouchers in the range; 0 when the validations refused it
+  std::string mensaje;     // the message shown when it ended otherwise than complete or cancelled
+  std::vector<AvisoAfip> avisos;  // AFIP's notices (Evt) in the last WSFEv1 answer
 };
 
 // The range query: validations, settings, login, one FECompConsultar per number in ascending order, one row

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ocelar::sim {
@@ -40,6 +41,8 @@ struct Opciones {
   std::uint16_t puerto = 0;                         // 0: any free port
   std::chrono::hours duracionTicket{12};            // life of an issued ticket
   std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+  // AFIP's notices (Evt: code and message) that every FECompConsultar answer carries in its Events list.
+  std::vector<std::pair<std::int32_t, std::string>> eventos;
 };
 
 // Switches for tests.
@@ -93,6 +96,8 @@ class Simulador {
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // Replaces the notices (Evt) that FECompConsultar answers carry; none to drop them.
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   // Makes every ticket issued so far expired / unknown (a rejected ticket).
   void ExpirarTickets();
   void OlvidarTickets();
