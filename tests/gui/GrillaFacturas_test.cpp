@@ -33,9 +33,10 @@ class VentanaConFilas final : public TForm2 {
   std::function<void()> durante;
 
  private:
-  void ConsultarComprobantes(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+  ResultadoConsulta ConsultarComprobantes(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
     for (const ValoresFila& fila : filas) AgregarFila(TablaFacturas(), fila);
     if (durante) durante();
+    return {};
   }
 };
 

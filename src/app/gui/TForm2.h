@@ -5,11 +5,13 @@
 // busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs.
 #include <QMainWindow>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AvisosAfip.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TotalesFacturas.h"
 #include "app/gui/CursorEspera.h"
@@ -32,6 +34,7 @@ class QTableWidget;
 namespace ocelar {
 
 class DbfTable;
+class EtiquetaRecortada;
 class ModeloFacturas;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
@@ -73,12 +76,14 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void GuardarConfiguracion();
   // The range query on the local table, reporting to this window. Virtual so that the click path can be
   // exercised without the services.
-  virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                     std::int32_t aHasta);
+  virtual ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta,
+                                                  std::int32_t aDesde, std::int32_t aHasta);
 
   void ConstruirComponentes();
   void ConectarEventos();
-  void ElegirArchivo(QLineEdit* edit);
+  // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the program
+  // folder) or its folder, else at the program folder, offering certificates and keys and all files.
+  void ElegirArchivo(QLineEdit* edit, const QString& titulo);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
 
@@ -98,6 +103,19 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The totals under the grid, following the table.
   void ConstruirTotales();
   void ActualizarTotales();
+
+  // The keyboard: focus on the voucher type, Enter in a query field runs the query as "Consultar" does (and
+  // only when it could be clicked), Enter on "Consultar" too, Alt shortcuts on the labels, buttons and tabs.
+  void PrepararTeclado();
+  // The status line: the mode and the CUIT as saved in Ocelar.ini, the program folder, the last query's
+  // result and AFIP's notices of its last answer.
+  void ConstruirLineaEstado();
+  void ActualizarEstadoConfiguracion();
+  void MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos = {});
+  // The section "Ventana" of Ocelar.ini: the last query (type, point of sale, range), the window's size,
+  // position and state, and the column widths the user set. Restored at start; written at close.
+  void RestaurarVentana();
+  void RecordarVentana();
 
   Dialogos& dialogos_;
   std::string FRutaAplicacion;
@@ -142,6 +160,21 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* lbFilas = nullptr;
   QTableWidget* tvTotales = nullptr;
   TotalesFacturas totales_;
+  QLabel* lbModo = nullptr;
+  QLabel* lbCuit = nullptr;
+  EtiquetaRecortada* lbCarpeta = nullptr;
+  EtiquetaRecortada* lbResultado = nullptr;
+  EtiquetaRecortada* lbAvisos = nullptr;
+
+  // Where the query in course is: voucher progresoActual_ of progresoTotal_, 0 before the first.
+  std::int64_t progresoActual_ = 0;
+  std::int64_t progresoTotal_ = 0;
+  struct ValoresConsulta {
+    std::int32_t tipo, ptoVta, desde, hasta;  // tipo: AFIP's code
+  };
+  std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
+  std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
+  bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
