@@ -1,5 +1,6 @@
 // The "Consultar" button with the real command, against the local simulator over TLS.
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -92,6 +93,30 @@ TEST_F(ConsultaVentanaTest, CancelarDetieneLaConsultaTrasElComprobanteEnCurso) {
   EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 1u);
   EXPECT_TRUE(dialogos.mensajes.empty());
   EXPECT_FALSE(Control<QWidget>(*ventana, "btnCancelar")->isVisible());
+}
+
+TEST_F(ConsultaVentanaTest, LaLineaDeEstadoDiceComoTerminoCadaConsultaConLosAvisosDeAfip) {
+  auto* resultado = Control<QLabel>(*ventana, "lbResultado");
+  auto* avisos = Control<QLabel>(*ventana, "lbAvisos");
+  simulador->FijarEventos({{37, "Se realizará una parada programada el domingo"}});
+  Consultar(1, 3);
+  EXPECT_EQ(resultado->text(), "Se agregaron 3 comprobantes");
+  EXPECT_TRUE(avisos->isVisible());
+  EXPECT_EQ(avisos->text(), "AFIP informa: 37: Se realizará una parada programada el domingo");
+
+  simulador->FijarEventos({});
+  Consultar(2, 6);
+  EXPECT_EQ(resultado->text(),
+            "Error en el comprobante 4 (3 de 5): No existen datos en nuestros registros para los parametros "
+            "ingresados.");
+  EXPECT_FALSE(avisos->isVisible());
+
+  QMetaObject::invokeMethod(
+      ventana.get(), [&] { Control<QPushButton>(*ventana, "btnCancelar")->click(); }, Qt::QueuedConnection);
+  Consultar(1, 3);
+  EXPECT_EQ(resultado->text(), "Consulta cancelada en el 1 de 3");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbModo")->text(), "HOMOLOGACIÓN");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbCuit")->text(), "CUIT 20111111112");
 }
 
 TEST_F(ConsultaVentanaTest, LosAvisosDelComandoLleganALaVentana) {
