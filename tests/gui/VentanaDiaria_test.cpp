@@ -201,7 +201,7 @@ TEST_F(VentanaDiariaTest, LaLineaDeEstadoMuestraElModoYElCuitGuardados) {
   EXPECT_GT(fondo().red(), fondo().blue() + 80) << "in a warm colour";
   EXPECT_EQ(cuit->text(), "CUIT 20-11111111-2");
   EXPECT_EQ(Control<QLabel>(*ventana, "lbCarpeta")->text(),
-            QDir::toNativeSeparators(QString::fromStdString(carpeta.Folder())));
+            QDir::toNativeSeparators(QString::fromStdString(carpeta.Path().string())));
 
   // What the status line shows is what is saved: only leaving the tab saves.
   auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");

@@ -1,6 +1,7 @@
 #include "app/gui/TForm2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -342,6 +344,14 @@ void TForm2::cxButton1Click() {
   }
   if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
+  // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled);
+  // declared first, so that it acts after the indicators are back.
+  struct Foco {
+    QPointer<QWidget> control = QApplication::focusWidget();
+    ~Foco() {
+      if (control != nullptr && control->isEnabled() && control->isVisible()) control->setFocus();
+    }
+  } foco;
   IniciarIndicadoresConsulta();
   struct Indicadores {
     TForm2& ventana;
@@ -634,7 +644,9 @@ void TForm2::ConstruirLineaEstado() {
   lbAvisos->setObjectName(QStringLiteral("lbAvisos"));
   estado->addWidget(lbModo);
   estado->addWidget(lbCuit);
-  estado->addWidget(lbCarpeta, 1);
+  // The folder takes the room its text needs while there is some; the result and the notices share the rest.
+  lbCarpeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  estado->addWidget(lbCarpeta);
   estado->addWidget(lbResultado, 3);
   estado->addWidget(lbAvisos, 2);
   lbAvisos->hide();
@@ -662,7 +674,10 @@ void TForm2::ActualizarEstadoConfiguracion() {
                                   : QStringLiteral("Servicios reales de AFIP"));
   const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
   lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
-  lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(RutaAplicacion())));
+  // The folder without its closing separator, as a folder is usually written.
+  QString carpeta = QDir::toNativeSeparators(QString::fromStdString(RutaAplicacion()));
+  if (carpeta.size() > 1 && carpeta.endsWith(QDir::separator())) carpeta.chop(1);
+  lbCarpeta->PonerTexto(carpeta);
 }
 
 void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos) {
@@ -694,7 +709,11 @@ void TForm2::RestaurarVentana() {
     if (pantalla == nullptr) pantalla = screen();
     if (pantalla != nullptr) {
       const QRect disponible = pantalla->availableGeometry();
-      lugar.setSize(lugar.size().boundedTo(disponible.size()));
+      // A size remembered on a larger screen: most of this one, centred, so that the frame fits too.
+      if (lugar.width() > disponible.width() || lugar.height() > disponible.height()) {
+        lugar.setSize(lugar.size().boundedTo(disponible.size() * 9 / 10));
+        lugar.moveCenter(disponible.center());
+      }
       if (!conPosicion || !disponible.intersects(lugar)) lugar.moveCenter(disponible.center());
       if (lugar.right() > disponible.right()) lugar.moveRight(disponible.right());
       if (lugar.bottom() > disponible.bottom()) lugar.moveBottom(disponible.bottom());
