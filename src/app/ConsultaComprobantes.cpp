@@ -8,6 +8,7 @@
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
+#include "platform/Runtime.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -108,6 +109,7 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   facade->Set_URL(loginInfo->WSW());
 
   AlmacenTickets almacen(AlmacenTickets::ArchivoPredeterminado());
+  almacen.Adoptar(AlmacenTickets::ArchivoDeCarpeta(RutaAplicacion()));
   SesionWsfev1 sesion(*facade, almacen, loginInfo->Certificado(), loginInfo->Clave(), loginInfo->WSAA());
   if (sesion.Ingresar() == 0) {
     informe.Mensaje(DescripcionError(*facade));

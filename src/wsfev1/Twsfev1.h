@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "wsfev1/IClienteWsfev1.h"
 
@@ -83,6 +84,11 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string Get_TicketVence() const { return FTicketVence; }
   // Uses a ticket obtained earlier instead of logging in; the error pair is not touched.
   void EstablecerTicket(std::string token, std::string sign, std::string vence);
+  // The local part of WSAA's fault code of the last failed Login ("coe.alreadyAuthenticated"); empty when
+  // that failure was no fault.
+  std::string Get_FaultCode() const { return FFaultCode; }
+  // Replaces the error description, for a caller that explains the last failure better than its own text.
+  void ExplicarError(std::string desc) { FErrorDesc = std::move(desc); }
 
  private:
   // Keeps the raw response body; the proxy decodes it afterwards.
@@ -100,6 +106,7 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string FToken;
   std::string FSign;
   std::string FTicketVence;
+  std::string FFaultCode;
   // The proxy outlives the binding attached to it: declared first, destroyed last.
   std::unique_ptr<THTTPRIO> FProxy;
   std::unique_ptr<Iwsfev1Soap> Fwsfev1;

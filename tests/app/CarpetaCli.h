@@ -18,6 +18,7 @@
 
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -98,6 +99,7 @@ class CarpetaCli {
     return numeros;
   }
 
+  EstadoTemporal estadoUsuario;  // the ticket store of the runs
   TempDir programa;
   TempDir salidas;
 };

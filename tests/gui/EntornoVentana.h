@@ -12,6 +12,7 @@
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -67,6 +68,7 @@ class EntornoVentana : public ::testing::Test {
 
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
+  EstadoTemporal estado;
   TempDir carpeta;
   DialogosGrabados dialogos;
 };

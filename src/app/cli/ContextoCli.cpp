@@ -54,6 +54,7 @@ Twsfev1& ContextoCli::Wsfev1() {
   facade->Set_CUIT(ConvertirCuit(login->CUIT()));
   facade->Set_URL(login->WSW());
   auto almacen = std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado());
+  almacen->Adoptar(AlmacenTickets::ArchivoDeCarpeta(RutaAplicacion()));
   auto sesion =
       std::make_unique<SesionWsfev1>(*facade, *almacen, login->Certificado(), login->Clave(), login->WSAA());
   facade_ = std::move(facade);
