@@ -106,12 +106,14 @@ std::uint16_t SesionWsfev1::LoginYGuardar(const std::string& rechazado) {
       return 0xFFFF;
     }
   }
+  const std::string donde = "Ocelar guarda sus tickets en " + almacen_.Archivo().string();
   facade_.ExplicarError(
       "AFIP ya emitió un ticket de acceso para este certificado y el servicio " + std::string(kServicio) +
-      ", y no emite otro hasta que ese venza (a lo sumo doce horas después de emitido). Ocelar guarda sus "
-      "tickets en " + almacen_.Archivo().string() +
-      " y ese ticket no está allí: quizás lo pidió otro programa con el mismo certificado. Vuelva a intentar "
-      "cuando venza. (WSAA: " + DescripcionError(facade_) + ")");
+      ", y no emite otro hasta que ese venza (a lo sumo doce horas después de emitido). " +
+      (rechazado.empty() ? donde + " y ese ticket no está allí: quizás lo pidió otro programa con el mismo "
+                                   "certificado."
+                         : donde + ", y el que guarda es el que acaba de rechazarse.") +
+      " Vuelva a intentar cuando venza. (WSAA: " + DescripcionError(facade_) + ")");
   return ok;
 }
 
