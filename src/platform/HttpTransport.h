@@ -11,6 +11,8 @@
 
 namespace ocelar {
 
+struct ConfiguracionServicios;
+
 struct HttpOptions {
   std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
   long timeoutSeconds = 60;         // bound of each call, connection included
@@ -21,8 +23,8 @@ struct HttpOptions {
   std::vector<std::string> connectTo;
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
 
-  // From the process-wide service settings (Runtime.h).
-  static HttpOptions FromServicios();
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, ConectarA.
+  static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 
 struct HttpResponse {
@@ -44,7 +46,7 @@ enum class Reenvio {
 
 class HttpTransport {
  public:
-  explicit HttpTransport(HttpOptions options = HttpOptions::FromServicios());
+  explicit HttpTransport(HttpOptions options = {});
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;
