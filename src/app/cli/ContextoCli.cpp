@@ -33,6 +33,7 @@ void ContextoCli::Iniciar() {
 DbfTable& ContextoCli::TablaFacturas() {
   Iniciar();
   if (!tabla_) {
+    if (!bloqueo_) bloqueo_ = BloquearCarpeta(RutaAplicacion());
     BorrarTablaFacturas(RutaAplicacion());
     tabla_ = AbrirTablaFacturas(RutaAplicacion());
   }

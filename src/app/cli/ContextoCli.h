@@ -13,6 +13,7 @@
 namespace ocelar {
 
 class AlmacenTickets;
+class BloqueoArchivo;
 class DbfTable;
 class SalidaTerminal;
 class SesionWsfev1;
@@ -31,7 +32,8 @@ class ContextoCli {
   void Iniciar();
 
   // FACTURAS.DBF in the program's folder, deleted and recreated empty on the first call, as the window's
-  // start does. A table that cannot be made raises DataError (exit 1).
+  // start does, once the folder's lock is taken (kept until the context ends). A folder that a window or
+  // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both).
   DbfTable& TablaFacturas();
 
   // A facade logged in with the settings of Ocelar.ini (made on the first call): the kept ticket when valid,
@@ -63,6 +65,7 @@ class ContextoCli {
   SalidaTerminal& terminal_;
   bool iniciado_ = false;
   CodigoSalida salida_ = CodigoSalida::Ok;
+  std::unique_ptr<BloqueoArchivo> bloqueo_;  // released after the table closes
   std::unique_ptr<DbfTable> tabla_;
   std::unique_ptr<Twsfev1> facade_;
   std::unique_ptr<TLoginInfo> login_;

@@ -92,6 +92,7 @@ QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAc
 TForm2::TForm2(QWidget* AOwner, Dialogos& dialogos) : QMainWindow(AOwner), dialogos_(dialogos) {
   ConstruirComponentes();
   CargarConfiguracion();
+  bloqueo_ = BloquearCarpeta(RutaAplicacion());
   BorrarTablaFacturas(RutaAplicacion());
   AbrirTablaFacturas();
   FRutaAplicacion = RutaAplicacion();

@@ -26,6 +26,7 @@ class QTableView;
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class DbfTable;
 class ModeloFacturas;
 
@@ -33,9 +34,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings, deletes and recreates the local table in RutaAplicacion and
-  // fills the voucher types with the first selected. A failure of the table leaves as DataError naming the
-  // file. dialogos must outlive the window.
+  // Builds the controls, loads the settings, takes the program folder's lock, deletes and recreates the local
+  // table in RutaAplicacion and fills the voucher types with the first selected. A folder that another window
+  // or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming the file.
+  // dialogos must outlive the window.
   explicit TForm2(QWidget* AOwner = nullptr, Dialogos& dialogos = DialogosEstandar());
   // Saves the settings (a failure is shown through the standard error report), then releases the table.
   ~TForm2() override;
@@ -104,6 +106,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
 
+  // The folder's lock, taken before the table is deleted and released after it closes.
+  std::unique_ptr<BloqueoArchivo> bloqueo_;
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;
