@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DatosLogin.h"
 #include "app/Main.h"
 #include "platform/IniFile.h"
 #include "platform/Runtime.h"
@@ -17,10 +18,11 @@ TLoginInfo::TLoginInfo() { Load(); }
 
 void TLoginInfo::Load() {
   const IniFile ini(RutaAplicacion() + kArchivoIni);
+  // A value of blanks (quoted in the file) names no file: it stays as it is, for the blank-settings check.
   FCertificado = ini.ReadString(kSeccion, "Certificado", "");
-  if (!FCertificado.empty()) FCertificado = CompletarRuta(FCertificado);
+  if (!Recortar(FCertificado).empty()) FCertificado = CompletarRuta(FCertificado);
   FClave = ini.ReadString(kSeccion, "Clave", "");
-  if (!FClave.empty()) FClave = CompletarRuta(FClave);
+  if (!Recortar(FClave).empty()) FClave = CompletarRuta(FClave);
   FCUIT = ini.ReadString(kSeccion, "CUIT", "");
   std::erase(FCUIT, '-');
   FHomo = ini.ReadString(kSeccion, "Homo", "") == "1";

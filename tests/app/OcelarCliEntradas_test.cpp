@@ -2,9 +2,11 @@
 // table read back by python3-dbf each time.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -151,6 +153,47 @@ TEST(OcelarCliEntradas, AQueryOwnsItsFolderWhileOtherCommandsRunBeside) {
   const Salida despues = cli.Ejecutar(Rango("1", "1"));
   EXPECT_EQ(despues.codigo, 0) << despues.err;
   EXPECT_EQ(test::LeerDbf(cli.programa / kArchivoFacturas).size(), 1u);
+}
+
+TEST(OcelarCliEntradas, ASettingsFileThatCannotBeReadStopsItBeforeAnything) {
+  SimuladorPrueba sim;
+  struct Caso {
+    const char* nombre;
+    std::function<void(const std::filesystem::path&)> preparar;
+    const char* enErr;
+  };
+  const std::vector<Caso> casos{
+      {"a FIFO", [](const std::filesystem::path& ini) { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); },
+       "no es un archivo común"},
+      {"/dev/zero", [](const std::filesystem::path& ini) { std::filesystem::create_symlink("/dev/zero", ini); },
+       "no es un archivo común"},
+      {"a folder", [](const std::filesystem::path& ini) { std::filesystem::create_directory(ini); },
+       "es una carpeta"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    CarpetaCli cli;
+    const std::filesystem::path ini = cli.programa / "Ocelar.ini";
+    caso.preparar(ini);
+    const Salida s = cli.Ejecutar(Rango("1", "1"));
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_THAT(s.err, HasSubstr("No se pudo leer la configuración de " + ini.string() + ": " + caso.enErr));
+    EXPECT_FALSE(std::filesystem::exists(cli.programa / kArchivoFacturas));
+  }
+  EXPECT_TRUE(sim->Peticiones().empty());
+
+  // A certificate setting of blanks is a missing one, whatever the quotes around it.
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  const std::filesystem::path ini = cli.programa / "Ocelar.ini";
+  std::string texto = test::ReadFile(ini);
+  const std::size_t at = texto.find("Certificado=");
+  texto.replace(at, texto.find('\n', at) - at, "Certificado=\"   \"");
+  test::WriteFile(ini, texto);
+  const Salida s = cli.Ejecutar(Rango("1", "1"));
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("Faltan parámetros necesarios"));
+  EXPECT_TRUE(sim->Peticiones().empty());
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class ContextoCli {
   void FijarSalida(CodigoSalida codigo) noexcept { salida_ = codigo; }
 
   // Shows the message of a failure that left a command and returns its exit status: ErrorComando its own,
-  // ErrorConfiguracion Uso, any other failure Fallo.
+  // ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other failure Fallo.
   int Fracaso(const std::exception_ptr& error);
 
  private:

@@ -297,12 +297,9 @@ void TForm2::IniciarIndicadoresConsulta() {
   cancelado_ = false;
   visibleAlConsultar_ = isVisible();
   cxButton1->setEnabled(false);
-  pbConsulta->setRange(0, 1);
-  pbConsulta->setValue(0);
-  pbConsulta->setFormat(QStringLiteral("Consultando…"));
-  pbConsulta->show();
+  // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
+  // never shows them.
   btnCancelar->setEnabled(true);
-  btnCancelar->show();
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -338,6 +335,8 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
                                    : 0);
   }
   pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->show();
+  btnCancelar->show();
   QCoreApplication::processEvents();
 }
 

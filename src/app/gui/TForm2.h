@@ -2,7 +2,8 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's first
+// voucher to its end.
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows "Comprobante actual de total" and lets the window repaint and take a click on "Cancelar".
+  // Shows the strip with "Comprobante actual de total" and "Cancelar", and lets the window repaint and take a
+  // click on "Cancelar".
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // "Cancelar" was clicked, or the window was closed, since the query started.
   bool Cancelado() override;
