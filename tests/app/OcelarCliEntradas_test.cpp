@@ -196,5 +196,20 @@ TEST(OcelarCliEntradas, ASettingsFileThatCannotBeReadStopsItBeforeAnything) {
   EXPECT_TRUE(sim->Peticiones().empty());
 }
 
+TEST(OcelarCliEntradas, TextFromTheServiceReachesTheTerminalAsPlainText) {
+  SimuladorPrueba sim;
+  test::Sembrar(sim.Homo(), 1, 1, 1, 1);
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  // Clear the screen, a backspace, a C1 control sequence introducer; the ñ stays.
+  sim->FijarFaultSoap("soap:Server", "Falla \x1B[2J\btapada \xC2\x9B" "31m año");
+  sim->FijarFalla(sim::Falla::FaultSoap, -1, "wsfev1");
+  const Salida s = cli.Ejecutar(Rango("1", "1"));
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_THAT(s.err, HasSubstr("Falla \\x1B[2J\\x08tapada \\xC2\\x9B31m año"));
+  EXPECT_EQ(s.err.find_first_of("\x1B\b"), std::string::npos) << s.err;
+  EXPECT_EQ(s.err.find("\xC2\x9B"), std::string::npos) << s.err;
+}
+
 }  // namespace
 }  // namespace ocelar
