@@ -28,6 +28,9 @@ class DialogosConFranja final : public Dialogos {
   }
   void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
   std::optional<QString> AbrirArchivo(QWidget*) override { return std::nullopt; }
+  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
+    return std::nullopt;
+  }
 
   struct Aviso {
     QString texto;
@@ -44,9 +47,9 @@ TEST_F(AvisosVentanaTest, LaFranjaDeProgresoEsperaAQueLaConsultaPaseSusControles
   SimuladorPrueba sim;
   Sembrar(sim.Homo(), 1, 1, 1, 3);
   sim.EscribirIni(carpeta.Path());
-  IniciarAplicacion(carpeta.Folder());
+  carpetas = IniciarAplicacion(carpeta.Folder());
   DialogosConFranja avisos;
-  TForm2 ventana(nullptr, avisos);
+  TForm2 ventana(carpetas, nullptr, avisos);
   ventana.show();
   const auto consultar = [&](int desde, int hasta) {
     Control<QSpinBox>(ventana, "edPos")->setValue(1);

@@ -24,9 +24,9 @@ TEST_F(BloqueoCarpetaTest, LaVentanaAbiertaRechazaOtraConsultaYDejaCorrerUltimo)
   Sembrar(sim.Homo(), 1, 1, 1, 2);
   CarpetaCli cli;
   sim.EscribirIni(cli.programa.Path());
-  IniciarAplicacion(cli.programa.Folder());
+  const Carpetas enCli = IniciarAplicacion(cli.programa.Folder());
 
-  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+  auto ventana = std::make_unique<TForm2>(enCli, nullptr, dialogos);
   const Salida consulta = cli.Ejecutar(kConsulta);
   EXPECT_EQ(consulta.codigo, 1);
   EXPECT_EQ(consulta.err, "Ocelar ya está abierto en esta carpeta\n");
@@ -34,7 +34,7 @@ TEST_F(BloqueoCarpetaTest, LaVentanaAbiertaRechazaOtraConsultaYDejaCorrerUltimo)
   const Salida ultimo = cli.Ejecutar({"ultimo", "--tipo", "1", "--pto-vta", "1"});
   EXPECT_EQ(ultimo.codigo, 0) << ultimo.err;
   EXPECT_EQ(ultimo.out, "2\n");
-  EXPECT_THROW(TForm2(nullptr, dialogos), CarpetaOcupada);
+  EXPECT_THROW(TForm2(enCli, nullptr, dialogos), CarpetaOcupada);
   EXPECT_TRUE(std::filesystem::exists(cli.programa / kArchivoFacturas)) << "the window's table stays";
 
   ventana.reset();

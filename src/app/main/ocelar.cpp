@@ -26,8 +26,8 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<ocelar::TForm2> Form2;
   try {
-    ocelar::IniciarAplicacion(ocelar::ExecutableFolder());
-    Form2 = std::make_unique<ocelar::TForm2>();
+    const ocelar::Carpetas carpetas = ocelar::IniciarAplicacion(ocelar::ExecutableFolder());
+    Form2 = std::make_unique<ocelar::TForm2>(carpetas);
   } catch (const ocelar::CarpetaOcupada& e) {
     // Another window or query owns this folder: said as it is, with nothing of a failure around it.
     std::cerr << e.what() << '\n';
