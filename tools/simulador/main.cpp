@@ -94,6 +94,13 @@ int main(int argc, char** argv) {
   servir->add_option("--log", log, "Archivo de registro de peticiones");
   servir->add_option("--demora-ms", demoraMs, "Demora de cada respuesta en milisegundos")
       ->check(CLI::NonNegativeNumber);
+  std::string etapa = "rechazo";
+  servir
+      ->add_option("--rg5616", etapa,
+                   "Comprobante sin condición de IVA del receptor, o con una que no corresponde a su clase: "
+                   "rechazo (hoy) u observacion (primera etapa)")
+      ->check(CLI::IsMember({"rechazo", "observacion"}))
+      ->capture_default_str();
 
   CLI11_PARSE(app, argc, argv);
   try {
@@ -103,6 +110,7 @@ int main(int argc, char** argv) {
     opciones.caContribuyentes = ca;
     opciones.comprobantes = comprobantes;
     opciones.log = log;
+    opciones.etapaRG5616 = etapa == "observacion" ? ocelar::sim::EtapaRG5616::Observacion : ocelar::sim::EtapaRG5616::Rechazo;
     return Servir(opciones, puertoHomo, puertoProd, demoraMs);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;
