@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Runtime.h"
 #include "wsfev1/IClienteWsfev1.h"
 
 namespace ocelar {
@@ -36,8 +37,11 @@ class TRemotable;
 
 class Twsfev1 : public IClienteWsfev1 {
  public:
-  // A proxy with the transport settings in force, its URL at the WSFEv1 test endpoint.
+  // Twsfev1(Servicios()): the service settings of the start-up.
   Twsfev1();
+  // A proxy whose transport takes servicios (trust anchors, time bound, security level), its URL at their
+  // WSFEv1 test endpoint; Login's WSAA client and signing tool take them too.
+  explicit Twsfev1(ConfiguracionServicios servicios);
   ~Twsfev1() override;
   Twsfev1(const Twsfev1&) = delete;
   Twsfev1& operator=(const Twsfev1&) = delete;
@@ -159,6 +163,7 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string FToken;
   std::string FSign;
   std::string FTicketVence;
+  ConfiguracionServicios FConfiguracion;
   // The proxy outlives the binding attached to it: declared first, destroyed last.
   std::unique_ptr<THTTPRIO> FProxy;
   std::unique_ptr<Iwsfev1Soap> Fwsfev1;
