@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AvisosAfip.h"
+#include "app/Carpetas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {
@@ -46,9 +47,10 @@ struct ResultadoConsulta {
   std::vector<AvisoAfip> avisos;  // AFIP's notices (Evt) in the last WSFEv1 answer
 };
 
-// The range query: validations, settings, login, one FECompConsultar per number in ascending order, one row
-// per voucher in `tabla`.
+// The range query: validations, the settings of carpetas.programa, login, one FECompConsultar per number in
+// ascending order, one row per voucher in `tabla`.
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                        std::int32_t aHasta, DataSet& tabla, InformeConsulta& informe);
+                                        std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
+                                        InformeConsulta& informe);
 
 }  // namespace ocelar

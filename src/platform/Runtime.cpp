@@ -9,24 +9,12 @@
 namespace ocelar {
 namespace {
 
-std::string& Ruta() {
-  static std::string ruta;
-  return ruta;
-}
-
 ConfiguracionServicios& ServiciosEnVigor() {
   static ConfiguracionServicios servicios;
   return servicios;
 }
 
 }  // namespace
-
-const std::string& RutaAplicacion() { return Ruta(); }
-
-void SetRutaAplicacion(std::string folderWithTrailingSlash) {
-  if (!folderWithTrailingSlash.empty() && folderWithTrailingSlash.back() != '/') folderWithTrailingSlash += '/';
-  Ruta() = std::move(folderWithTrailingSlash);
-}
 
 std::string ExecutableFolder() {
   std::error_code ec;
@@ -50,7 +38,7 @@ ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   int segundos = 0;
   const auto [end, ec] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), segundos);
   if (ec == std::errc() && end == timeout.data() + timeout.size() && segundos > 0) s.Timeout = segundos;
-  s.TLSSeguridadBaja = ini.ReadString(kSeccion, "TLSSeguridadBaja", "0") == "1";
+  s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ini.ReadString(kSeccion, "TLSSeguridadBaja", ""));
   return s;
 }
 

@@ -47,8 +47,10 @@ class LoginCMSRIO final : public LoginCMS {
     pugi::xml_document respuesta;
     pugi::xml_node resultado;
     try {
+      // A login whose answer is lost may still have issued a ticket, and WSAA refuses another while it is
+      // valid: the request travels once, on a connection of its own.
       resultado = rio_.Execute("loginCms", InvRegistry::Instance().SoapAction(kInterfaz, "loginCms"), sobre,
-                               respuesta);
+                               respuesta, Reenvio::Prohibido);
     } catch (const SoapFault& f) {
       if (DetalleNombraFault(f.Detail())) throw fault(f.FaultCode(), f.FaultString(), f.Detail());
       throw;
@@ -95,7 +97,7 @@ std::unique_ptr<LoginCMS> GetLoginCMS(bool useWSDL, const std::string& addr, THT
   }
   const InterfaceRegistration* registro = InvRegistry::Instance().Find(kInterfaz);
   if (registro == nullptr) throw ProtocolError("La interfaz LoginCMS no está registrada en la capa SOAP");
-  const std::string direccion = addr.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : addr;
+  const std::string direccion = addr.empty() ? UrlHttps(ConfiguracionServicios{}.WSAAHomo, kRutaWSAA) : addr;
   std::unique_ptr<THTTPRIO> propio;
   if (HTTPRIO == nullptr) {
     propio = std::make_unique<THTTPRIO>();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
@@ -24,15 +25,15 @@ std::int32_t CodigoDeFalla(const std::string& codigo) {
 
 }  // namespace
 
-Twsaa::Twsaa() = default;
+Twsaa::Twsaa(ConfiguracionServicios servicios) : FConfiguracion(std::move(servicios)) {}
 
 std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                            const std::string& Servicio) {
   FServicio = Servicio;
   FCertificado = Certificado;
   FClavePrivada = ClavePrivada;
-  FURL = URL.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : URL;
-  auto proxy = std::make_unique<THTTPRIO>();
+  FURL = URL.empty() ? UrlHttps(FConfiguracion.WSAAHomo, kRutaWSAA) : URL;
+  auto proxy = std::make_unique<THTTPRIO>(HttpOptions::FromServicios(FConfiguracion));
   try {
     const std::string cms = FirmaTicket();
     const std::unique_ptr<LoginCMS> service = GetLoginCMS(false, FURL, proxy.get());
@@ -51,15 +52,18 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
   } catch (const SoapFault& f) {
     FErrorCode = CodigoDeFalla(f.FaultCode());
     FErrorDesc = f.what();
+    const std::size_t dos = f.FaultCode().rfind(':');
+    FFaultCode = dos == std::string::npos ? f.FaultCode() : f.FaultCode().substr(dos + 1);
   } catch (const std::exception& e) {
     FErrorCode = -1;
     FErrorDesc = e.what();
+    FFaultCode.clear();
   }
   return 0;
 }
 
 std::string Twsaa::FirmaTicket() {
-  const auto openssl = std::make_unique<TOpenSSL>();
+  const auto openssl = std::make_unique<TOpenSSL>(FConfiguracion);
   return openssl->Execute(FCertificado, FClavePrivada, FServicio);
 }
 

@@ -110,6 +110,18 @@ class Servicefev1Soap final : public Iwsfev1Soap {
       const ocelar::FEParamGetTiposDoc& parameters) override {
     return Llamar<FEParamGetTiposDocResponse>("FEParamGetTiposDoc", parameters);
   }
+  std::unique_ptr<FEParamGetCondicionIvaReceptorResponse> FEParamGetCondicionIvaReceptor(
+      const ocelar::FEParamGetCondicionIvaReceptor& parameters) override {
+    return Llamar<FEParamGetCondicionIvaReceptorResponse>("FEParamGetCondicionIvaReceptor", parameters);
+  }
+  std::unique_ptr<FEParamGetTiposPaisesResponse> FEParamGetTiposPaises(
+      const ocelar::FEParamGetTiposPaises& parameters) override {
+    return Llamar<FEParamGetTiposPaisesResponse>("FEParamGetTiposPaises", parameters);
+  }
+  std::unique_ptr<FEParamGetActividadesResponse> FEParamGetActividades(
+      const ocelar::FEParamGetActividades& parameters) override {
+    return Llamar<FEParamGetActividadesResponse>("FEParamGetActividades", parameters);
+  }
 
   THTTPRIO& Proxy() const noexcept override { return proxy_; }
 
@@ -178,7 +190,7 @@ std::unique_ptr<Iwsfev1Soap> GetServiceSoap(bool useWSDL, const std::string& add
   }
   if ((interfaz.invokeOptions & ioDocument) != 0) proxy->ConverterOptions |= soDocument;
   if ((interfaz.invokeOptions & ioLiteral) != 0) proxy->ConverterOptions |= soLiteralParams;
-  proxy->SetURL(addr.empty() ? UrlHttps(Servicios().WSWHomo, kRutaWSFEv1) : addr);
+  proxy->SetURL(addr.empty() ? UrlHttps(ConfiguracionServicios{}.WSWHomo, kRutaWSFEv1) : addr);
   return std::make_unique<Servicefev1Soap>(*proxy, std::move(propio));
 }
 

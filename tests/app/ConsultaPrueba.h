@@ -15,6 +15,7 @@
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -81,7 +82,7 @@ inline std::vector<std::int64_t> NumerosPedidos(const sim::Simulador& s) {
 class ConsultaPrueba {
  public:
   explicit ConsultaPrueba(OpcionesSimulador opciones = {}) : sim(opciones) {
-    IniciarAplicacion(programa.Folder());
+    carpetas = IniciarAplicacion(programa.Folder());
     tabla = AbrirTablaFacturas(programa.Folder());
   }
 
@@ -89,7 +90,7 @@ class ConsultaPrueba {
 
   ResultadoConsulta Consultar(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde,
                               std::int32_t hasta) {
-    return ConsultarComprobantes(tipo, ptoVta, desde, hasta, *tabla, informe);
+    return ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
   }
 
   // CbteDesde of every row of the table.
@@ -103,8 +104,10 @@ class ConsultaPrueba {
     return numeros;
   }
 
+  EstadoTemporal estado;
   SimuladorPrueba sim;
   TempDir programa;
+  Carpetas carpetas;
   std::unique_ptr<DbfTable> tabla;
   InformePrueba informe;
 };

@@ -12,6 +12,7 @@
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -78,7 +79,7 @@ class EntornoVentana : public ::testing::Test {
  protected:
   void SetUp() override {
     Aplicacion().SetDialogos(dialogos);
-    IniciarAplicacion(carpeta.Folder());
+    carpetas = IniciarAplicacion(carpeta.Folder());
   }
   void TearDown() override {
     // Anything shown after the test lands here rather than in a box nobody answers.
@@ -88,7 +89,9 @@ class EntornoVentana : public ::testing::Test {
 
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
+  EstadoTemporal estado;
   TempDir carpeta;
+  Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;
 };
 

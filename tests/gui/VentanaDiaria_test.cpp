@@ -51,7 +51,7 @@ class VentanaDeUso final : public TForm2 {
 class VentanaDiariaTest : public EntornoVentana {
  protected:
   std::unique_ptr<VentanaDeUso> Abrir() {
-    auto ventana = std::make_unique<VentanaDeUso>(nullptr, dialogos);
+    auto ventana = std::make_unique<VentanaDeUso>(carpetas, nullptr, dialogos);
     ventana->show();
     ventana->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
@@ -160,7 +160,7 @@ TEST_F(VentanaDiariaTest, LosTextosDeQtEstanEnCastellanoSeaCualSeaElIdioma) {
 TEST_F(VentanaDiariaTest, LosDialogosDeArchivoTienenTituloCarpetaYFiltros) {
   std::filesystem::create_directory(carpeta / "claves");
   WriteFile(carpeta / "contribuyente.crt", "x");
-  TForm2 ventana(nullptr, dialogos);
+  TForm2 ventana(carpetas, nullptr, dialogos);
   auto* certificado = Control<QLineEdit>(ventana, "edCertificado");
   auto* clave = Control<QLineEdit>(ventana, "edClave");
   const auto abrir = [](QLineEdit* edicion) {

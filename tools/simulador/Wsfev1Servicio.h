@@ -30,6 +30,7 @@ class Wsfev1Servicio {
   void SembrarComprobante(const std::string& json);
   // The notices that FECompConsultar answers carry from now on. Thread-safe.
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
  private:
   struct Impl;

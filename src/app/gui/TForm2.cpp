@@ -43,7 +43,6 @@
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
-#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
@@ -133,12 +132,17 @@ constexpr const char* kSeccionVentana = "Ventana";
 
 }  // namespace
 
-TForm2::TForm2(QWidget* AOwner, Dialogos& dialogos) : QMainWindow(AOwner), dialogos_(dialogos) {
+TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
+    : QMainWindow(AOwner),
+      dialogos_(dialogos),
+      carpetas_(carpetas),
+      archivoIni_(carpetas.programa + kArchivoIni) {
   ConstruirComponentes();
   CargarConfiguracion();
-  BorrarTablaFacturas(RutaAplicacion());
+  bloqueo_ = BloquearCarpeta(carpetas_.programa);
+  BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
-  FRutaAplicacion = RutaAplicacion();
+  FRutaAplicacion = carpetas_.programa;
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
   ConstruirExportacion();
@@ -274,7 +278,7 @@ void TForm2::ConectarEventos() {
 }
 
 void TForm2::AbrirTablaFacturas() {
-  ADOTable1 = ocelar::AbrirTablaFacturas(RutaAplicacion());
+  ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
   DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
   PrepararGrilla();
 }
@@ -284,7 +288,7 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = ArchivoIni();
+  const IniFile& ini = archivoIni_;
   edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
   edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
   edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
@@ -292,7 +296,7 @@ void TForm2::CargarConfiguracion() {
 }
 
 void TForm2::GuardarConfiguracion() {
-  IniFile& ini = ArchivoIni();
+  IniFile& ini = archivoIni_;
   ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
   ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
   ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
@@ -310,9 +314,9 @@ void TForm2::edCertificadoPropertiesButtonClick() {
 void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave, QStringLiteral("Elegir la clave privada")); }
 
 void TForm2::ElegirArchivo(QLineEdit* edit, const QString& titulo) {
-  QString inicio = QString::fromStdString(RutaAplicacion());
+  QString inicio = QString::fromStdString(carpetas_.programa);
   if (const std::string actual = edit->text().toStdString(); !actual.empty()) {
-    const QFileInfo archivo(QString::fromStdString(CompletarRuta(actual)));
+    const QFileInfo archivo(QString::fromStdString(CompletarRuta(actual, carpetas_.programa)));
     if (archivo.isFile()) {
       inicio = archivo.absoluteFilePath();
     } else if (archivo.absoluteDir().exists()) {
@@ -374,7 +378,7 @@ void TForm2::cxButton1Click() {
 
 ResultadoConsulta TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                                 std::int32_t aHasta) {
-  return ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, *ADOTable1, *this);
+  return ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas_, *ADOTable1, *this);
 }
 
 void TForm2::IniciarIndicadoresConsulta() {
@@ -384,12 +388,9 @@ void TForm2::IniciarIndicadoresConsulta() {
   cxButton1->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
-  pbConsulta->setRange(0, 1);
-  pbConsulta->setValue(0);
-  pbConsulta->setFormat(QStringLiteral("Consultando…"));
-  pbConsulta->show();
+  // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
+  // never shows them.
   btnCancelar->setEnabled(true);
-  btnCancelar->show();
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -429,6 +430,8 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
                                    : 0);
   }
   pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->show();
+  btnCancelar->show();
   QCoreApplication::processEvents();
 }
 
@@ -657,7 +660,7 @@ void TForm2::ConstruirLineaEstado() {
 }
 
 void TForm2::ActualizarEstadoConfiguracion() {
-  const IniFile& ini = ArchivoIni();
+  const IniFile& ini = archivoIni_;
   const bool homologacion = ini.ReadString(kSeccion, "HOMO", "0") == "1";
   QFont fuente = lbModo->font();
   fuente.setBold(true);
@@ -675,7 +678,7 @@ void TForm2::ActualizarEstadoConfiguracion() {
   const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
   lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
   // The folder without its closing separator, as a folder is usually written.
-  QString carpeta = QDir::toNativeSeparators(QString::fromStdString(RutaAplicacion()));
+  QString carpeta = QDir::toNativeSeparators(QString::fromStdString(carpetas_.programa));
   if (carpeta.size() > 1 && carpeta.endsWith(QDir::separator())) carpeta.chop(1);
   lbCarpeta->PonerTexto(carpeta);
 }
@@ -690,7 +693,7 @@ void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoAfip>
 }
 
 void TForm2::RestaurarVentana() {
-  const IniFile& ini = ArchivoIni();
+  const IniFile& ini = archivoIni_;
   const int tipo = ini.ReadInteger(kSeccionVentana, "TipoCmp", 0);
   for (std::size_t i = 0; i < TiposComprobante.size(); ++i)
     if (TiposComprobante[i].TipoAfip == tipo) cxComboBox1->setCurrentIndex(static_cast<int>(i));
@@ -742,7 +745,7 @@ void TForm2::RestaurarVentana() {
 }
 
 void TForm2::RecordarVentana() {
-  IniFile& ini = ArchivoIni();
+  IniFile& ini = archivoIni_;
   if (ultimaConsulta_) {
     ini.WriteString(kSeccionVentana, "TipoCmp", std::to_string(ultimaConsulta_->tipo));
     ini.WriteString(kSeccionVentana, "PtoVta", std::to_string(ultimaConsulta_->ptoVta));
