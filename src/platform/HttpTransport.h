@@ -8,11 +8,15 @@
 
 namespace ocelar {
 
+class TokenCancelacion;
+
 struct HttpOptions {
   std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
   long timeoutSeconds = 60;         // bound of each call, connection included
   bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
+  // Once set, the call in flight is abandoned at once and no new one starts (CancelledError); null: never.
+  std::shared_ptr<TokenCancelacion> cancelacion;
 
   // From the process-wide service settings (Runtime.h).
   static HttpOptions FromServicios();
@@ -44,7 +48,8 @@ class HttpTransport {
 
   // POSTs body to url with the headers "Content-Type: <contentType>" and "SOAPAction: <soapActionHeader>"
   // (the header value exactly as given, quotes included). Returns whatever status the server answered; raises
-  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound).
+  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound), CancelledError when
+  // the options' token was set before or during the call (the connection is then dropped).
   HttpResponse Post(const std::string& url, std::string_view contentType, std::string_view soapActionHeader,
                     std::string_view body, Reenvio reenvio = Reenvio::Permitido);
 
