@@ -8,6 +8,7 @@
 
 namespace ocelar {
 
+struct ConfiguracionServicios;
 class TokenCancelacion;
 
 struct HttpOptions {
@@ -18,8 +19,8 @@ struct HttpOptions {
   // Once set, the call in flight is abandoned at once and no new one starts (CancelledError); null: never.
   std::shared_ptr<TokenCancelacion> cancelacion;
 
-  // From the process-wide service settings (Runtime.h).
-  static HttpOptions FromServicios();
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja.
+  static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 
 struct HttpResponse {
@@ -41,7 +42,7 @@ enum class Reenvio {
 
 class HttpTransport {
  public:
-  explicit HttpTransport(HttpOptions options = HttpOptions::FromServicios());
+  explicit HttpTransport(HttpOptions options = {});
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;

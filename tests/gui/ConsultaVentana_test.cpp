@@ -32,8 +32,7 @@ class ConsultaVentanaTest : public EntornoVentana {
     EntornoVentana::SetUp();
     for (int numero = 1; numero <= 3; ++numero) simulador->SembrarComprobante(Factura(numero));
     simulador.EscribirIni(carpeta.Path());
-    IniciarAplicacion(carpeta.Folder());  // the start-up takes the simulator's hosts from the settings
-    ventana = std::make_unique<TForm2>(nullptr, dialogos);
+    ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
     ventana->show();
     Control<QComboBox>(*ventana, "cxComboBox1")->setCurrentIndex(6);  // Factura C
     Control<QSpinBox>(*ventana, "edPos")->setValue(3);

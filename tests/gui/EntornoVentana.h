@@ -57,7 +57,7 @@ class EntornoVentana : public ::testing::Test {
  protected:
   void SetUp() override {
     Aplicacion().SetDialogos(dialogos);
-    IniciarAplicacion(carpeta.Folder());
+    carpetas = IniciarAplicacion(carpeta.Folder());
   }
   void TearDown() override {
     // Anything shown after the test lands here rather than in a box nobody answers.
@@ -68,6 +68,7 @@ class EntornoVentana : public ::testing::Test {
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
   TempDir carpeta;
+  Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;
 };
 

@@ -27,7 +27,6 @@
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
-#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
@@ -89,12 +88,16 @@ QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAc
 
 }  // namespace
 
-TForm2::TForm2(QWidget* AOwner, Dialogos& dialogos) : QMainWindow(AOwner), dialogos_(dialogos) {
+TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
+    : QMainWindow(AOwner),
+      dialogos_(dialogos),
+      carpetas_(carpetas),
+      archivoIni_(carpetas.programa + kArchivoIni) {
   ConstruirComponentes();
   CargarConfiguracion();
-  BorrarTablaFacturas(RutaAplicacion());
+  BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
-  FRutaAplicacion = RutaAplicacion();
+  FRutaAplicacion = carpetas_.programa;
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
 }
@@ -222,7 +225,7 @@ void TForm2::ConectarEventos() {
 }
 
 void TForm2::AbrirTablaFacturas() {
-  ADOTable1 = ocelar::AbrirTablaFacturas(RutaAplicacion());
+  ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
   DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
   cxGrid1->setModel(DataSource1.get());
   const auto& columnas = ModeloFacturas::Columnas();
@@ -235,7 +238,7 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = ArchivoIni();
+  const IniFile& ini = archivoIni_;
   edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
   edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
   edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
@@ -243,7 +246,7 @@ void TForm2::CargarConfiguracion() {
 }
 
 void TForm2::GuardarConfiguracion() {
-  IniFile& ini = ArchivoIni();
+  IniFile& ini = archivoIni_;
   ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
   ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
   ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
@@ -288,7 +291,7 @@ void TForm2::cxButton1Click() {
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                    std::int32_t aHasta) {
-  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, *ADOTable1, *this);
+  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas_, *ADOTable1, *this);
 }
 
 void TForm2::IniciarIndicadoresConsulta() {

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
+#include "platform/IniFile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,10 +35,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings, deletes and recreates the local table in RutaAplicacion and
-  // fills the voucher types with the first selected. A failure of the table leaves as DataError naming the
-  // file. dialogos must outlive the window.
-  explicit TForm2(QWidget* AOwner = nullptr, Dialogos& dialogos = DialogosEstandar());
+  // Builds the controls, loads the settings of carpetas.programa, deletes and recreates the local table there
+  // and fills the voucher types with the first selected. A failure of the table leaves as DataError naming
+  // the file. dialogos must outlive the window.
+  explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
+                  Dialogos& dialogos = DialogosEstandar());
   // Saves the settings (a failure is shown through the standard error report), then releases the table.
   ~TForm2() override;
   TForm2(const TForm2&) = delete;
@@ -74,6 +77,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void TerminarIndicadoresConsulta();
 
   Dialogos& dialogos_;
+  const Carpetas carpetas_;
+  // The settings file of the program folder, for the configuration tab's load and save.
+  IniFile archivoIni_;
   std::string FRutaAplicacion;
 
   QTabWidget* cxPageControl1 = nullptr;
