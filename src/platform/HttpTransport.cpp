@@ -104,6 +104,7 @@ HttpOptions HttpOptions::FromServicios(const ConfiguracionServicios& s) {
   o.caFile = s.CA;
   o.timeoutSeconds = s.Timeout > 0 ? s.Timeout : 60;
   o.lowSecurityLevel = s.TLSSeguridadBaja;
+  o.cancelacion = s.Cancelacion;
   return o;
 }
 

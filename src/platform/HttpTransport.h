@@ -19,7 +19,7 @@ struct HttpOptions {
   // Once set, the call in flight is abandoned at once and no new one starts (CancelledError); null: never.
   std::shared_ptr<TokenCancelacion> cancelacion;
 
-  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja.
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, Cancelacion.
   static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 
