@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -181,10 +182,14 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   for (int i = 0; i < 24; ++i)
     EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), nombres[i]) << "column " << i;
 
+  // The design's widths, counted in digits of six pixels, grow with the grid's font; the others start at least
+  // at the grid's default.
   const std::pair<int, int> anchos[] = {{5, 50},  {12, 69}, {13, 70}, {14, 73}, {16, 59},
                                         {17, 81}, {18, 89}, {19, 64}, {20, 62}, {21, 73}};
-  for (const auto& [columna, ancho] : anchos) EXPECT_EQ(grilla->columnWidth(columna), ancho) << nombres[columna];
-  EXPECT_EQ(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
+  const double digito = QFontMetrics(grilla->font()).horizontalAdvance(QLatin1Char('0'));
+  for (const auto& [columna, ancho] : anchos)
+    EXPECT_GE(grilla->columnWidth(columna), std::lround(ancho * digito / 6.0)) << nombres[columna];
+  EXPECT_GE(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
 
   EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
 }

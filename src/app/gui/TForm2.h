@@ -10,14 +10,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
+#include "app/TotalesFacturas.h"
 #include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
 #include "platform/IniFile.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -26,9 +29,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace ocelar {
 
@@ -69,6 +74,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
  protected:
   // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
   void closeEvent(QCloseEvent* evento) override;
+  // The table behind the grid, for a query run by a subclass.
+  DataSet& TablaFacturas();
 
  private:
   void cxButton1Click();
@@ -95,6 +102,23 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void TerminarIndicadoresConsulta();
   // The query's thread has ended: the indicators go, then a failure that left the query is shown.
   void AlTerminarConsulta(std::exception_ptr fallo);
+
+  // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
+  // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
+  // context menu.
+  void PrepararGrilla();
+  // The table's rows in the order the grid shows them; only the selected ones when soloSeleccion.
+  std::vector<std::int64_t> FilasDeLaGrilla(bool soloSeleccion) const;
+  // Ctrl+C: the selected rows, with the headers, as tab-separated text on the clipboard; nothing without a
+  // selection.
+  void CopiarSeleccion();
+  // The "Exportar…" button beside the query strip; off while a query runs.
+  void ConstruirExportacion();
+  // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
+  void ExportarGrilla();
+  // The totals under the grid, following the table.
+  void ConstruirTotales();
+  void ActualizarTotales();
 
   Dialogos& dialogos_;
   const Carpetas carpetas_;
@@ -133,6 +157,15 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;
+
+  QSortFilterProxyModel* ordenGrilla_ = nullptr;
+  QAction* acCopiar = nullptr;
+  QAction* acExportar = nullptr;
+  QPushButton* btnExportar = nullptr;
+  QWidget* pnTotales = nullptr;
+  QLabel* lbFilas = nullptr;
+  QTableWidget* tvTotales = nullptr;
+  TotalesFacturas totales_;
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
