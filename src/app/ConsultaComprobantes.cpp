@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/ConexionWsfev1.h"
+#include "app/DatosLogin.h"
+#include "app/TLoginInfo.h"
 #include "app/SesionWsfev1.h"
 #include "app/TProcesadorFactura.h"
 #include "platform/Errors.h"
@@ -84,6 +86,10 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
   }
   const auto procesador = TProcesadorFactura::Create(tabla);
   Twsfev1* const facade = &conexion.Facade();
+  const std::int64_t total = hasta - desde + 1;
+  // A CUIT that is not a number is refused (ErrorConfiguracion) before the strip shows the login.
+  (void)ConvertirCuit(conexion.Login().CUIT());
+  informe.Progreso(0, total);
   if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
     informe.Mensaje(DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
@@ -91,7 +97,6 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
   }
   SesionWsfev1& sesion = conexion.Sesion();
 
-  const std::int64_t total = hasta - desde + 1;
   for (std::int64_t numero = desde; numero <= hasta; ++numero) {
     informe.Progreso(numero - desde + 1, total);
     const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
@@ -105,7 +110,7 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
-    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()));
+    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
     ++resultado.filas;
     // A cancel that comes once the last voucher is in leaves the query complete.
     if (numero < hasta && cancelacion && cancelacion->Cancelado()) {

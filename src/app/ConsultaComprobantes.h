@@ -23,7 +23,8 @@ class InformeConsulta {
   virtual void CursorOcupado(bool ocupado) = 0;
   // Makes the "Configuración" tab the active page.
   virtual void MostrarConfiguracion() = 0;
-  // Voucher `actual` (1-based) of `total` is about to be asked for; the window repaints here.
+  // Voucher `actual` (1-based) of `total` is about to be asked for; 0 of `total`: the login is about to start
+  // (the settings passed their check).
   virtual void Progreso(std::int64_t actual, std::int64_t total) = 0;
   // The query's cancel token, asked for once as the query starts. Once it is set ("Cancelar", the window
   // closed, Ctrl+C) the call in flight ends at once (the login's signing tool and WSAA call too), nothing more is

@@ -48,14 +48,7 @@ class ConsultaVentanaTest : public EntornoVentana {
     Control<QPushButton>(*ventana, "cxButton1")->click();
   }
   // Runs the window's event loop until the query has ended and its outcome is shown.
-  void EsperarFin() {
-    if (!ventana->ConsultaEnCurso()) return;
-    QEventLoop bucle;
-    QObject::connect(ventana.get(), &TForm2::ConsultaTerminada, &bucle, &QEventLoop::quit);
-    QTimer::singleShot(std::chrono::seconds(30), &bucle, &QEventLoop::quit);  // a hung query fails the test
-    bucle.exec();
-    EXPECT_FALSE(ventana->ConsultaEnCurso());
-  }
+  void EsperarFin() { EsperarConsulta(*ventana); }
   void Consultar(int desde, int hasta) {
     Empezar(desde, hasta);
     EsperarFin();
@@ -94,7 +87,8 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
   Consultar(1, 6);
 
   EXPECT_FALSE(consultarHabilitado);
-  EXPECT_TRUE(progreso == "Consultando…" || progreso.startsWith("Comprobante ")) << progreso.toStdString();
+  EXPECT_TRUE(progreso.isEmpty() || progreso == "Ingresando a AFIP…" || progreso.startsWith("Comprobante "))
+      << progreso.toStdString();
   ASSERT_EQ(Grilla().rowCount(), 3);
   for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));  // CBTEDESDE
   EXPECT_EQ(Celda(0, 2), "20304050607");      // DOCNRO, a whole number
@@ -164,6 +158,8 @@ TEST_F(ConsultaVentanaTest, CancelarDuranteElIngresoNoPideComprobantes) {
   simulador->FijarFalla(sim::Falla::Retenida, 1, "wsaa");
   Empezar(1, 3);
   ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+  EXPECT_TRUE(ProcesarHasta([&] { return Control<QWidget>(*ventana, "btnCancelar")->isVisible(); }));
+  EXPECT_EQ(Control<QProgressBar>(*ventana, "pbConsulta")->text(), "Ingresando a AFIP…");
 
   Control<QPushButton>(*ventana, "btnCancelar")->click();
   EsperarFin();

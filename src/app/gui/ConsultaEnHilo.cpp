@@ -130,8 +130,20 @@ class TablaEnHilo final : public DataSet {
   void Post() override {
     puente_.Ejecutar([this] { tabla_.Post(); });
   }
+  // Called by guards as they unwind, so a window that stopped waiting makes it do nothing here; the window drops
+  // the row itself.
+  void Cancel() override {
+    try {
+      puente_.Ejecutar([this] { tabla_.Cancel(); });
+    } catch (const CancelledError&) {
+    }
+  }
   bool HasPendingRow() const override {
-    return puente_.Valor([this] { return tabla_.HasPendingRow(); });
+    try {
+      return puente_.Valor([this] { return tabla_.HasPendingRow(); });
+    } catch (const CancelledError&) {
+      return false;  // as Cancel: the window drops the row
+    }
   }
   std::int64_t RecordCount() const override {
     return puente_.Valor([this] { return tabla_.RecordCount(); });

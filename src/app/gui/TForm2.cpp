@@ -106,6 +106,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
       archivoIni_(carpetas.programa + kArchivoIni) {
   ConstruirComponentes();
   CargarConfiguracion();
+  bloqueo_ = BloquearCarpeta(carpetas_.programa);
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
@@ -117,6 +118,8 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
 
 TForm2::~TForm2() {
   consulta_.reset();
+  // A row the stopped query was filling is dropped, never written half.
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
   cursor_.reset();
   EjecutarProtegido(dialogos_, this, [this] { GuardarConfiguracion(); });
 }
@@ -349,12 +352,9 @@ void TForm2::IniciarIndicadoresConsulta() {
   cxButton1->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
-  pbConsulta->setRange(0, 1);
-  pbConsulta->setValue(0);
-  pbConsulta->setFormat(QStringLiteral("Consultando…"));
-  pbConsulta->show();
+  // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
+  // never shows them.
   btnCancelar->setEnabled(true);
-  btnCancelar->show();
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -391,7 +391,10 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
     pbConsulta->setValue(total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total)
                                    : 0);
   }
-  pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->setFormat(actual == 0 ? QStringLiteral("Ingresando a AFIP…")
+                                    : QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->show();
+  btnCancelar->show();
 }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }

@@ -2,8 +2,9 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs. The
-// query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a request waits.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's login to
+// its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
+// request waits.
 #include <QMainWindow>
 #include <cstdint>
 #include <exception>
@@ -37,6 +38,7 @@ class QTableWidget;
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class DbfTable;
 class ModeloFacturas;
 
@@ -44,9 +46,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings of carpetas.programa, deletes and recreates the local table there
-  // and fills the voucher types with the first selected. A failure of the table leaves as DataError naming
-  // the file. dialogos must outlive the window.
+  // Builds the controls, loads the settings of carpetas.programa, takes that folder's lock, deletes and
+  // recreates the local table there and fills the voucher types with the first selected. A folder that another
+  // window or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming the file.
+  // dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
   // Stops a query in course (the call in flight abandoned, its thread waited for), saves the settings (a failure
@@ -58,7 +61,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows "Comprobante actual de total".
+  // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
+  // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
   // before the first.
@@ -154,6 +158,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
 
+  // The folder's lock, taken before the table is deleted and released after it closes.
+  std::unique_ptr<BloqueoArchivo> bloqueo_;
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;
