@@ -30,9 +30,19 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // The folder dialog gives the queued answers in order ("" cancels), then cancels.
+  std::optional<QString> AbrirCarpeta(QWidget*) override {
+    if (respuestasCarpeta.empty()) return std::nullopt;
+    const QString respuesta = respuestasCarpeta.front();
+    respuestasCarpeta.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
   std::vector<QString> mensajes;
   std::vector<QString> errores;
   std::deque<QString> respuestasArchivo;
+  std::deque<QString> respuestasCarpeta;
   int archivosPedidos = 0;
 };
 

@@ -53,7 +53,8 @@ std::string Valor(const std::filesystem::path& ini, const char* clave) {
 TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
   auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
 
-  EXPECT_EQ(ventana->windowTitle(), "Ocelar");
+  EXPECT_EQ(ventana->windowTitle(), "Ocelar — " + QString::fromStdString(carpeta.Path().string()))
+      << "the title shows the program folder";
   EXPECT_EQ(ventana->size(), QSize(813, 536));
   EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentWidget()->objectName(), "cxTabSheet1");
   EXPECT_EQ(Control<QLineEdit>(*ventana, "edCertificado")->text(), "");

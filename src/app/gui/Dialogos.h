@@ -17,6 +17,8 @@ class Dialogos {
   // A modal file-open dialog with no filter, title or initial folder: the chosen file's full path, or nothing
   // when the user cancels.
   virtual std::optional<QString> AbrirArchivo(QWidget* padre) = 0;
+  // A modal dialog that picks an existing folder: its full path, or nothing when the user cancels.
+  virtual std::optional<QString> AbrirCarpeta(QWidget* padre) = 0;
 };
 
 }  // namespace ocelar

@@ -25,6 +25,12 @@ std::optional<QString> DialogosQt::AbrirArchivo(QWidget* padre) {
   return QFileInfo(elegido).absoluteFilePath();
 }
 
+std::optional<QString> DialogosQt::AbrirCarpeta(QWidget* padre) {
+  const QString elegida = QFileDialog::getExistingDirectory(padre, QStringLiteral("Abrir carpeta"));
+  if (elegida.isEmpty()) return std::nullopt;
+  return QFileInfo(elegida).absoluteFilePath();
+}
+
 Dialogos& DialogosEstandar() {
   static DialogosQt dialogos;
   return dialogos;

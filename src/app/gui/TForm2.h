@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
@@ -25,6 +26,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 
 namespace ocelar {
 
@@ -53,12 +55,21 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // "Cancelar" was clicked, or the window was closed, since the query started.
   bool Cancelado() override;
 
+  // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
+  void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
+
+ signals:
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
+  // starts the window over on it. Not while a query runs.
+  void CarpetaElegida(const QString& carpeta);
+
  private:
   void cxButton1Click();
   void cxTabSheet2Hide();
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
@@ -109,6 +120,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* cxLabel9 = nullptr;
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
+  QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
 
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
