@@ -39,6 +39,23 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // The save dialog gives the queued answers in order ("" cancels), then cancels; it records what it was asked.
+  std::optional<QString> GuardarArchivo(QWidget*, const QString& titulo, const QString& sugerido,
+                                        const QStringList& filtros) override {
+    guardados.push_back({titulo, sugerido, filtros});
+    if (respuestasGuardar.empty()) return std::nullopt;
+    const QString respuesta = respuestasGuardar.front();
+    respuestasGuardar.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
+  struct PedidoGuardar {
+    QString titulo, sugerido;
+    QStringList filtros;
+  };
+  std::vector<PedidoGuardar> guardados;
+  std::deque<QString> respuestasGuardar;
   std::vector<QString> mensajes;
   std::vector<QString> errores;
   std::deque<QString> respuestasArchivo;

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -183,10 +184,14 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   for (int i = 0; i < 24; ++i)
     EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), nombres[i]) << "column " << i;
 
+  // The design's widths, counted in digits of six pixels, grow with the grid's font; the others start at least
+  // at the grid's default.
   const std::pair<int, int> anchos[] = {{5, 50},  {12, 69}, {13, 70}, {14, 73}, {16, 59},
                                         {17, 81}, {18, 89}, {19, 64}, {20, 62}, {21, 73}};
-  for (const auto& [columna, ancho] : anchos) EXPECT_EQ(grilla->columnWidth(columna), ancho) << nombres[columna];
-  EXPECT_EQ(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
+  const double digito = QFontMetrics(grilla->font()).horizontalAdvance(QLatin1Char('0'));
+  for (const auto& [columna, ancho] : anchos)
+    EXPECT_GE(grilla->columnWidth(columna), std::lround(ancho * digito / 6.0)) << nombres[columna];
+  EXPECT_GE(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
 
   EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
@@ -290,14 +295,17 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 
   ventana.durante = [&](VentanaQueAnota& v) {
     EXPECT_FALSE(consultar->isEnabled());
-    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
-    EXPECT_TRUE(progreso->isVisible());
+    // Nothing of the strip until the query's checks have passed and its first voucher is asked for.
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_FALSE(progreso->isVisible());
 
     v.CursorOcupado(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     v.Progreso(2, 5);
+    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
+    EXPECT_TRUE(progreso->isVisible());
     EXPECT_EQ(progreso->text(), "Comprobante 2 de 5");
     EXPECT_EQ(progreso->value(), 2);
     EXPECT_EQ(progreso->maximum(), 5);

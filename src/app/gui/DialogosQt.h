@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs as the user sees them: QMessageBox and QFileDialog.
+// The dialogs as the user sees them: QMessageBox, its text always plain (no markup is read), and QFileDialog.
 #include "app/gui/Dialogos.h"
 
 namespace ocelar {
@@ -10,6 +10,8 @@ class DialogosQt final : public Dialogos {
   void Error(QWidget* padre, const QString& texto) override;
   std::optional<QString> AbrirArchivo(QWidget* padre) override;
   std::optional<QString> AbrirCarpeta(QWidget* padre) override;
+  std::optional<QString> GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
+                                        const QStringList& filtros) override;
 };
 
 // The process's one instance of the standard dialogs.

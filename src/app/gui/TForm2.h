@@ -2,7 +2,8 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's first
+// voucher to its end.
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -12,10 +13,12 @@
 
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
+#include "app/TotalesFacturas.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
 #include "platform/IniFile.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -23,13 +26,16 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
+class QTableWidget;
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class DbfTable;
 class ModeloFacturas;
 
@@ -37,9 +43,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings of carpetas.programa, deletes and recreates the local table there
-  // and fills the voucher types with the first selected. A failure of the table leaves as DataError naming
-  // the file. dialogos must outlive the window.
+  // Builds the controls, loads the settings of carpetas.programa, takes that folder's lock, deletes and
+  // recreates the local table there and fills the voucher types with the first selected. A folder that another
+  // window or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming the file.
+  // dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
   // Saves the settings (a failure is shown through the standard error report), then releases the table.
@@ -50,7 +57,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows "Comprobante actual de total" and lets the window repaint and take a click on "Cancelar".
+  // Shows the strip with "Comprobante actual de total" and "Cancelar", and lets the window repaint and take a
+  // click on "Cancelar".
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // "Cancelar" was clicked, or the window was closed, since the query started.
   bool Cancelado() override;
@@ -62,6 +70,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
   // starts the window over on it. Not while a query runs.
   void CarpetaElegida(const QString& carpeta);
+
+ protected:
+  // The table behind the grid, for a query run by a subclass.
+  DataSet& TablaFacturas();
 
  private:
   void cxButton1Click();
@@ -86,6 +98,23 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ElegirArchivo(QLineEdit* edit);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
+
+  // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
+  // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
+  // context menu.
+  void PrepararGrilla();
+  // The table's rows in the order the grid shows them; only the selected ones when soloSeleccion.
+  std::vector<std::int64_t> FilasDeLaGrilla(bool soloSeleccion) const;
+  // Ctrl+C: the selected rows, with the headers, as tab-separated text on the clipboard; nothing without a
+  // selection.
+  void CopiarSeleccion();
+  // The "Exportar…" button beside the query strip; off while a query runs.
+  void ConstruirExportacion();
+  // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
+  void ExportarGrilla();
+  // The totals under the grid, following the table.
+  void ConstruirTotales();
+  void ActualizarTotales();
 
   Dialogos& dialogos_;
   const Carpetas carpetas_;
@@ -122,9 +151,20 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QCheckBox* cxCheckBox1 = nullptr;
   QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
 
+  // The folder's lock, taken before the table is deleted and released after it closes.
+  std::unique_ptr<BloqueoArchivo> bloqueo_;
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;
+
+  QSortFilterProxyModel* ordenGrilla_ = nullptr;
+  QAction* acCopiar = nullptr;
+  QAction* acExportar = nullptr;
+  QPushButton* btnExportar = nullptr;
+  QWidget* pnTotales = nullptr;
+  QLabel* lbFilas = nullptr;
+  QTableWidget* tvTotales = nullptr;
+  TotalesFacturas totales_;
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CarpetaOcupada.h"
 #include "app/Carpetas.h"
 #include "app/CarpetasRecientes.h"
 #include "app/gui/AplicacionOcelar.h"
@@ -47,6 +48,11 @@ int main(int argc, char* argv[]) {
     const ocelar::Carpetas carpetas = ocelar::ResolverCarpetas(
         ocelar::ExecutableFolder(), OCELAR_CARPETA_INSTALACION, ocelar::OpcionCarpeta(argumentos));
     control = std::make_unique<ocelar::ControlVentana>(carpetas, recientes, ocelar::DialogosEstandar());
+  } catch (const ocelar::CarpetaOcupada& e) {
+    // Another window or query owns this folder: said as it is, with nothing of a failure around it.
+    std::cerr << e.what() << '\n';
+    ocelar::DialogosEstandar().Mensaje(nullptr, QString::fromUtf8(e.what()));
+    return 1;
   } catch (...) {
     const QString texto = QStringLiteral("Ocelar no pudo iniciarse.\n\n") +
                           ocelar::MensajeDeExcepcion(std::current_exception());
