@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "app/CarpetasRecientes.h"
+#include "app/TablaFacturas.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
@@ -82,6 +83,15 @@ TEST_F(ControlVentanaTest, AFolderWhoseTableCannotBeMadeLeavesTheWindowOnItsFold
   EXPECT_TRUE(control.Ventana().isVisible());
 
   control.Abrir((otra / "no-existe").string());
+  EXPECT_EQ(dialogos.errores.size(), 2u);
+  EXPECT_EQ(control.Ventana().windowTitle(), Titulo(carpeta));
+
+  // A folder another window holds is said so, and the window stays on its own.
+  TempDir ocupada;
+  const auto otroDueno = BloquearCarpeta(ocupada.Folder());
+  control.Abrir(ocupada.Path().string());
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_TRUE(dialogos.mensajes[0].contains("Ocelar ya está abierto en esta carpeta"));
   EXPECT_EQ(dialogos.errores.size(), 2u);
   EXPECT_EQ(control.Ventana().windowTitle(), Titulo(carpeta));
 }

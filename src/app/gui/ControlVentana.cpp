@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/CarpetaOcupada.h"
 #include "app/CarpetasRecientes.h"
 #include "app/Main.h"
 #include "app/gui/ReporteErrores.h"
@@ -52,9 +53,16 @@ void ControlVentana::Abrir(const std::string& carpeta) {
   try {
     Crear(nuevas);
   } catch (...) {
-    const QString mensaje = QStringLiteral("No se pudo abrir la carpeta ") + QString::fromStdString(carpeta) +
-                            QStringLiteral("\n\n") + MensajeDeExcepcion(std::current_exception());
-    dialogos_.Error(nullptr, mensaje);
+    try {
+      throw;
+    } catch (const CarpetaOcupada& e) {
+      // Another window or query owns that folder: said as it is, with nothing of a failure around it.
+      dialogos_.Mensaje(nullptr, QString::fromStdString(carpeta) + QStringLiteral("\n\n") +
+                                     QString::fromUtf8(e.what()));
+    } catch (...) {
+      dialogos_.Error(nullptr, QStringLiteral("No se pudo abrir la carpeta ") + QString::fromStdString(carpeta) +
+                                   QStringLiteral("\n\n") + MensajeDeExcepcion(std::current_exception()));
+    }
     try {
       Crear(anteriores);
     } catch (...) {
