@@ -13,7 +13,8 @@ namespace ocelar::sim {
 // Files made by CrearCertificados in a folder.
 struct Certificados {
   std::filesystem::path caCert, caKey;              // test CA (signs the server and the taxpayer)
-  std::filesystem::path servidorCert, servidorKey;  // server certificate for 127.0.0.1 and localhost
+  // server certificate for 127.0.0.1, localhost and AFIP's test hosts (wswhomo, wsaahomo .afip.gov.ar)
+  std::filesystem::path servidorCert, servidorKey;
   // taxpayer certificate and its key (no pass phrase)
   std::filesystem::path contribuyenteCert, contribuyenteKey;
 };
@@ -23,7 +24,8 @@ struct ClavesExistentes {
   std::filesystem::path ca, servidor, contribuyente;
 };
 
-// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost) and a taxpayer certificate
+// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost, wswhomo.afip.gov.ar,
+// wsaahomo.afip.gov.ar: a test can reach those names on the simulator) and a taxpayer certificate
 // (subject "CN=ocelar-test, serialNumber=CUIT <cuit>") with its key, in folder; returns their paths. Keys are
 // written unencrypted with mode 0600. Existing files are replaced.
 Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112",
@@ -40,6 +42,9 @@ struct Opciones {
   std::uint16_t puerto = 0;                         // 0: any free port
   std::chrono::hours duracionTicket{12};            // life of an issued ticket
   std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+  // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
+  // refuses at its security level 2 ("dh key too small").
+  bool dhDebil = false;
 };
 
 // Switches for tests.
