@@ -154,9 +154,7 @@ TEST(OcelarCliCarpeta, TwoTaxpayerFoldersWithOneCertificateShareOneLogin) {
 
   const Salida primera = cli.Ejecutar(Con(kConsulta, {"--carpeta", a.Path().string()}));
   ASSERT_EQ(primera.codigo, 0) << primera.err;
-  if (fs::exists(a / "tickets.json")) {
-    GTEST_SKIP() << "login tickets are still kept per program folder, not in the user's store";
-  }
+  EXPECT_FALSE(fs::exists(a / "tickets.json")) << "the ticket is kept in the user's store";
   for (const TempDir* carpeta : {&b, &a, &b}) {
     const Salida s = cli.Ejecutar(Con(kConsulta, {"--carpeta", carpeta->Path().string()}));
     EXPECT_EQ(s.codigo, 0) << s.err;
