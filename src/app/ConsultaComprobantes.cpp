@@ -2,10 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ConexionWsfev1.h"
+#include "app/DatosLogin.h"
+#include "app/TLoginInfo.h"
 #include "app/SesionWsfev1.h"
 #include "app/TProcesadorFactura.h"
+#include "platform/Errors.h"
+#include "platform/TokenCancelacion.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -69,76 +74,92 @@ std::string DecodificarUtf8(const std::string& bytes) {
   return texto;
 }
 
-}  // namespace
+// Shows the message that ends the query and keeps it in the result.
+void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string texto) {
+  resultado.mensaje = std::move(texto);
+  informe.Mensaje(resultado.mensaje);
+}
 
-ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                        std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
-                                        InformeConsulta& informe) {
-  ResultadoConsulta resultado;
-  // Each message that ends the query is shown and kept in the result.
-  const auto avisar = [&](std::string texto) {
-    resultado.mensaje = std::move(texto);
-    informe.Mensaje(resultado.mensaje);
-  };
-  if (aDesde <= 0) {
-    avisar("El comprobante inicial debe ser mayor a 0");
-    resultado.fin = FinConsulta::Validacion;
-    return resultado;
-  }
-  if (aHasta < aDesde) {
-    avisar("El comprobante final debe ser mayor al inicial");
-    resultado.fin = FinConsulta::Validacion;
-    return resultado;
-  }
-  if (aPtoVta <= 0) {
-    avisar("El Punto de Venta final debe ser mayor 0");
-    resultado.fin = FinConsulta::Validacion;
-    return resultado;
-  }
-
-  const CursorOcupadoGuard cursor(informe);
-  ConexionWsfev1 conexion(carpetas);
+// Everything of the query after the checks of the numbers; resultado counts the rows as they are appended and
+// follows the voucher in course.
+void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, std::int64_t hasta,
+               const Carpetas& carpetas, DataSet& tabla, InformeConsulta& informe,
+               const std::shared_ptr<TokenCancelacion>& cancelacion, ResultadoConsulta& resultado) {
+  ConexionWsfev1 conexion(carpetas, cancelacion);
   if (conexion.FaltanDatos()) {
-    avisar("Faltan parámetros necesarios");
+    Avisar(informe, resultado, "Faltan parámetros necesarios");
     informe.MostrarConfiguracion();
     resultado.fin = FinConsulta::FaltanDatos;
-    return resultado;
+    return;
   }
   const auto procesador = TProcesadorFactura::Create(tabla);
   Twsfev1* const facade = &conexion.Facade();
+  const std::int64_t total = hasta - desde + 1;
+  resultado.total = total;
+  // A CUIT that is not a number is refused (ErrorConfiguracion) before the strip shows the login.
+  (void)ConvertirCuit(conexion.Login().CUIT());
+  informe.Progreso(0, total);
   if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
-    avisar(DescripcionError(*facade));
+    Avisar(informe, resultado, DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
-    return resultado;
+    return;
   }
   SesionWsfev1& sesion = conexion.Sesion();
 
-  // 64-bit: the range may end at the largest 32-bit number.
-  const std::int64_t desde = aDesde;
-  const std::int64_t hasta = aHasta;
-  const std::int64_t total = hasta - desde + 1;
-  resultado.total = total;
   for (std::int64_t numero = desde; numero <= hasta; ++numero) {
     resultado.enCurso = numero - desde + 1;
     informe.Progreso(resultado.enCurso, total);
     const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
     resultado.avisos = AvisosDeRespuesta(facade->xmlResponse());
     if (const auto& fallo = sesion.RenovacionFallida()) {
-      avisar(*fallo);
+      Avisar(informe, resultado, *fallo);
       resultado.fin = FinConsulta::LoginFallido;
-      return resultado;
+      return;
     }
     if (ok == 0) {
-      avisar(DescripcionError(*facade));
+      Avisar(informe, resultado, DescripcionError(*facade));
       resultado.fin = FinConsulta::ErrorServicio;
-      return resultado;
+      return;
     }
     procesador->Procesa(DecodificarUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
     ++resultado.filas;
-    if (numero < hasta && informe.Cancelado()) {
+    // A cancel that comes once the last voucher is in leaves the query complete.
+    if (numero < hasta && cancelacion && cancelacion->Cancelado()) {
       resultado.fin = FinConsulta::Cancelada;
-      return resultado;
+      return;
     }
+  }
+}
+
+}  // namespace
+
+ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                        std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
+                                        InformeConsulta& informe) {
+  ResultadoConsulta resultado;
+  if (aDesde <= 0) {
+    Avisar(informe, resultado, "El comprobante inicial debe ser mayor a 0");
+    resultado.fin = FinConsulta::Validacion;
+    return resultado;
+  }
+  if (aHasta < aDesde) {
+    Avisar(informe, resultado, "El comprobante final debe ser mayor al inicial");
+    resultado.fin = FinConsulta::Validacion;
+    return resultado;
+  }
+  if (aPtoVta <= 0) {
+    Avisar(informe, resultado, "El Punto de Venta final debe ser mayor 0");
+    resultado.fin = FinConsulta::Validacion;
+    return resultado;
+  }
+
+  const CursorOcupadoGuard cursor(informe);
+  try {
+    // 64-bit: the range may end at the largest 32-bit number.
+    Consultar(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe, informe.Cancelacion(), resultado);
+  } catch (const CancelledError&) {
+    // The call in flight was abandoned and nothing more was sent; the rows already appended stay.
+    resultado.fin = FinConsulta::Cancelada;
   }
   return resultado;
 }

@@ -30,6 +30,7 @@ class DialogosConFranja final : public Dialogos {
   std::optional<QString> AbrirArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
     return std::nullopt;
   }
+  std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
     return std::nullopt;
   }
@@ -58,6 +59,7 @@ TEST_F(AvisosVentanaTest, LaFranjaDeProgresoEsperaAQueLaConsultaPaseSusControles
     Control<QSpinBox>(ventana, "edInicial")->setValue(desde);
     Control<QSpinBox>(ventana, "edFinal")->setValue(hasta);
     Control<QPushButton>(ventana, "cxButton1")->click();
+    EsperarConsulta(ventana);
   };
 
   consultar(0, 3);

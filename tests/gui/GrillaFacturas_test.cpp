@@ -33,10 +33,9 @@ class VentanaConFilas final : public TForm2 {
   std::function<void()> durante;
 
  private:
-  ResultadoConsulta ConsultarComprobantes(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+  void ConsultarComprobantes(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
     for (const ValoresFila& fila : filas) AgregarFila(TablaFacturas(), fila);
     if (durante) durante();
-    return {};
   }
 };
 

@@ -28,7 +28,7 @@
 namespace ocelar::test {
 namespace {
 
-// The window with the query replaced by a recorder that returns a scripted result.
+// The window with the query replaced by a recorder that ends with a scripted result.
 class VentanaDeUso final : public TForm2 {
  public:
   using TForm2::TForm2;
@@ -40,11 +40,11 @@ class VentanaDeUso final : public TForm2 {
   ResultadoConsulta resultado;
 
  private:
-  ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                          std::int32_t aHasta) override {
+  void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                             std::int32_t aHasta) override {
     llamadas.push_back({aTipoCmp, aPtoVta, aDesde, aHasta});
     if (durante) durante(*this);
-    return resultado;
+    AnotarResultado(resultado);
   }
 };
 

@@ -20,6 +20,8 @@ class Dialogos {
   // full path, or nothing when the user cancels.
   virtual std::optional<QString> AbrirArchivo(QWidget* padre, const QString& titulo, const QString& inicio,
                                               const QStringList& filtros) = 0;
+  // A modal dialog that picks an existing folder: its full path, or nothing when the user cancels.
+  virtual std::optional<QString> AbrirCarpeta(QWidget* padre) = 0;
   // A modal save dialog with the title, the suggested file and the name filters (the first one chosen, its
   // extension added to a name typed without one; overwriting asks first): the chosen file's full path, or
   // nothing when the user cancels.

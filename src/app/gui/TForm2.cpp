@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -43,6 +45,7 @@
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
 namespace {
@@ -90,6 +93,12 @@ QIcon IconoPuntos(const QColor& color) {
   QPainter pintor(&lienzo);
   for (int x : {3, 7, 11}) pintor.fillRect(x, 9, 2, 2, color);
   return QIcon(lienzo);
+}
+
+// "/a/b/" as "/a/b" ("/" stays).
+std::string SinBarraFinal(std::string carpeta) {
+  while (carpeta.size() > 1 && carpeta.back() == '/') carpeta.pop_back();
+  return carpeta;
 }
 
 // The edit's ellipsis button sits inside its right end, and Tab reaches it after the edit.
@@ -143,6 +152,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
+  setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
   ConstruirExportacion();
@@ -153,6 +163,10 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
 }
 
 TForm2::~TForm2() {
+  consulta_.reset();
+  // A row the stopped query was filling is dropped, never written half.
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
+  cursor_.reset();
   EjecutarProtegido(dialogos_, this, [this] {
     GuardarConfiguracion();
     RecordarVentana();
@@ -248,6 +262,12 @@ void TForm2::ConstruirComponentes() {
   cxCheckBox1 = Crear<QCheckBox>(Panel2, "cxCheckBox1");
   cxCheckBox1->setText(QStringLiteral("Modo Homologación"));
   cxCheckBox1->setGeometry(16, 114, 121, kAltoEdicion);
+  btnAbrirCarpeta = Crear<QToolButton>(Panel2, "btnAbrirCarpeta");
+  btnAbrirCarpeta->setText(QStringLiteral("Abrir carpeta…"));
+  btnAbrirCarpeta->setToolTip(QStringLiteral("Usar otra carpeta del programa (Ocelar.ini, FACTURAS.DBF)"));
+  btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
+  btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
+  btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -264,7 +284,11 @@ void TForm2::ConstruirComponentes() {
 void TForm2::ConectarEventos() {
   connect(cxButton1, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] {
+    if (cancelacion_) cancelacion_->Cancelar();
+  });
+  connect(btnAbrirCarpeta, &QToolButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -329,8 +353,30 @@ void TForm2::ElegirArchivo(QLineEdit* edit, const QString& titulo) {
     edit->setText(*elegido);
 }
 
+void TForm2::btnAbrirCarpetaClick() {
+  if (consultando_) return;
+  if (const std::optional<QString> elegida = dialogos_.AbrirCarpeta(this)) emit CarpetaElegida(*elegida);
+}
+
+void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) {
+  QMenu* menu = btnAbrirCarpeta->menu();
+  menu->clear();
+  const std::string actual = SinBarraFinal(carpetas_.programa);
+  int n = 0;
+  for (const std::string& carpeta : carpetas) {
+    if (SinBarraFinal(carpeta) == actual) continue;
+    QAction* accion = menu->addAction(QString::fromStdString(carpeta));
+    accion->setObjectName(QStringLiteral("carpetaReciente%1").arg(n++));
+    const QString elegida = QString::fromStdString(carpeta);
+    connect(accion, &QAction::triggered, this, [this, elegida] {
+      if (!consultando_) emit CarpetaElegida(elegida);
+    });
+  }
+  menu->setEnabled(n > 0);
+}
+
 void TForm2::cxButton1Click() {
-  // One query at a time, whichever way it was asked for.
+  // One query at a time, whichever way this was reached.
   if (consultando_) return;
   // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
   for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
@@ -348,44 +394,99 @@ void TForm2::cxButton1Click() {
   }
   if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
-  // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled);
-  // declared first, so that it acts after the indicators are back.
-  struct Foco {
-    QPointer<QWidget> control = QApplication::focusWidget();
-    ~Foco() {
-      if (control != nullptr && control->isEnabled() && control->isVisible()) control->setFocus();
-    }
-  } foco;
-  IniciarIndicadoresConsulta();
-  struct Indicadores {
-    TForm2& ventana;
-    ~Indicadores() { ventana.TerminarIndicadoresConsulta(); }
-  } indicadores{*this};
+  // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
+  focoAntes_ = QApplication::focusWidget();
   ultimaConsulta_ = ValoresConsulta{CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta};
+  resultado_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
   MostrarResultado(QStringLiteral("Consultando…"));
-  ResultadoConsulta resultado;
+  IniciarIndicadoresConsulta();
+  // A query that ended within the call (or failed to start) takes the indicators with it; one still running on
+  // its thread leaves them to AlTerminarConsulta.
+  bool fallo = false;
+  struct Indicadores {
+    TForm2& ventana;
+    const bool& fallo;
+    ~Indicadores() {
+      if (!ventana.consulta_) {
+        ventana.TerminarIndicadoresConsulta();
+        if (!fallo) ventana.MostrarFinConsulta(nullptr);
+        ventana.RestaurarFoco();
+        emit ventana.ConsultaTerminada();
+      }
+    }
+  } indicadores{*this, fallo};
   try {
-    resultado = ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
+    ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
   } catch (...) {
-    MostrarResultado(QString::fromStdString(ResumenFallo(aDesde, progresoActual_, progresoTotal_,
-                                                         MensajeDeExcepcion(std::current_exception()).toStdString())));
+    fallo = true;
+    MostrarFinConsulta(std::current_exception());
     throw;
   }
-  MostrarResultado(QString::fromStdString(ResumenConsulta(resultado, aDesde)), resultado.avisos);
 }
 
-ResultadoConsulta TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                                std::int32_t aHasta) {
-  return ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas_, *ADOTable1, *this);
+void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
+  const std::int32_t desde = ultimaConsulta_ ? ultimaConsulta_->desde : 0;
+  if (fallo) {
+    MostrarResultado(QString::fromStdString(
+        ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
+  } else if (resultado_) {
+    MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)), resultado_->avisos);
+  } else {
+    MostrarResultado(QString());
+  }
+}
+
+void TForm2::RestaurarFoco() {
+  if (focoAntes_ != nullptr && focoAntes_->isEnabled() && focoAntes_->isVisible()) focoAntes_->setFocus();
+  focoAntes_.clear();
+}
+
+void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                   std::int32_t aHasta) {
+  // Written on the query's thread before it ends, read on this one once it has.
+  auto resultado = std::make_shared<ResultadoConsulta>();
+  consulta_ = std::make_unique<ConsultaEnHilo>(
+      *this, *this, *ADOTable1, cancelacion_,
+      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
+                                                                           DataSet& tabla) {
+        *resultado = ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+      },
+      [this, resultado](std::exception_ptr fallo) {
+        if (!fallo) AnotarResultado(*resultado);
+        AlTerminarConsulta(std::move(fallo));
+      });
+}
+
+void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
+  consulta_.reset();
+  TerminarIndicadoresConsulta();
+  MostrarFinConsulta(fallo);
+  RestaurarFoco();
+  // After the cursor is back, as a failure of the command reaches the standard error report.
+  if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
+  emit ConsultaTerminada();
+  if (cerrarAlTerminar_) close();
+}
+
+void TForm2::closeEvent(QCloseEvent* evento) {
+  if (consultando_ && cancelacion_) cancelacion_->Cancelar();
+  if (consulta_) {
+    // Closed once the query's thread has ended, which the token makes at once.
+    cerrarAlTerminar_ = true;
+    evento->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(evento);
 }
 
 void TForm2::IniciarIndicadoresConsulta() {
   consultando_ = true;
-  cancelado_ = false;
-  visibleAlConsultar_ = isVisible();
+  cerrarAlTerminar_ = false;
+  cancelacion_ = std::make_shared<TokenCancelacion>();
   cxButton1->setEnabled(false);
+  btnAbrirCarpeta->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
@@ -399,6 +500,7 @@ void TForm2::TerminarIndicadoresConsulta() {
   pbConsulta->hide();
   pbConsulta->reset();
   cxButton1->setEnabled(true);
+  btnAbrirCarpeta->setEnabled(true);
   if (btnExportar != nullptr) btnExportar->setEnabled(true);
   if (acExportar != nullptr) acExportar->setEnabled(true);
   consultando_ = false;
@@ -417,7 +519,7 @@ void TForm2::CursorOcupado(bool ocupado) {
 void TForm2::MostrarConfiguracion() { cxPageControl1->setCurrentWidget(cxTabSheet2); }
 
 void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
-  progresoActual_ = actual;
+  progresoActual_ = actual;  // 0 while logging in
   progresoTotal_ = total;
   constexpr std::int64_t kMaximo = std::numeric_limits<int>::max();
   if (total > 0 && total <= kMaximo) {
@@ -429,15 +531,10 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
     pbConsulta->setValue(total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total)
                                    : 0);
   }
-  pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->setFormat(actual == 0 ? QStringLiteral("Ingresando a AFIP…")
+                                    : QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
   pbConsulta->show();
   btnCancelar->show();
-  QCoreApplication::processEvents();
-}
-
-bool TForm2::Cancelado() {
-  if (consultando_ && visibleAlConsultar_ && !isVisible()) cancelado_ = true;
-  return cancelado_;
 }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
@@ -677,10 +774,7 @@ void TForm2::ActualizarEstadoConfiguracion() {
                                   : QStringLiteral("Servicios reales de AFIP"));
   const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
   lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
-  // The folder without its closing separator, as a folder is usually written.
-  QString carpeta = QDir::toNativeSeparators(QString::fromStdString(carpetas_.programa));
-  if (carpeta.size() > 1 && carpeta.endsWith(QDir::separator())) carpeta.chop(1);
-  lbCarpeta->PonerTexto(carpeta);
+  lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
 void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos) {

@@ -2,10 +2,13 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's first
-// voucher to its end.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's login to
+// its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
+// request waits.
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,12 +19,14 @@
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TotalesFacturas.h"
+#include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
 #include "platform/IniFile.h"
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -32,6 +37,7 @@ class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QTableWidget;
 
 namespace ocelar {
@@ -51,7 +57,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
-  // Saves the settings (a failure is shown through the standard error report), then releases the table.
+  // Stops a query in course (the call in flight abandoned, its thread waited for), saves the settings (a failure
+  // is shown through the standard error report), then releases the table.
   ~TForm2() override;
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
@@ -59,15 +66,35 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows the strip with "Comprobante actual de total" and "Cancelar", and lets the window repaint and take a
-  // click on "Cancelar".
+  // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
+  // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
-  // "Cancelar" was clicked, or the window was closed, since the query started.
-  bool Cancelado() override;
+  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
+  // before the first.
+  std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
+
+  // True from the click on "Consultar" until the query has ended and the window shows the outcome.
+  bool ConsultaEnCurso() const noexcept { return consultando_; }
+
+  // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
+  void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
+
+ signals:
+  // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
+  void ConsultaTerminada();
+
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
+  // starts the window over on it. Not while a query runs.
+  void CarpetaElegida(const QString& carpeta);
 
  protected:
+  // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
+  void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
+  // The outcome of the query in course, as the status line tells it when the query ends; for a query run by a
+  // subclass too.
+  void AnotarResultado(const ResultadoConsulta& resultado) { resultado_ = resultado; }
 
  private:
   void cxButton1Click();
@@ -75,16 +102,18 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
   std::int32_t CodigoTipoCmp(int Index) const;
   void CargarConfiguracion();
   void GuardarConfiguracion();
-  // The range query on the local table, reporting to this window. Virtual so that the click path can be
-  // exercised without the services.
-  virtual ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta,
-                                                  std::int32_t aDesde, std::int32_t aHasta);
+  // Starts the range query on the local table on its own thread, reporting to this window; a query that is
+  // still running when this returns ends in AlTerminarConsulta. Virtual so that the click path can be exercised
+  // without the services.
+  virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
+                                     std::int32_t aHasta);
 
   void ConstruirComponentes();
   void ConectarEventos();
@@ -93,6 +122,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ElegirArchivo(QLineEdit* edit, const QString& titulo);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
+  // The query's thread has ended: the indicators go, then a failure that left the query is shown.
+  void AlTerminarConsulta(std::exception_ptr fallo);
 
   // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
   // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
@@ -119,6 +150,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ConstruirLineaEstado();
   void ActualizarEstadoConfiguracion();
   void MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos = {});
+  // The status line's account of the query that just ended: its failure with where it happened, else its result.
+  void MostrarFinConsulta(const std::exception_ptr& fallo);
+  // Back to the control that had the focus when the query was asked for, if it can still take it.
+  void RestaurarFoco();
   // The section "Ventana" of Ocelar.ini: the last query (type, point of sale, range), the window's size,
   // position and state, and the column widths the user set. Restored at start; written at close.
   void RestaurarVentana();
@@ -157,6 +192,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* cxLabel9 = nullptr;
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
+  QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
@@ -185,14 +221,17 @@ class TForm2 : public QMainWindow, public InformeConsulta {
     std::int32_t tipo, ptoVta, desde, hasta;  // tipo: AFIP's code
   };
   std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
+  std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
+  QPointer<QWidget> focoAntes_;                    // the focus when the query was asked for
   std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
   bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
   bool consultando_ = false;
-  bool cancelado_ = false;
-  bool visibleAlConsultar_ = false;
+  std::shared_ptr<TokenCancelacion> cancelacion_;
+  std::unique_ptr<ConsultaEnHilo> consulta_;  // the query's thread while it runs
+  bool cerrarAlTerminar_ = false;             // the window was closed during the query
 };
 
 }  // namespace ocelar
