@@ -190,6 +190,14 @@ TEST_F(ConsultaVentanaTest, LaLineaDeEstadoDiceComoTerminoCadaConsultaConLosAvis
       ventana.get(), [&] { Control<QPushButton>(*ventana, "btnCancelar")->click(); }, Qt::QueuedConnection);
   Consultar(1, 3);
   EXPECT_EQ(resultado->text(), "Consulta cancelada en el 1 de 3");
+
+  // A failure of the call itself: where it happened, and the error report.
+  simulador->FijarFalla(sim::Falla::Http500, -1, "wsfev1");
+  Consultar(1, 3);
+  EXPECT_TRUE(resultado->text().startsWith("Error en el comprobante 1 (1 de 3): ")) << resultado->text().toStdString();
+  ASSERT_EQ(dialogos.errores.size(), 1u);
+  EXPECT_TRUE(resultado->text().endsWith(dialogos.errores[0])) << dialogos.errores[0].toStdString();
+  simulador->FijarFalla(sim::Falla::Ninguna);
   EXPECT_EQ(Control<QLabel>(*ventana, "lbModo")->text(), "HOMOLOGACIÓN");
   EXPECT_EQ(Control<QLabel>(*ventana, "lbCuit")->text(), "CUIT 20111111112");
 }
