@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "platform/Errors.h"
-#include "platform/Soap.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/Options.h"
 #include "wsfev1/servicefev1.h"
 
 namespace {

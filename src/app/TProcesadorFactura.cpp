@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/NumeroDecimal.h"
+#include "platform/soap/XmlNames.h"
 
 namespace ocelar {
 
@@ -26,17 +27,10 @@ constexpr std::array<const char*, 4> kRuta{"Body", "FECompConsultarResponse", "F
                                            "ResultGet"};
 constexpr std::size_t kLargoNombre = 10;
 
-// The name without its namespace prefix.
-std::string_view NombreLocal(const pugi::xml_node& nodo) {
-  const std::string_view nombre = nodo.name();
-  const std::size_t dos = nombre.find(':');
-  return dos == std::string_view::npos ? nombre : nombre.substr(dos + 1);
-}
-
 // The first child element of that local name; an empty handle when there is none.
 pugi::xml_node Hijo(const pugi::xml_node& padre, std::string_view local) {
   for (pugi::xml_node hijo = padre.first_child(); hijo; hijo = hijo.next_sibling()) {
-    if (hijo.type() == pugi::node_element && NombreLocal(hijo) == local) return hijo;
+    if (hijo.type() == pugi::node_element && soap::LocalName(hijo) == local) return hijo;
   }
   return {};
 }
@@ -92,7 +86,7 @@ std::string MensajesDeError(const pugi::xml_node& errores) {
 // The voucher record of a FECompConsultar response.
 pugi::xml_node Comprobante(const pugi::xml_document& documento) {
   const pugi::xml_node sobre = documento.document_element();
-  if (!sobre || NombreLocal(sobre) != "Envelope") SinElemento(documento, "Envelope");
+  if (!sobre || soap::LocalName(sobre) != "Envelope") SinElemento(documento, "Envelope");
   pugi::xml_node nodo = sobre;
   for (std::size_t paso = 0; paso + 1 < kRuta.size(); ++paso) {
     const pugi::xml_node hijo = Hijo(nodo, kRuta[paso]);
@@ -182,7 +176,7 @@ void TProcesadorFactura::Cargar(const std::string& aXmlR, const Pedido* pedido) 
   FilaNueva fila(FDataSet);
   for (pugi::xml_node hijo = registro.first_child(); hijo; hijo = hijo.next_sibling()) {
     if (hijo.type() != pugi::node_element) continue;
-    const int campo = FDataSet.FindField(NombreLocal(hijo).substr(0, kLargoNombre));
+    const int campo = FDataSet.FindField(soap::LocalName(hijo).substr(0, kLargoNombre));
     if (campo < 0) continue;
     const std::string_view texto = Texto(hijo);
     switch (FDataSet.Field(campo).type) {

@@ -4,20 +4,16 @@
 #include <utility>
 
 #include "platform/Runtime.h"
-#include "platform/Soap.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/InvRegistry.h"
+#include "platform/soap/RemClassRegistry.h"
+#include "platform/soap/THTTPRIO.h"
+#include "platform/soap/XmlNames.h"
 
 namespace ocelar {
 namespace {
 
 constexpr const char* kInterfaz = "LoginCMS";
-
-std::string TextoDe(const pugi::xml_node& nodo) {
-  std::string texto;
-  for (pugi::xml_node hijo : nodo.children()) {
-    if (hijo.type() == pugi::node_pcdata || hijo.type() == pugi::node_cdata) texto += hijo.value();
-  }
-  return texto;
-}
 
 // True when the fault's detail carries the service's declared fault element.
 bool DetalleNombraFault(const std::string& detalle) {
@@ -65,7 +61,7 @@ class LoginCMSRIO final : public LoginCMS {
                               " en lugar del texto del ticket");
         }
       }
-      return TextoDe(hijo);
+      return soap::TextOf(hijo);
     }
     throw ProtocolError("La respuesta de loginCms (" + std::string(resultado.name()) + ") no trae loginCmsReturn");
   }

@@ -4,13 +4,10 @@
 
 #include "platform/Errors.h"
 #include "platform/XmlStringWriter.h"
+#include "platform/soap/XmlNames.h"
 
 namespace ocelar {
 namespace {
-
-bool EsTexto(const pugi::xml_node& node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
 
 pugi::xml_node PrimerHijo(const pugi::xml_node& padre, std::string_view nombre) {
   for (pugi::xml_node hijo : padre.children()) {
@@ -34,7 +31,7 @@ bool TieneRaiz(const pugi::xml_node& documento) {
 pugi::xml_node NodoTexto(const pugi::xml_node& elemento) {
   const pugi::xml_node primero = elemento.first_child();
   if (!primero) return {};
-  if (!EsTexto(primero) || primero.next_sibling()) NoEsTextoUnico(elemento);
+  if (!soap::IsText(primero) || primero.next_sibling()) NoEsTextoUnico(elemento);
   return primero;
 }
 
@@ -58,7 +55,7 @@ class AtributoRepetido : public pugi::xml_tree_walker {
 const char* FallaDeForma(pugi::xml_document& doc) {
   int raices = 0;
   for (pugi::xml_node hijo : doc.children()) {
-    if (EsTexto(hijo)) return "hay texto fuera del elemento raíz";
+    if (soap::IsText(hijo)) return "hay texto fuera del elemento raíz";
     if (hijo.type() == pugi::node_element) ++raices;
   }
   if (raices == 0) return "falta el elemento raíz";

@@ -6,7 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
-#include "platform/Soap.h"
+#include "platform/soap/THTTPRIO.h"
 #include "wsaa/LoginCms1.h"
 #include "wsaa/TOpenSSL.h"
 #include "wsaa/TRespTicketAcceso.h"

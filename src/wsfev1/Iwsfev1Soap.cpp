@@ -4,8 +4,10 @@
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
-#include "wsfev1/ClassDescriptor.h"
-#include "wsfev1/RemotableXml.h"
+#include "platform/soap/ClassDescriptor.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/RemotableXml.h"
+#include "platform/soap/XmlNames.h"
 
 namespace ocelar {
 

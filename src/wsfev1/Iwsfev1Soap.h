@@ -9,7 +9,9 @@
 
 #include <pugixml.hpp>
 
-#include "platform/Soap.h"
+#include "platform/soap/InvRegistry.h"
+#include "platform/soap/RemClassRegistry.h"
+#include "platform/soap/THTTPRIO.h"
 #include "wsfev1/Servicefev1Peticiones.h"
 #include "wsfev1/Servicefev1Respuestas.h"
 

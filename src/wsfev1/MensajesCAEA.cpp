@@ -1,6 +1,6 @@
 #include "wsfev1/MensajesCAEA.h"
 
-#include "wsfev1/ElementTable.h"
+#include "platform/soap/ElementTable.h"
 
 namespace ocelar {
 

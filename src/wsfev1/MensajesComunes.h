@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "wsfev1/ArrayItems.h"
-#include "wsfev1/TRemotable.h"
+#include "platform/soap/ArrayItems.h"
+#include "platform/soap/TRemotable.h"
 
 namespace ocelar {
 

@@ -1,6 +1,6 @@
 #include "wsfev1/MensajesParametros.h"
 
-#include "wsfev1/ElementTable.h"
+#include "platform/soap/ElementTable.h"
 
 namespace ocelar {
 

@@ -1,9 +1,9 @@
 #include <cstddef>
 
-#include "platform/Soap.h"
-#include "wsfev1/ClassDescriptor.h"
+#include "platform/soap/InvRegistry.h"
+#include "platform/soap/RemClassRegistry.h"
+#include "platform/soap/ClassDescriptor.h"
 #include "wsfev1/Iwsfev1Soap.h"
-#include "wsfev1/RemotableCatalog.h"
 
 namespace ocelar {
 
@@ -222,8 +222,7 @@ void RegistrarServicefev1() {
 
   RemClassRegistry& tipos = RemClassRegistry::Instance();
   for (const TipoRegistrado& t : kTipos) {
-    tipos.RegisterXSClass(t.clase, kNamespaceWSFEv1, t.tipoXml);
-    if (t.tabla != nullptr) RemotableCatalog::Instance().Register(t.tabla());
+    tipos.RegisterXSClass(t.clase, kNamespaceWSFEv1, t.tipoXml, t.tabla == nullptr ? nullptr : &t.tabla());
   }
   registrado = true;
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/Errors.h"
-#include "platform/Soap.h"
+#include "platform/soap/THTTPRIO.h"
 #include "wsaa/Twsaa.h"
 #include "wsfev1/Iwsfev1Soap.h"
 #include "wsfev1/SumaDecimal.h"

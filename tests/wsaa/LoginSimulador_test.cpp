@@ -10,7 +10,8 @@
 #include "platform/MessageSink.h"
 #include "platform/PruebaTls.h"
 #include "platform/Runtime.h"
-#include "platform/Soap.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/XmlNames.h"
 #include "support/SimuladorPrueba.h"
 #include "wsaa/LoginCms1.h"
 #include "wsaa/Twsaa.h"
@@ -30,12 +31,12 @@ std::string ElementoDelCuerpo(const std::string& sobre) {
   pugi::xml_node copia = solo.append_copy(elemento);
   if (!copia.attribute("xmlns") && soap::NamespaceUri(elemento) != "" &&
       std::string_view(elemento.name()).find(':') == std::string_view::npos) {
-    copia.append_attribute("xmlns") = soap::NamespaceUri(elemento).c_str();
+    copia.append_attribute("xmlns") = std::string(soap::NamespaceUri(elemento)).c_str();
   }
   const std::string_view nombre = elemento.name();
   if (const std::size_t dos = nombre.find(':'); dos != std::string_view::npos) {
     const std::string atributo = "xmlns:" + std::string(nombre.substr(0, dos));
-    if (!copia.attribute(atributo.c_str())) copia.append_attribute(atributo.c_str()) = soap::NamespaceUri(elemento).c_str();
+    if (!copia.attribute(atributo.c_str())) copia.append_attribute(atributo.c_str()) = std::string(soap::NamespaceUri(elemento)).c_str();
   }
   std::ostringstream out;
   solo.save(out, "", pugi::format_raw);

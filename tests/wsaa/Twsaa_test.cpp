@@ -9,7 +9,9 @@
 #include "platform/MessageSink.h"
 #include "platform/PruebaTls.h"
 #include "platform/Runtime.h"
-#include "platform/Soap.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/THTTPRIO.h"
+#include "platform/soap/XmlNames.h"
 #include "wsaa/LoginCms1.h"
 
 namespace ocelar {
@@ -117,7 +119,7 @@ TEST_F(TwsaaTest, RequestHasTheWireShapeAndItsBodyValidatesAgainstTheSchema) {
 
   pugi::xml_document sobre;
   ASSERT_TRUE(sobre.load_string(recibidos[0].body.c_str()));
-  EXPECT_EQ(soap::NamespaceUri(sobre.document_element()), kSoapEnvNamespace);
+  EXPECT_EQ(soap::NamespaceUri(sobre.document_element()), soap::kSoapEnvNamespace);
   pugi::xml_document solo;
   const pugi::xml_node operacion = sobre.document_element().first_child().first_child();
   solo.append_copy(operacion);

@@ -1,4 +1,4 @@
-#include "wsfev1/RemotableXml.h"
+#include "platform/soap/RemotableXml.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/Soap.h"
+#include "platform/soap/Options.h"
 #include "wsfev1/Muestras.h"
 #include "wsfev1/servicefev1.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/HttpTransport.h"
-#include "platform/Soap.h"
+#include "platform/soap/THTTPRIO.h"
 #include "support/TempDir.h"
 #include "wsfev1/servicefev1.h"
 

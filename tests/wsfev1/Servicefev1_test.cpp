@@ -13,7 +13,9 @@
 #include "platform/Errors.h"
 #include "platform/Process.h"
 #include "platform/Runtime.h"
-#include "platform/Soap.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/InvRegistry.h"
+#include "platform/soap/THTTPRIO.h"
 #include "support/TempDir.h"
 #include "wsfev1/Muestras.h"
 

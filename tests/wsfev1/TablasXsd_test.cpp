@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Soap.h"
+#include "platform/soap/RemClassRegistry.h"
 #include "support/TempDir.h"
-#include "wsfev1/ClassDescriptor.h"
-#include "wsfev1/RemotableCatalog.h"
+#include "platform/soap/ClassDescriptor.h"
 #include "wsfev1/servicefev1.h"
 
 namespace ocelar {
@@ -104,7 +103,8 @@ TEST(TablasXsd, EveryClassStatesTheElementsOfItsSchemaType) {
     SCOPED_TRACE(nombre);
     const TypeRegistration* registro = RemClassRegistry::Instance().FindByXmlType(kNamespaceWSFEv1, nombre);
     ASSERT_NE(registro, nullptr) << "schema type without a class";
-    const auto objeto = RemotableCatalog::Instance().CreateByXmlType(kNamespaceWSFEv1, nombre);
+    ASSERT_NE(registro->table, nullptr) << registro->className << " cannot be built from its XML type";
+    const auto objeto = registro->table->Create();
     ASSERT_NE(objeto, nullptr) << registro->className << " cannot be built from its XML type";
     EXPECT_STREQ(objeto->Descriptor().ClassName(), registro->className.c_str())
         << "Descriptor() not overridden";

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/Runtime.h"
+#include "platform/soap/XmlNames.h"
 #include "support/SimuladorPrueba.h"
 #include "wsaa/LoginCms1.h"
 #include "wsfev1/Iwsfev1Soap.h"

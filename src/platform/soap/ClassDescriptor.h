@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wsfev1/TRemotable.h"
+#include "platform/soap/TRemotable.h"
 
 namespace ocelar {
 

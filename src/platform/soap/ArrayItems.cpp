@@ -1,4 +1,4 @@
-#include "wsfev1/ArrayItems.h"
+#include "platform/soap/ArrayItems.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "wsfev1/XmlValue.h"
+#include "platform/soap/XmlValue.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "wsfev1/ClassDescriptor.h"
-#include "wsfev1/XmlValue.h"
+#include "platform/soap/ClassDescriptor.h"
+#include "platform/soap/XmlValue.h"
 
 namespace ocelar::element_table {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "wsfev1/ClassDescriptor.h"
+#include "platform/soap/ClassDescriptor.h"
 
 namespace ocelar::xml_value {
 

@@ -1,12 +1,12 @@
-#include "wsfev1/RemotableXml.h"
+#include "platform/soap/RemotableXml.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/Soap.h"
-#include "wsfev1/ClassDescriptor.h"
-#include "wsfev1/XmlValue.h"
+#include "platform/soap/ClassDescriptor.h"
+#include "platform/soap/Options.h"
+#include "platform/soap/XmlNames.h"
 
 namespace ocelar {
 
@@ -18,7 +18,7 @@ void WriteObject(pugi::xml_node parent, const char* name, const TRemotable* obj,
   if (obj == nullptr) {
     if (dropEmpty) return;
     pugi::xml_node nil = parent.append_child(name);
-    nil.append_attribute("xmlns:xsi") = kXsiNamespace;
+    nil.append_attribute("xmlns:xsi") = soap::kXsiNamespace;
     nil.append_attribute("xsi:nil") = "true";
     return;
   }
@@ -49,61 +49,6 @@ void WriteElements(pugi::xml_node node, const TRemotable& obj, bool dropEmpty) {
       }
     }
   }
-}
-
-std::string_view LocalNameOf(std::string_view qname) {
-  const std::size_t colon = qname.find(':');
-  return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
-}
-
-// The namespace URI that prefix (empty: the default namespace) stands for at node; empty when undeclared.
-std::string_view ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
-  if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
-  for (; node && node.type() == pugi::node_element; node = node.parent()) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-      const std::string_view name = a.name();
-      if (prefix.empty() ? name == "xmlns"
-                         : (name.size() == prefix.size() + 6 && name.starts_with("xmlns:") &&
-                            name.substr(6) == prefix)) {
-        return a.value();
-      }
-    }
-  }
-  return {};
-}
-
-std::string_view NamespaceOf(pugi::xml_node element) {
-  const std::string_view qname = element.name();
-  const std::size_t colon = qname.find(':');
-  return ResolvePrefix(element,
-                       colon == std::string_view::npos ? std::string_view{} : qname.substr(0, colon));
-}
-
-bool IsNil(pugi::xml_node element) {
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-    const std::string_view name = a.name();
-    const std::size_t colon = name.find(':');
-    if (colon == std::string_view::npos || name.substr(colon + 1) != "nil") continue;
-    if (ResolvePrefix(element, name.substr(0, colon)) != kXsiNamespace) continue;
-    const std::string_view value = xml_value::Trim(a.value());
-    return value == "true" || value == "1";
-  }
-  return false;
-}
-
-// The element's character data (text and CDATA children, joined); child elements and comments are ignored.
-std::string_view TextOf(pugi::xml_node element, std::string& scratch) {
-  const pugi::xml_node first = element.first_child();
-  if (!first) return {};
-  const auto isText = [](pugi::xml_node n) {
-    return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
-  };
-  if (!first.next_sibling() && isText(first)) return first.value();
-  scratch.clear();
-  for (pugi::xml_node n = first; n; n = n.next_sibling()) {
-    if (isText(n)) scratch += n.value();
-  }
-  return scratch;
 }
 
 const char* KindText(ElementKind kind) {
@@ -137,9 +82,9 @@ class Reader {
   void Read(pugi::xml_node element, TRemotable& obj) {
     const ClassDescriptor& table = obj.Descriptor();
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element || NamespaceOf(child) != ns_) continue;
-      const ElementDescriptor* e = table.Find(LocalNameOf(child.name()));
-      if (e == nullptr || IsNil(child)) continue;
+      if (child.type() != pugi::node_element || soap::NamespaceUri(child) != ns_) continue;
+      const ElementDescriptor* e = table.Find(soap::LocalName(child.name()));
+      if (e == nullptr || soap::IsNil(child)) continue;
       switch (e->kind) {
         case ElementKind::Object: {
           std::unique_ptr<TRemotable> value = e->classInfo().Create();
@@ -152,15 +97,15 @@ class Reader {
             ReadItem(child, *e, obj);
           } else {
             for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
-              if (item.type() == pugi::node_element && NamespaceOf(item) == ns_ &&
-                  LocalNameOf(item.name()) == e->name && !IsNil(item)) {
+              if (item.type() == pugi::node_element && soap::NamespaceUri(item) == ns_ &&
+                  soap::LocalName(item.name()) == e->name && !soap::IsNil(item)) {
                 ReadItem(item, *e, obj);
               }
             }
           }
           break;
         default: {
-          const std::string_view text = TextOf(child, scratch_);
+          const std::string_view text = soap::TextOf(child, scratch_);
           if (!e->parse(obj, text)) Fail(child, *e, text);
           break;
         }
@@ -178,7 +123,7 @@ class Reader {
   [[noreturn]] void Fail(pugi::xml_node element, const ElementDescriptor& e, std::string_view text) const {
     std::vector<std::string_view> names;
     for (pugi::xml_node n = element; n && n != root_.parent(); n = n.parent())
-      names.push_back(LocalNameOf(n.name()));
+      names.push_back(soap::LocalName(n.name()));
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
       if (!path.empty()) path += '/';

@@ -1,4 +1,4 @@
-#include "wsfev1/ClassDescriptor.h"
+#include "platform/soap/ClassDescriptor.h"
 
 #include <cstring>
 #include <utility>

@@ -1,5 +1,5 @@
 #pragma once
-// Base class of every WSFEv1 message type: virtual destruction, the class's element table, and per-object
+// Base class of every SOAP message type: virtual destruction, the class's element table, and per-object
 // serialization options.
 #include <cstdint>
 

@@ -1,4 +1,8 @@
-#include "platform/Soap.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/InvRegistry.h"
+#include "platform/soap/RemClassRegistry.h"
+#include "platform/soap/THTTPRIO.h"
+#include "platform/soap/XmlNames.h"
 
 #include <gtest/gtest.h>
 

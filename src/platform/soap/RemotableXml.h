@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "wsfev1/TRemotable.h"
+#include "platform/soap/TRemotable.h"
 
 namespace ocelar {
 

@@ -1,0 +1,39 @@
+#include "platform/soap/THTTPRIO.h"
+
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/soap/Envelope.h"
+
+namespace ocelar {
+
+THTTPRIO::THTTPRIO() : THTTPRIO(HttpOptions{}) {}
+
+THTTPRIO::THTTPRIO(HttpOptions options) : transport_(std::make_unique<HttpTransport>(std::move(options))) {}
+
+THTTPRIO::~THTTPRIO() = default;
+
+pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::string& soapAction,
+                                 const std::string& requestEnvelope, pugi::xml_document& responseDoc,
+                                 Reenvio reenvio) {
+  if (url_.empty()) throw TransportError("No se indicó la dirección del servicio para " + methodName);
+  const HttpResponse response =
+      transport_->Post(url_, "text/xml; charset=\"utf-8\"", "\"" + soapAction + "\"", requestEnvelope, reenvio);
+  if (OnAfterExecute) OnAfterExecute(methodName, response.body);
+  if (response.status != 200) {
+    // A fault travels with status 500; any other answer that is not 200 is a failure of the HTTP exchange.
+    try {
+      pugi::xml_document scratch;
+      soap::ReadEnvelope(response.body, scratch);
+    } catch (const SoapFault&) {
+      throw;
+    } catch (const ProtocolError&) {
+    }
+    std::string message = "El servidor " + HostDeUrl(url_) + " respondió HTTP " + std::to_string(response.status);
+    if (!response.reason.empty()) message += " " + response.reason;
+    throw TransportError(message + " a " + methodName);
+  }
+  return soap::ReadEnvelope(response.body, responseDoc);
+}
+
+}  // namespace ocelar
