@@ -1,5 +1,5 @@
-// Arbitrary bytes as a WSFEv1 response: the envelope reader, then the generic reader into each of the
-// nineteen response wrappers. Whatever reads must also write, and what it writes must read back to the same
+// Arbitrary bytes as a WSFEv1 response: the envelope reader, then the generic reader into the response
+// wrapper of every operation. Whatever reads must also write, and what it writes must read back to the same
 // objects.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/soap/Envelope.h"
 #include "platform/soap/Options.h"
+#include "wsfev1/OperacionesWsfev1.h"
 #include "wsfev1/servicefev1.h"
 
 namespace {
@@ -45,27 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
     return 0;
   }
-  Leer<FECAESolicitarResponse>(cuerpo);
-  Leer<FECompTotXRequestResponse>(cuerpo);
-  Leer<FEDummyResponse>(cuerpo);
-  Leer<FECompUltimoAutorizadoResponse>(cuerpo);
-  Leer<FECompConsultarResponse>(cuerpo);
-  Leer<FECAEARegInformativoResponse>(cuerpo);
-  Leer<FECAEASolicitarResponse>(cuerpo);
-  Leer<FECAEASinMovimientoConsultarResponse>(cuerpo);
-  Leer<FECAEASinMovimientoInformarResponse>(cuerpo);
-  Leer<FECAEAConsultarResponse>(cuerpo);
-  Leer<FEParamGetCotizacionResponse>(cuerpo);
-  Leer<FEParamGetTiposTributosResponse>(cuerpo);
-  Leer<FEParamGetTiposMonedasResponse>(cuerpo);
-  Leer<FEParamGetTiposIvaResponse>(cuerpo);
-  Leer<FEParamGetTiposOpcionalResponse>(cuerpo);
-  Leer<FEParamGetTiposConceptoResponse>(cuerpo);
-  Leer<FEParamGetPtosVentaResponse>(cuerpo);
-  Leer<FEParamGetTiposCbteResponse>(cuerpo);
-  Leer<FEParamGetTiposDocResponse>(cuerpo);
-  Leer<FEParamGetCondicionIvaReceptorResponse>(cuerpo);
-  Leer<FEParamGetTiposPaisesResponse>(cuerpo);
-  Leer<FEParamGetActividadesResponse>(cuerpo);
+#define OCELAR_LEER(nombre, Peticion, Respuesta, reenvio) Leer<Respuesta>(cuerpo);
+  OCELAR_WSFEV1_OPERACIONES(OCELAR_LEER)
+#undef OCELAR_LEER
   return 0;
 }

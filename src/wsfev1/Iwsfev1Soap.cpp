@@ -8,6 +8,7 @@
 #include "platform/soap/Envelope.h"
 #include "platform/soap/RemotableXml.h"
 #include "platform/soap/XmlNames.h"
+#include "wsfev1/OperacionesWsfev1.h"
 
 namespace ocelar {
 
@@ -38,92 +39,12 @@ class Servicefev1Soap final : public Iwsfev1Soap {
   Servicefev1Soap(THTTPRIO& proxy, std::unique_ptr<THTTPRIO> propio)
       : proxy_(proxy), propio_(std::move(propio)) {}
 
-  std::unique_ptr<FECAESolicitarResponse> FECAESolicitar(const ocelar::PFECAESolicitar& parameters) override {
-    return Llamar<FECAESolicitarResponse>("FECAESolicitar", parameters);
+#define OCELAR_LLAMADA(nombre, Peticion, Respuesta, reenvio)                    \
+  std::unique_ptr<Respuesta> nombre(const ocelar::Peticion& parameters) override { \
+    return Llamar<Respuesta>(#nombre, parameters);                                 \
   }
-  std::unique_ptr<FECompTotXRequestResponse> FECompTotXRequest(
-      const ocelar::PFECompTotXRequest& parameters) override {
-    return Llamar<FECompTotXRequestResponse>("FECompTotXRequest", parameters);
-  }
-  std::unique_ptr<FEDummyResponse> FEDummy(const ocelar::PFEDummy& parameters) override {
-    return Llamar<FEDummyResponse>("FEDummy", parameters);
-  }
-  std::unique_ptr<FECompUltimoAutorizadoResponse> FECompUltimoAutorizado(
-      const ocelar::PFECompUltimoAutorizado& parameters) override {
-    return Llamar<FECompUltimoAutorizadoResponse>("FECompUltimoAutorizado", parameters);
-  }
-  std::unique_ptr<FECompConsultarResponse> FECompConsultar(
-      const ocelar::FECompConsultar& parameters) override {
-    return Llamar<FECompConsultarResponse>("FECompConsultar", parameters);
-  }
-  std::unique_ptr<FECAEARegInformativoResponse> FECAEARegInformativo(
-      const ocelar::FECAEARegInformativo& parameters) override {
-    return Llamar<FECAEARegInformativoResponse>("FECAEARegInformativo", parameters);
-  }
-  std::unique_ptr<FECAEASolicitarResponse> FECAEASolicitar(
-      const ocelar::FECAEASolicitar& parameters) override {
-    return Llamar<FECAEASolicitarResponse>("FECAEASolicitar", parameters);
-  }
-  std::unique_ptr<FECAEASinMovimientoConsultarResponse> FECAEASinMovimientoConsultar(
-      const ocelar::FECAEASinMovimientoConsultar& parameters) override {
-    return Llamar<FECAEASinMovimientoConsultarResponse>("FECAEASinMovimientoConsultar", parameters);
-  }
-  std::unique_ptr<FECAEASinMovimientoInformarResponse> FECAEASinMovimientoInformar(
-      const ocelar::FECAEASinMovimientoInformar& parameters) override {
-    return Llamar<FECAEASinMovimientoInformarResponse>("FECAEASinMovimientoInformar", parameters);
-  }
-  std::unique_ptr<FECAEAConsultarResponse> FECAEAConsultar(
-      const ocelar::FECAEAConsultar& parameters) override {
-    return Llamar<FECAEAConsultarResponse>("FECAEAConsultar", parameters);
-  }
-  std::unique_ptr<FEParamGetCotizacionResponse> FEParamGetCotizacion(
-      const ocelar::FEParamGetCotizacion& parameters) override {
-    return Llamar<FEParamGetCotizacionResponse>("FEParamGetCotizacion", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposTributosResponse> FEParamGetTiposTributos(
-      const ocelar::FEParamGetTiposTributos& parameters) override {
-    return Llamar<FEParamGetTiposTributosResponse>("FEParamGetTiposTributos", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposMonedasResponse> FEParamGetTiposMonedas(
-      const ocelar::FEParamGetTiposMonedas& parameters) override {
-    return Llamar<FEParamGetTiposMonedasResponse>("FEParamGetTiposMonedas", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposIvaResponse> FEParamGetTiposIva(
-      const ocelar::FEParamGetTiposIva& parameters) override {
-    return Llamar<FEParamGetTiposIvaResponse>("FEParamGetTiposIva", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposOpcionalResponse> FEParamGetTiposOpcional(
-      const ocelar::FEParamGetTiposOpcional& parameters) override {
-    return Llamar<FEParamGetTiposOpcionalResponse>("FEParamGetTiposOpcional", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposConceptoResponse> FEParamGetTiposConcepto(
-      const ocelar::FEParamGetTiposConcepto& parameters) override {
-    return Llamar<FEParamGetTiposConceptoResponse>("FEParamGetTiposConcepto", parameters);
-  }
-  std::unique_ptr<FEParamGetPtosVentaResponse> FEParamGetPtosVenta(
-      const ocelar::FEParamGetPtosVenta& parameters) override {
-    return Llamar<FEParamGetPtosVentaResponse>("FEParamGetPtosVenta", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposCbteResponse> FEParamGetTiposCbte(
-      const ocelar::FEParamGetTiposCbte& parameters) override {
-    return Llamar<FEParamGetTiposCbteResponse>("FEParamGetTiposCbte", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposDocResponse> FEParamGetTiposDoc(
-      const ocelar::FEParamGetTiposDoc& parameters) override {
-    return Llamar<FEParamGetTiposDocResponse>("FEParamGetTiposDoc", parameters);
-  }
-  std::unique_ptr<FEParamGetCondicionIvaReceptorResponse> FEParamGetCondicionIvaReceptor(
-      const ocelar::FEParamGetCondicionIvaReceptor& parameters) override {
-    return Llamar<FEParamGetCondicionIvaReceptorResponse>("FEParamGetCondicionIvaReceptor", parameters);
-  }
-  std::unique_ptr<FEParamGetTiposPaisesResponse> FEParamGetTiposPaises(
-      const ocelar::FEParamGetTiposPaises& parameters) override {
-    return Llamar<FEParamGetTiposPaisesResponse>("FEParamGetTiposPaises", parameters);
-  }
-  std::unique_ptr<FEParamGetActividadesResponse> FEParamGetActividades(
-      const ocelar::FEParamGetActividades& parameters) override {
-    return Llamar<FEParamGetActividadesResponse>("FEParamGetActividades", parameters);
-  }
+  OCELAR_WSFEV1_OPERACIONES(OCELAR_LLAMADA)
+#undef OCELAR_LLAMADA
 
   THTTPRIO& Proxy() const noexcept override { return proxy_; }
 
@@ -144,12 +65,8 @@ class Servicefev1Soap final : public Iwsfev1Soap {
 }  // namespace
 
 Reenvio ReenvioDe(std::string_view operacion) {
-  // What authorises, reports or requests something at AFIP must reach it once: a second copy of a batch whose
-  // first copy was authorised would come back rejected, and its CAE would be lost to the caller.
-  static constexpr std::string_view kCambianAlgo[] = {"FECAESolicitar", "FECAEARegInformativo", "FECAEASolicitar",
-                                                      "FECAEASinMovimientoInformar"};
-  for (const std::string_view op : kCambianAlgo) {
-    if (op == operacion) return Reenvio::Prohibido;
+  for (const OperacionWsfev1& op : kOperacionesWsfev1) {
+    if (op.nombre == operacion) return op.reenvio;
   }
   return Reenvio::Permitido;
 }

@@ -22,13 +22,7 @@ const ClassDescriptor& FECAEDetRequest::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfFECAEDetRequest::ClassInfo() {
-  using C = ArrayOfFECAEDetRequest;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEDetRequest", {
-      Optional<&C::FFECAEDetRequest, &C::FFECAEDetRequest_Specified>("FECAEDetRequest"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(FECAEDetRequest)
 
 const ClassDescriptor& FECAERequest::ClassInfo() {
   using C = FECAERequest;
@@ -54,13 +48,7 @@ const ClassDescriptor& FECAEDetResponse::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfFECAEDetResponse::ClassInfo() {
-  using C = ArrayOfFECAEDetResponse;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEDetResponse", {
-      Optional<&C::FFECAEDetResponse, &C::FFECAEDetResponse_Specified>("FECAEDetResponse"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(FECAEDetResponse)
 
 const ClassDescriptor& FECAEResponse::ClassInfo() {
   using C = FECAEResponse;

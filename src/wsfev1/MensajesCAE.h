@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/soap/ArrayWrapper.h"
 #include "wsfev1/MensajesComprobante.h"
 
 namespace ocelar {
@@ -24,39 +25,8 @@ class FECAEDetRequest : public FEDetRequest {
   const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
 };
 
-using Array_Of_FECAEDetRequest = std::vector<std::unique_ptr<FECAEDetRequest>>;
-
-// The vouchers of a CAE batch. Its FECAEDetRequest items are written inline, one element each.
-class ArrayOfFECAEDetRequest : public TRemotable {
- public:
-  ArrayOfFECAEDetRequest() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_FECAEDetRequest FFECAEDetRequest;
-  bool FFECAEDetRequest_Specified = false;
-
-  const Array_Of_FECAEDetRequest& FECAEDetRequest() const noexcept { return FFECAEDetRequest; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetFECAEDetRequest(Array_Of_FECAEDetRequest v) {
-    FFECAEDetRequest = std::move(v);
-    FFECAEDetRequest_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FFECAEDetRequest); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FFECAEDetRequest, n); }
-  std::int32_t GetFECAEDetRequestArrayLength() const noexcept { return Len(); }
-  void SetFECAEDetRequestArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::FECAEDetRequest* GetFECAEDetRequestArray(std::int32_t index) const noexcept {
-    return array_items::Get(FFECAEDetRequest, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetFECAEDetRequestArray(std::int32_t index, std::unique_ptr<ocelar::FECAEDetRequest> item) {
-    array_items::Set(FFECAEDetRequest, index, std::move(item), "ArrayOfFECAEDetRequest");
-    FFECAEDetRequest_Specified = true;
-  }
-};
+// The vouchers of a CAE batch.
+OCELAR_ARRAY_WRAPPER(FECAEDetRequest);
 
 // A CAE batch: header and vouchers.
 class FECAERequest : public TRemotable {
@@ -111,39 +81,8 @@ class FECAEDetResponse : public FEDetResponse {
   }
 };
 
-using Array_Of_FECAEDetResponse = std::vector<std::unique_ptr<FECAEDetResponse>>;
-
-// The vouchers of a CAE batch response. Its FECAEDetResponse items are written inline, one element each.
-class ArrayOfFECAEDetResponse : public TRemotable {
- public:
-  ArrayOfFECAEDetResponse() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_FECAEDetResponse FFECAEDetResponse;
-  bool FFECAEDetResponse_Specified = false;
-
-  const Array_Of_FECAEDetResponse& FECAEDetResponse() const noexcept { return FFECAEDetResponse; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetFECAEDetResponse(Array_Of_FECAEDetResponse v) {
-    FFECAEDetResponse = std::move(v);
-    FFECAEDetResponse_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FFECAEDetResponse); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FFECAEDetResponse, n); }
-  std::int32_t GetFECAEDetResponseArrayLength() const noexcept { return Len(); }
-  void SetFECAEDetResponseArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::FECAEDetResponse* GetFECAEDetResponseArray(std::int32_t index) const noexcept {
-    return array_items::Get(FFECAEDetResponse, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetFECAEDetResponseArray(std::int32_t index, std::unique_ptr<ocelar::FECAEDetResponse> item) {
-    array_items::Set(FFECAEDetResponse, index, std::move(item), "ArrayOfFECAEDetResponse");
-    FFECAEDetResponse_Specified = true;
-  }
-};
+// The vouchers of a CAE batch response.
+OCELAR_ARRAY_WRAPPER(FECAEDetResponse);
 
 // Result of a CAE batch; Events comes before Errors here.
 class FECAEResponse : public TRemotable {

@@ -25,13 +25,7 @@ const ClassDescriptor& FECAEADetRequest::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfFECAEADetRequest::ClassInfo() {
-  using C = ArrayOfFECAEADetRequest;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEADetRequest", {
-      Optional<&C::FFECAEADetRequest, &C::FFECAEADetRequest_Specified>("FECAEADetRequest"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(FECAEADetRequest)
 
 const ClassDescriptor& FECAEARequest::ClassInfo() {
   using C = FECAEARequest;
@@ -56,13 +50,7 @@ const ClassDescriptor& FECAEADetResponse::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfFECAEADetResponse::ClassInfo() {
-  using C = ArrayOfFECAEADetResponse;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEADetResponse", {
-      Optional<&C::FFECAEADetResponse, &C::FFECAEADetResponse_Specified>("FECAEADetResponse"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(FECAEADetResponse)
 
 const ClassDescriptor& FECAEAResponse::ClassInfo() {
   using C = FECAEAResponse;
@@ -110,13 +98,7 @@ const ClassDescriptor& FECAEASinMov::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfFECAEASinMov::ClassInfo() {
-  using C = ArrayOfFECAEASinMov;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfFECAEASinMov", {
-      Optional<&C::FFECAEASinMov, &C::FFECAEASinMov_Specified>("FECAEASinMov"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(FECAEASinMov)
 
 const ClassDescriptor& FECAEASinMovResponse::ClassInfo() {
   using C = FECAEASinMovResponse;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/soap/ArrayWrapper.h"
 #include "wsfev1/MensajesComprobante.h"
 
 namespace ocelar {
@@ -42,39 +43,8 @@ class FECAEADetRequest : public FEDetRequest {
   }
 };
 
-using Array_Of_FECAEADetRequest = std::vector<std::unique_ptr<FECAEADetRequest>>;
-
-// The vouchers reported under a CAEA. Its FECAEADetRequest items are written inline, one element each.
-class ArrayOfFECAEADetRequest : public TRemotable {
- public:
-  ArrayOfFECAEADetRequest() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_FECAEADetRequest FFECAEADetRequest;
-  bool FFECAEADetRequest_Specified = false;
-
-  const Array_Of_FECAEADetRequest& FECAEADetRequest() const noexcept { return FFECAEADetRequest; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetFECAEADetRequest(Array_Of_FECAEADetRequest v) {
-    FFECAEADetRequest = std::move(v);
-    FFECAEADetRequest_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FFECAEADetRequest); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FFECAEADetRequest, n); }
-  std::int32_t GetFECAEADetRequestArrayLength() const noexcept { return Len(); }
-  void SetFECAEADetRequestArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::FECAEADetRequest* GetFECAEADetRequestArray(std::int32_t index) const noexcept {
-    return array_items::Get(FFECAEADetRequest, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetFECAEADetRequestArray(std::int32_t index, std::unique_ptr<ocelar::FECAEADetRequest> item) {
-    array_items::Set(FFECAEADetRequest, index, std::move(item), "ArrayOfFECAEADetRequest");
-    FFECAEADetRequest_Specified = true;
-  }
-};
+// The vouchers reported under a CAEA.
+OCELAR_ARRAY_WRAPPER(FECAEADetRequest);
 
 // A batch reported under a CAEA: header and vouchers.
 class FECAEARequest : public TRemotable {
@@ -122,40 +92,9 @@ class FECAEADetResponse : public FEDetResponse {
   }
 };
 
-using Array_Of_FECAEADetResponse = std::vector<std::unique_ptr<FECAEADetResponse>>;
-
 // The vouchers of the response to a CAEA report. Its FECAEADetResponse items are written inline, one element
 // each.
-class ArrayOfFECAEADetResponse : public TRemotable {
- public:
-  ArrayOfFECAEADetResponse() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_FECAEADetResponse FFECAEADetResponse;
-  bool FFECAEADetResponse_Specified = false;
-
-  const Array_Of_FECAEADetResponse& FECAEADetResponse() const noexcept { return FFECAEADetResponse; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetFECAEADetResponse(Array_Of_FECAEADetResponse v) {
-    FFECAEADetResponse = std::move(v);
-    FFECAEADetResponse_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FFECAEADetResponse); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FFECAEADetResponse, n); }
-  std::int32_t GetFECAEADetResponseArrayLength() const noexcept { return Len(); }
-  void SetFECAEADetResponseArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::FECAEADetResponse* GetFECAEADetResponseArray(std::int32_t index) const noexcept {
-    return array_items::Get(FFECAEADetResponse, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetFECAEADetResponseArray(std::int32_t index, std::unique_ptr<ocelar::FECAEADetResponse> item) {
-    array_items::Set(FFECAEADetResponse, index, std::move(item), "ArrayOfFECAEADetResponse");
-    FFECAEADetResponse_Specified = true;
-  }
-};
+OCELAR_ARRAY_WRAPPER(FECAEADetResponse);
 
 // Result of a CAEA report; Events comes before Errors here.
 class FECAEAResponse : public TRemotable {
@@ -301,39 +240,8 @@ class FECAEASinMov : public TRemotable {
   }
 };
 
-using Array_Of_FECAEASinMov = std::vector<std::unique_ptr<FECAEASinMov>>;
-
-// The points of sale reported without movement. Its FECAEASinMov items are written inline, one element each.
-class ArrayOfFECAEASinMov : public TRemotable {
- public:
-  ArrayOfFECAEASinMov() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_FECAEASinMov FFECAEASinMov;
-  bool FFECAEASinMov_Specified = false;
-
-  const Array_Of_FECAEASinMov& FECAEASinMov() const noexcept { return FFECAEASinMov; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetFECAEASinMov(Array_Of_FECAEASinMov v) {
-    FFECAEASinMov = std::move(v);
-    FFECAEASinMov_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FFECAEASinMov); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FFECAEASinMov, n); }
-  std::int32_t GetFECAEASinMovArrayLength() const noexcept { return Len(); }
-  void SetFECAEASinMovArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::FECAEASinMov* GetFECAEASinMovArray(std::int32_t index) const noexcept {
-    return array_items::Get(FFECAEASinMov, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetFECAEASinMovArray(std::int32_t index, std::unique_ptr<ocelar::FECAEASinMov> item) {
-    array_items::Set(FFECAEASinMov, index, std::move(item), "ArrayOfFECAEASinMov");
-    FFECAEASinMov_Specified = true;
-  }
-};
+// The points of sale reported without movement.
+OCELAR_ARRAY_WRAPPER(FECAEASinMov);
 
 // Result of reporting a point of sale without movement.
 class FECAEASinMovResponse : public FECAEASinMov {

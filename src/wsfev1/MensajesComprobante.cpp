@@ -53,37 +53,13 @@ const ClassDescriptor& Opcional::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfCbteAsoc::ClassInfo() {
-  using C = ArrayOfCbteAsoc;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfCbteAsoc", {
-      Optional<&C::FCbteAsoc, &C::FCbteAsoc_Specified>("CbteAsoc"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(CbteAsoc)
 
-const ClassDescriptor& ArrayOfTributo::ClassInfo() {
-  using C = ArrayOfTributo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfTributo", {
-      Optional<&C::FTributo, &C::FTributo_Specified>("Tributo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Tributo)
 
-const ClassDescriptor& ArrayOfAlicIva::ClassInfo() {
-  using C = ArrayOfAlicIva;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfAlicIva", {
-      Optional<&C::FAlicIva, &C::FAlicIva_Specified>("AlicIva"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(AlicIva)
 
-const ClassDescriptor& ArrayOfOpcional::ClassInfo() {
-  using C = ArrayOfOpcional;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfOpcional", {
-      Optional<&C::FOpcional, &C::FOpcional_Specified>("Opcional"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Opcional)
 
 const ClassDescriptor& Comprador::ClassInfo() {
   using C = Comprador;
@@ -112,21 +88,9 @@ const ClassDescriptor& Actividad::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfComprador::ClassInfo() {
-  using C = ArrayOfComprador;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfComprador", {
-      Optional<&C::FComprador, &C::FComprador_Specified>("Comprador"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Comprador)
 
-const ClassDescriptor& ArrayOfActividad::ClassInfo() {
-  using C = ArrayOfActividad;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfActividad", {
-      Optional<&C::FActividad, &C::FActividad_Specified>("Actividad"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Actividad)
 
 const ClassDescriptor& FECabRequest::ClassInfo() {
   using C = FECabRequest;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/soap/ArrayWrapper.h"
 #include "wsfev1/MensajesComunes.h"
 
 namespace ocelar {
@@ -92,141 +93,17 @@ class Opcional : public TRemotable {
   }
 };
 
-using Array_Of_CbteAsoc = std::vector<std::unique_ptr<CbteAsoc>>;
+// The CbtesAsoc list of a voucher.
+OCELAR_ARRAY_WRAPPER(CbteAsoc);
 
-// The CbtesAsoc list of a voucher. Its CbteAsoc items are written inline, one element each.
-class ArrayOfCbteAsoc : public TRemotable {
- public:
-  ArrayOfCbteAsoc() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+// The Tributos list of a voucher.
+OCELAR_ARRAY_WRAPPER(Tributo);
 
-  Array_Of_CbteAsoc FCbteAsoc;
-  bool FCbteAsoc_Specified = false;
+// The Iva list of a voucher.
+OCELAR_ARRAY_WRAPPER(AlicIva);
 
-  const Array_Of_CbteAsoc& CbteAsoc() const noexcept { return FCbteAsoc; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetCbteAsoc(Array_Of_CbteAsoc v) {
-    FCbteAsoc = std::move(v);
-    FCbteAsoc_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FCbteAsoc); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FCbteAsoc, n); }
-  std::int32_t GetCbteAsocArrayLength() const noexcept { return Len(); }
-  void SetCbteAsocArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::CbteAsoc* GetCbteAsocArray(std::int32_t index) const noexcept {
-    return array_items::Get(FCbteAsoc, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetCbteAsocArray(std::int32_t index, std::unique_ptr<ocelar::CbteAsoc> item) {
-    array_items::Set(FCbteAsoc, index, std::move(item), "ArrayOfCbteAsoc");
-    FCbteAsoc_Specified = true;
-  }
-};
-
-using Array_Of_Tributo = std::vector<std::unique_ptr<Tributo>>;
-
-// The Tributos list of a voucher. Its Tributo items are written inline, one element each.
-class ArrayOfTributo : public TRemotable {
- public:
-  ArrayOfTributo() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_Tributo FTributo;
-  bool FTributo_Specified = false;
-
-  const Array_Of_Tributo& Tributo() const noexcept { return FTributo; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetTributo(Array_Of_Tributo v) {
-    FTributo = std::move(v);
-    FTributo_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FTributo); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FTributo, n); }
-  std::int32_t GetTributoArrayLength() const noexcept { return Len(); }
-  void SetTributoArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::Tributo* GetTributoArray(std::int32_t index) const noexcept {
-    return array_items::Get(FTributo, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetTributoArray(std::int32_t index, std::unique_ptr<ocelar::Tributo> item) {
-    array_items::Set(FTributo, index, std::move(item), "ArrayOfTributo");
-    FTributo_Specified = true;
-  }
-};
-
-using Array_Of_AlicIva = std::vector<std::unique_ptr<AlicIva>>;
-
-// The Iva list of a voucher. Its AlicIva items are written inline, one element each.
-class ArrayOfAlicIva : public TRemotable {
- public:
-  ArrayOfAlicIva() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_AlicIva FAlicIva;
-  bool FAlicIva_Specified = false;
-
-  const Array_Of_AlicIva& AlicIva() const noexcept { return FAlicIva; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetAlicIva(Array_Of_AlicIva v) {
-    FAlicIva = std::move(v);
-    FAlicIva_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FAlicIva); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FAlicIva, n); }
-  std::int32_t GetAlicIvaArrayLength() const noexcept { return Len(); }
-  void SetAlicIvaArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::AlicIva* GetAlicIvaArray(std::int32_t index) const noexcept {
-    return array_items::Get(FAlicIva, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetAlicIvaArray(std::int32_t index, std::unique_ptr<ocelar::AlicIva> item) {
-    array_items::Set(FAlicIva, index, std::move(item), "ArrayOfAlicIva");
-    FAlicIva_Specified = true;
-  }
-};
-
-using Array_Of_Opcional = std::vector<std::unique_ptr<Opcional>>;
-
-// The Opcionales list of a voucher. Its Opcional items are written inline, one element each.
-class ArrayOfOpcional : public TRemotable {
- public:
-  ArrayOfOpcional() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_Opcional FOpcional;
-  bool FOpcional_Specified = false;
-
-  const Array_Of_Opcional& Opcional() const noexcept { return FOpcional; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetOpcional(Array_Of_Opcional v) {
-    FOpcional = std::move(v);
-    FOpcional_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FOpcional); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FOpcional, n); }
-  std::int32_t GetOpcionalArrayLength() const noexcept { return Len(); }
-  void SetOpcionalArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::Opcional* GetOpcionalArray(std::int32_t index) const noexcept {
-    return array_items::Get(FOpcional, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetOpcionalArray(std::int32_t index, std::unique_ptr<ocelar::Opcional> item) {
-    array_items::Set(FOpcional, index, std::move(item), "ArrayOfOpcional");
-    FOpcional_Specified = true;
-  }
-};
+// The Opcionales list of a voucher.
+OCELAR_ARRAY_WRAPPER(Opcional);
 
 // One buyer of a voucher shared by several: document and share in percent.
 class Comprador : public TRemotable {
@@ -271,73 +148,11 @@ class Actividad : public TRemotable {
   std::int64_t Id = 0;
 };
 
-using Array_Of_Comprador = std::vector<std::unique_ptr<Comprador>>;
+// The Compradores list of a voucher.
+OCELAR_ARRAY_WRAPPER(Comprador);
 
-// The Compradores list of a voucher. Its Comprador items are written inline, one element each.
-class ArrayOfComprador : public TRemotable {
- public:
-  ArrayOfComprador() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_Comprador FComprador;
-  bool FComprador_Specified = false;
-
-  const Array_Of_Comprador& Comprador() const noexcept { return FComprador; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetComprador(Array_Of_Comprador v) {
-    FComprador = std::move(v);
-    FComprador_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FComprador); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FComprador, n); }
-  std::int32_t GetCompradorArrayLength() const noexcept { return Len(); }
-  void SetCompradorArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::Comprador* GetCompradorArray(std::int32_t index) const noexcept {
-    return array_items::Get(FComprador, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetCompradorArray(std::int32_t index, std::unique_ptr<ocelar::Comprador> item) {
-    array_items::Set(FComprador, index, std::move(item), "ArrayOfComprador");
-    FComprador_Specified = true;
-  }
-};
-
-using Array_Of_Actividad = std::vector<std::unique_ptr<Actividad>>;
-
-// The Actividades list of a voucher. Its Actividad items are written inline, one element each.
-class ArrayOfActividad : public TRemotable {
- public:
-  ArrayOfActividad() noexcept { FSerializationOptions = xoInlineArrays; }
-  static const ClassDescriptor& ClassInfo();
-  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
-
-  Array_Of_Actividad FActividad;
-  bool FActividad_Specified = false;
-
-  const Array_Of_Actividad& Actividad() const noexcept { return FActividad; }
-  // Replaces the items by those given (moved in) and sets the flag.
-  void SetActividad(Array_Of_Actividad v) {
-    FActividad = std::move(v);
-    FActividad_Specified = true;
-  }
-  std::int32_t Len() const noexcept { return array_items::Len(FActividad); }
-  // Keeps the items below n, new slots null; the flag is not touched.
-  void SetLen(std::int32_t n) { array_items::SetLen(FActividad, n); }
-  std::int32_t GetActividadArrayLength() const noexcept { return Len(); }
-  void SetActividadArrayLength(std::int32_t n) { SetLen(n); }
-  // nullptr for an empty slot or an index outside 0..Len-1.
-  ocelar::Actividad* GetActividadArray(std::int32_t index) const noexcept {
-    return array_items::Get(FActividad, index);
-  }
-  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
-  void SetActividadArray(std::int32_t index, std::unique_ptr<ocelar::Actividad> item) {
-    array_items::Set(FActividad, index, std::move(item), "ArrayOfActividad");
-    FActividad_Specified = true;
-  }
-};
+// The Actividades list of a voucher.
+OCELAR_ARRAY_WRAPPER(Actividad);
 
 // Header of a batch: number of vouchers, point of sale and voucher type.
 class FECabRequest : public TRemotable {

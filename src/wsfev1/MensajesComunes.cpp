@@ -47,29 +47,11 @@ const ClassDescriptor& Obs::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfErr::ClassInfo() {
-  using C = ArrayOfErr;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfErr", {
-      Optional<&C::FErr, &C::FErr_Specified>("Err"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Err)
 
-const ClassDescriptor& ArrayOfEvt::ClassInfo() {
-  using C = ArrayOfEvt;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfEvt", {
-      Optional<&C::FEvt, &C::FEvt_Specified>("Evt"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Evt)
 
-const ClassDescriptor& ArrayOfObs::ClassInfo() {
-  using C = ArrayOfObs;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfObs", {
-      Optional<&C::FObs, &C::FObs_Specified>("Obs"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Obs)
 
 // clang-format on
 

@@ -98,69 +98,21 @@ const ClassDescriptor& PtoVenta::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfTributoTipo::ClassInfo() {
-  using C = ArrayOfTributoTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfTributoTipo", {
-      Optional<&C::FTributoTipo, &C::FTributoTipo_Specified>("TributoTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(TributoTipo)
 
-const ClassDescriptor& ArrayOfMoneda::ClassInfo() {
-  using C = ArrayOfMoneda;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfMoneda", {
-      Optional<&C::FMoneda, &C::FMoneda_Specified>("Moneda"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(Moneda)
 
-const ClassDescriptor& ArrayOfIvaTipo::ClassInfo() {
-  using C = ArrayOfIvaTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfIvaTipo", {
-      Optional<&C::FIvaTipo, &C::FIvaTipo_Specified>("IvaTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(IvaTipo)
 
-const ClassDescriptor& ArrayOfOpcionalTipo::ClassInfo() {
-  using C = ArrayOfOpcionalTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfOpcionalTipo", {
-      Optional<&C::FOpcionalTipo, &C::FOpcionalTipo_Specified>("OpcionalTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(OpcionalTipo)
 
-const ClassDescriptor& ArrayOfConceptoTipo::ClassInfo() {
-  using C = ArrayOfConceptoTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfConceptoTipo", {
-      Optional<&C::FConceptoTipo, &C::FConceptoTipo_Specified>("ConceptoTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(ConceptoTipo)
 
-const ClassDescriptor& ArrayOfPtoVenta::ClassInfo() {
-  using C = ArrayOfPtoVenta;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfPtoVenta", {
-      Optional<&C::FPtoVenta, &C::FPtoVenta_Specified>("PtoVenta"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(PtoVenta)
 
-const ClassDescriptor& ArrayOfCbteTipo::ClassInfo() {
-  using C = ArrayOfCbteTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfCbteTipo", {
-      Optional<&C::FCbteTipo, &C::FCbteTipo_Specified>("CbteTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(CbteTipo)
 
-const ClassDescriptor& ArrayOfDocTipo::ClassInfo() {
-  using C = ArrayOfDocTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfDocTipo", {
-      Optional<&C::FDocTipo, &C::FDocTipo_Specified>("DocTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(DocTipo)
 
 const ClassDescriptor& CondicionIvaReceptor::ClassInfo() {
   using C = CondicionIvaReceptor;
@@ -172,13 +124,7 @@ const ClassDescriptor& CondicionIvaReceptor::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfCondicionIvaReceptor::ClassInfo() {
-  using C = ArrayOfCondicionIvaReceptor;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfCondicionIvaReceptor", {
-      Optional<&C::FCondicionIvaReceptor, &C::FCondicionIvaReceptor_Specified>("CondicionIvaReceptor"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(CondicionIvaReceptor)
 
 const ClassDescriptor& PaisTipo::ClassInfo() {
   using C = PaisTipo;
@@ -189,13 +135,7 @@ const ClassDescriptor& PaisTipo::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfPaisTipo::ClassInfo() {
-  using C = ArrayOfPaisTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfPaisTipo", {
-      Optional<&C::FPaisTipo, &C::FPaisTipo_Specified>("PaisTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(PaisTipo)
 
 const ClassDescriptor& ActividadesTipo::ClassInfo() {
   using C = ActividadesTipo;
@@ -207,13 +147,7 @@ const ClassDescriptor& ActividadesTipo::ClassInfo() {
   return d;
 }
 
-const ClassDescriptor& ArrayOfActividadesTipo::ClassInfo() {
-  using C = ArrayOfActividadesTipo;
-  static const ClassDescriptor d = DescribeClass<C>("ArrayOfActividadesTipo", {
-      Optional<&C::FActividadesTipo, &C::FActividadesTipo_Specified>("ActividadesTipo"),
-  });
-  return d;
-}
+OCELAR_ARRAY_WRAPPER_TABLE(ActividadesTipo)
 
 // clang-format on
 

@@ -4,36 +4,11 @@
 #include "platform/soap/RemClassRegistry.h"
 #include "platform/soap/ClassDescriptor.h"
 #include "wsfev1/Iwsfev1Soap.h"
+#include "wsfev1/OperacionesWsfev1.h"
 
 namespace ocelar {
 
 namespace {
-
-// The operations in interface order.
-constexpr const char* kOperaciones[] = {
-    "FECAESolicitar",
-    "FECompTotXRequest",
-    "FEDummy",
-    "FECompUltimoAutorizado",
-    "FECompConsultar",
-    "FECAEARegInformativo",
-    "FECAEASolicitar",
-    "FECAEASinMovimientoConsultar",
-    "FECAEASinMovimientoInformar",
-    "FECAEAConsultar",
-    "FEParamGetCotizacion",
-    "FEParamGetTiposTributos",
-    "FEParamGetTiposMonedas",
-    "FEParamGetTiposIva",
-    "FEParamGetTiposOpcional",
-    "FEParamGetTiposConcepto",
-    "FEParamGetPtosVenta",
-    "FEParamGetTiposCbte",
-    "FEParamGetTiposDoc",
-    "FEParamGetCondicionIvaReceptor",
-    "FEParamGetTiposPaises",
-    "FEParamGetActividades",
-};
 
 struct TipoRegistrado {
   const char* clase;                  // class name (or array type name)
@@ -41,9 +16,8 @@ struct TipoRegistrado {
   const ClassDescriptor& (*tabla)();  // null for an array type, which has no class of its own
 };
 
-// Every message type in registration order: each array type just before its wrapper, then the classes of the
-// message types, then each operation's request wrapper (the P... ones under the operation's name) and its
-// response wrapper.
+// Every message type but the operations' wrappers, in registration order: each array type just before its
+// wrapper, then the classes of the message types.
 // clang-format off
 constexpr TipoRegistrado kTipos[] = {
     {"Array_Of_FECAEDetRequest", "Array_Of_FECAEDetRequest", nullptr},
@@ -158,50 +132,6 @@ constexpr TipoRegistrado kTipos[] = {
     {"CondicionIvaReceptorResponse", "CondicionIvaReceptorResponse", &CondicionIvaReceptorResponse::ClassInfo},
     {"FEPaisResponse", "FEPaisResponse", &FEPaisResponse::ClassInfo},
     {"FEActividadesResponse", "FEActividadesResponse", &FEActividadesResponse::ClassInfo},
-    {"PFECAESolicitar", "FECAESolicitar", &PFECAESolicitar::ClassInfo},
-    {"FECAESolicitarResponse", "FECAESolicitarResponse", &FECAESolicitarResponse::ClassInfo},
-    {"PFECompTotXRequest", "FECompTotXRequest", &PFECompTotXRequest::ClassInfo},
-    {"FECompTotXRequestResponse", "FECompTotXRequestResponse", &FECompTotXRequestResponse::ClassInfo},
-    {"PFEDummy", "FEDummy", &PFEDummy::ClassInfo},
-    {"FEDummyResponse", "FEDummyResponse", &FEDummyResponse::ClassInfo},
-    {"PFECompUltimoAutorizado", "FECompUltimoAutorizado", &PFECompUltimoAutorizado::ClassInfo},
-    {"FECompUltimoAutorizadoResponse", "FECompUltimoAutorizadoResponse", &FECompUltimoAutorizadoResponse::ClassInfo},
-    {"FECompConsultar", "FECompConsultar", &FECompConsultar::ClassInfo},
-    {"FECompConsultarResponse", "FECompConsultarResponse", &FECompConsultarResponse::ClassInfo},
-    {"FECAEARegInformativo", "FECAEARegInformativo", &FECAEARegInformativo::ClassInfo},
-    {"FECAEARegInformativoResponse", "FECAEARegInformativoResponse", &FECAEARegInformativoResponse::ClassInfo},
-    {"FECAEASolicitar", "FECAEASolicitar", &FECAEASolicitar::ClassInfo},
-    {"FECAEASolicitarResponse", "FECAEASolicitarResponse", &FECAEASolicitarResponse::ClassInfo},
-    {"FECAEASinMovimientoConsultar", "FECAEASinMovimientoConsultar", &FECAEASinMovimientoConsultar::ClassInfo},
-    {"FECAEASinMovimientoConsultarResponse", "FECAEASinMovimientoConsultarResponse", &FECAEASinMovimientoConsultarResponse::ClassInfo},
-    {"FECAEASinMovimientoInformar", "FECAEASinMovimientoInformar", &FECAEASinMovimientoInformar::ClassInfo},
-    {"FECAEASinMovimientoInformarResponse", "FECAEASinMovimientoInformarResponse", &FECAEASinMovimientoInformarResponse::ClassInfo},
-    {"FECAEAConsultar", "FECAEAConsultar", &FECAEAConsultar::ClassInfo},
-    {"FECAEAConsultarResponse", "FECAEAConsultarResponse", &FECAEAConsultarResponse::ClassInfo},
-    {"FEParamGetCotizacion", "FEParamGetCotizacion", &FEParamGetCotizacion::ClassInfo},
-    {"FEParamGetCotizacionResponse", "FEParamGetCotizacionResponse", &FEParamGetCotizacionResponse::ClassInfo},
-    {"FEParamGetTiposTributos", "FEParamGetTiposTributos", &FEParamGetTiposTributos::ClassInfo},
-    {"FEParamGetTiposTributosResponse", "FEParamGetTiposTributosResponse", &FEParamGetTiposTributosResponse::ClassInfo},
-    {"FEParamGetTiposMonedas", "FEParamGetTiposMonedas", &FEParamGetTiposMonedas::ClassInfo},
-    {"FEParamGetTiposMonedasResponse", "FEParamGetTiposMonedasResponse", &FEParamGetTiposMonedasResponse::ClassInfo},
-    {"FEParamGetTiposIva", "FEParamGetTiposIva", &FEParamGetTiposIva::ClassInfo},
-    {"FEParamGetTiposIvaResponse", "FEParamGetTiposIvaResponse", &FEParamGetTiposIvaResponse::ClassInfo},
-    {"FEParamGetTiposOpcional", "FEParamGetTiposOpcional", &FEParamGetTiposOpcional::ClassInfo},
-    {"FEParamGetTiposOpcionalResponse", "FEParamGetTiposOpcionalResponse", &FEParamGetTiposOpcionalResponse::ClassInfo},
-    {"FEParamGetTiposConcepto", "FEParamGetTiposConcepto", &FEParamGetTiposConcepto::ClassInfo},
-    {"FEParamGetTiposConceptoResponse", "FEParamGetTiposConceptoResponse", &FEParamGetTiposConceptoResponse::ClassInfo},
-    {"FEParamGetPtosVenta", "FEParamGetPtosVenta", &FEParamGetPtosVenta::ClassInfo},
-    {"FEParamGetPtosVentaResponse", "FEParamGetPtosVentaResponse", &FEParamGetPtosVentaResponse::ClassInfo},
-    {"FEParamGetTiposCbte", "FEParamGetTiposCbte", &FEParamGetTiposCbte::ClassInfo},
-    {"FEParamGetTiposCbteResponse", "FEParamGetTiposCbteResponse", &FEParamGetTiposCbteResponse::ClassInfo},
-    {"FEParamGetTiposDoc", "FEParamGetTiposDoc", &FEParamGetTiposDoc::ClassInfo},
-    {"FEParamGetTiposDocResponse", "FEParamGetTiposDocResponse", &FEParamGetTiposDocResponse::ClassInfo},
-    {"FEParamGetCondicionIvaReceptor", "FEParamGetCondicionIvaReceptor", &FEParamGetCondicionIvaReceptor::ClassInfo},
-    {"FEParamGetCondicionIvaReceptorResponse", "FEParamGetCondicionIvaReceptorResponse", &FEParamGetCondicionIvaReceptorResponse::ClassInfo},
-    {"FEParamGetTiposPaises", "FEParamGetTiposPaises", &FEParamGetTiposPaises::ClassInfo},
-    {"FEParamGetTiposPaisesResponse", "FEParamGetTiposPaisesResponse", &FEParamGetTiposPaisesResponse::ClassInfo},
-    {"FEParamGetActividades", "FEParamGetActividades", &FEParamGetActividades::ClassInfo},
-    {"FEParamGetActividadesResponse", "FEParamGetActividadesResponse", &FEParamGetActividadesResponse::ClassInfo},
 };
 // clang-format on
 
@@ -216,13 +146,20 @@ void RegistrarServicefev1() {
   interfaces.RegisterDefaultSOAPAction(kIwsfev1Soap, std::string(kNamespaceWSFEv1) + "%operationName%");
   interfaces.RegisterInvokeOptions(kIwsfev1Soap, ioDocument);
   interfaces.RegisterInvokeOptions(kIwsfev1Soap, ioLiteral);
-  for (const char* operacion : kOperaciones) {
-    interfaces.RegisterExternalParamName(kIwsfev1Soap, operacion, "parameters1", "parameters");
+  for (const OperacionWsfev1& op : kOperacionesWsfev1) {
+    interfaces.RegisterExternalParamName(kIwsfev1Soap, op.nombre, "parameters1", "parameters");
   }
 
   RemClassRegistry& tipos = RemClassRegistry::Instance();
   for (const TipoRegistrado& t : kTipos) {
     tipos.RegisterXSClass(t.clase, kNamespaceWSFEv1, t.tipoXml, t.tabla == nullptr ? nullptr : &t.tabla());
+  }
+  // Each operation's request wrapper under the operation's name (the P... classes), then its response wrapper.
+  for (const OperacionWsfev1& op : kOperacionesWsfev1) {
+    const ClassDescriptor& peticion = op.peticion();
+    const ClassDescriptor& respuesta = op.respuesta();
+    tipos.RegisterXSClass(peticion.ClassName(), kNamespaceWSFEv1, op.nombre, &peticion);
+    tipos.RegisterXSClass(respuesta.ClassName(), kNamespaceWSFEv1, respuesta.ClassName(), &respuesta);
   }
   registrado = true;
 }

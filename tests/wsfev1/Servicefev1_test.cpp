@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/soap/THTTPRIO.h"
 #include "support/TempDir.h"
 #include "wsfev1/Muestras.h"
+#include "wsfev1/OperacionesWsfev1.h"
 
 namespace ocelar {
 namespace {
@@ -213,6 +215,13 @@ const std::vector<PeticionDeOperacion>& Peticiones() {
       {"FEParamGetActividades", [] { return ConAuth<FEParamGetActividades>(); }, true},
   };
   return peticiones;
+}
+
+TEST_F(Servicefev1, EveryOperationHasARequestSampleCheckedAgainstTheSchema) {
+  std::set<std::string> conMuestra;
+  for (const PeticionDeOperacion& p : Peticiones()) conMuestra.insert(p.operacion);
+  for (const OperacionWsfev1& op : kOperacionesWsfev1) EXPECT_EQ(conMuestra.count(op.nombre), 1u) << op.nombre;
+  EXPECT_EQ(conMuestra.size(), std::size(kOperacionesWsfev1));
 }
 
 // Validates the element (saved as a document of its own) against a schema of tests/data/afip with xmllint.
