@@ -3,6 +3,7 @@
 #include <clocale>
 #include <utility>
 
+#include "app/VerificacionCarpeta.h"
 #include "platform/Runtime.h"
 
 #include "wsaa/LoginCms1.h"
@@ -23,6 +24,7 @@ void IniciarAplicacion(const std::string& rutaAplicacion) {
   RegistrarLoginCms1();
   RegistrarServicefev1();
   SetRutaAplicacion(rutaAplicacion.empty() ? ExecutableFolder() : rutaAplicacion);
+  VerificarCarpetaPrograma(RutaAplicacion());
   // Assigned, not replaced: references taken by an earlier start-up stay valid.
   ArchivoIniDelProceso() = IniFile(RutaAplicacion() + kArchivoIni);
   std::setlocale(LC_NUMERIC, "C");

@@ -29,7 +29,8 @@ inline constexpr std::array<TipoCmp, 9> TiposComprobante{{
 inline constexpr const char* kArchivoIni = "Ocelar.ini";
 
 // Start-up before any window: registers the service bindings (WSAA, then WSFEv1), sets RutaAplicacion to
-// rutaAplicacion (the executable's folder by default), opens ArchivoIni on RutaAplicacion + "Ocelar.ini"
+// rutaAplicacion (the executable's folder by default), refuses it with ErrorConfiguracion when others can
+// change it or its Ocelar.ini (VerificarCarpetaPrograma), opens ArchivoIni on RutaAplicacion + "Ocelar.ini"
 // (neither creating nor reading it), makes "." the decimal separator of the process (C numeric locale) and
 // takes the service settings of the section "Servicios" from the file.
 void IniciarAplicacion(const std::string& rutaAplicacion);

@@ -9,7 +9,8 @@
 namespace ocelar {
 
 struct HttpOptions {
-  std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
+  std::string caFile;               // PEM bundle of the only trust anchors; empty: the system's store
+  std::string carpetaSistema;       // the system's store as a hashed folder; empty: libcurl's built-in one
   long timeoutSeconds = 60;         // bound of each call, connection included
   bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;

@@ -20,13 +20,13 @@ struct ConfiguracionServicios {
   std::string WSAAProd = "wsaa.afip.gov.ar";
   std::string WSWHomo = "wswhomo.afip.gov.ar";
   std::string WSWProd = "servicios1.afip.gov.ar";
-  std::string CA;        // PEM bundle of trust anchors; empty: the system's store
+  std::string CA;        // PEM bundle of the only trust anchors; empty: the system's store
   std::string OpenSSL;   // signing tool; empty: "openssl" in RutaAplicacion when present, else PATH
   int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
   bool TLSSeguridadBaja = false;  // lowers OpenSSL's security level to 1 for the services' hosts
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60.
+  // positive whole number gives 60. A CA given by a bare name is taken from the settings file's folder.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
+#include "platform/Permisos.h"
 #include "platform/Process.h"
 #include "platform/Runtime.h"
 #include "platform/TempFile.h"
@@ -19,6 +20,10 @@ namespace ocelar {
 namespace {
 
 constexpr std::string_view MarcaBase64 = "Content-Transfer-Encoding: base64";
+// The signed request is a few kilobytes; an output past this is not one, and is not read into memory.
+constexpr std::size_t kSalidaMaxima = 1u << 20;
+// What the tool prints is kept to this many bytes.
+constexpr std::size_t kMensajesMaximos = 16u * 1024u;
 
 // Uniform in 0..2147483646 from one generator for the whole process, seeded at its first use.
 std::int32_t NuevoUniqueId() {
@@ -40,12 +45,16 @@ std::int32_t NuevoUniqueId() {
 }
 
 // The tool: the OpenSSL setting, else "openssl" in the program's folder when it is there, else the one on PATH.
+// The one in the program's folder runs only when VerificarProgramaPropio accepts it: it reads the private key.
 std::string ProgramaOpenSSL() {
   if (!Servicios().OpenSSL.empty()) return Servicios().OpenSSL;
   if (!RutaAplicacion().empty()) {
     const std::string junto = RutaAplicacion() + "openssl";
     struct stat st{};
-    if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return junto;
+    if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      VerificarProgramaPropio(junto);
+      return junto;
+    }
   }
   return "openssl";
 }
@@ -56,8 +65,13 @@ std::string ComoArgumento(const std::string& ruta) { return (!ruta.empty() && ru
 std::string LeeArchivo(const std::string& ruta) {
   std::ifstream in(ruta, std::ios::binary);
   if (!in) throw Error("No se pudo leer la salida de openssl " + ruta);
-  std::string texto{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string texto(kSalidaMaxima + 1, '\0');
+  in.read(texto.data(), static_cast<std::streamsize>(texto.size()));
   if (in.bad()) throw Error("No se pudo leer la salida de openssl " + ruta);
+  texto.resize(static_cast<std::size_t>(in.gcount()));
+  if (texto.size() > kSalidaMaxima) {
+    throw Error("La salida de openssl " + ruta + " supera el límite de " + std::to_string(kSalidaMaxima) + " bytes");
+  }
   return texto;
 }
 
@@ -150,6 +164,8 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
   argumentos.insert(argumentos.begin(), ProgramaOpenSSL());
 
   ProcessOptions opciones;
+  opciones.captureOutput = true;
+  opciones.maxOutputBytes = kMensajesMaximos;
   opciones.timeout = std::chrono::seconds(Servicios().Timeout > 0 ? Servicios().Timeout : 60);
   ProcessResult resultado;
   try {
@@ -162,6 +178,7 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
     ShowMessage("Error " + std::to_string(resultado.spawnError));
     return {};
   }
+  FSalidaHerramienta = Recorta(resultado.output);
   return ExtraeBase64(LeeArchivo(FACms));
 }
 

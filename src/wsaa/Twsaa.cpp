@@ -9,6 +9,7 @@
 #include "wsaa/LoginCms1.h"
 #include "wsaa/TOpenSSL.h"
 #include "wsaa/TRespTicketAcceso.h"
+#include "wsaa/VerificacionCertificado.h"
 
 namespace ocelar {
 namespace {
@@ -33,6 +34,7 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
   FClavePrivada = ClavePrivada;
   FURL = URL.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : URL;
   auto proxy = std::make_unique<THTTPRIO>();
+  FSalidaFirma.clear();
   try {
     const std::string cms = FirmaTicket();
     const std::unique_ptr<LoginCMS> service = GetLoginCMS(false, FURL, proxy.get());
@@ -55,12 +57,18 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
     FErrorCode = -1;
     FErrorDesc = e.what();
   }
+  // What the tool said when it signed nothing goes with the service's answer to the empty text.
+  if (!FSalidaFirma.empty()) FErrorDesc += "\nopenssl: " + FSalidaFirma;
   return 0;
 }
 
 std::string Twsaa::FirmaTicket() {
+  // Nothing reaches the tool, nor WSAA, when the files cannot sign at all.
+  VerificarCertificadoYClave(FCertificado, FClavePrivada);
   const auto openssl = std::make_unique<TOpenSSL>();
-  return openssl->Execute(FCertificado, FClavePrivada, FServicio);
+  std::string cms = openssl->Execute(FCertificado, FClavePrivada, FServicio);
+  if (cms.empty()) FSalidaFirma = openssl->SalidaHerramienta();
+  return cms;
 }
 
 }  // namespace ocelar

@@ -126,7 +126,7 @@ TEST(TicketsConsulta, AnAuthenticationErrorOfAFreshTicketIsShownAndAKeptOneSurvi
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
   IniSimulador ini;
-  ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+  ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
   p.EscribirIni(ini);
 
   // The ticket was just issued: WSAA would refuse another, so the error is the one to show.

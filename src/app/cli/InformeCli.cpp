@@ -8,8 +8,13 @@ namespace ocelar {
 namespace {
 
 volatile std::sig_atomic_t gCancelado = 0;
+// What SIGINT did before: the second Ctrl+C finds it (the program's own ending, which cleans up).
+struct sigaction gAnterior {};
 
-extern "C" void AlInterrumpir(int) { gCancelado = 1; }
+extern "C" void AlInterrumpir(int) {
+  gCancelado = 1;
+  ::sigaction(SIGINT, &gAnterior, nullptr);
+}
 
 }  // namespace
 
@@ -18,11 +23,11 @@ InformeCli::InformeCli(SalidaTerminal& terminal) : terminal_(terminal) {
   ::sigaction(SIGINT, nullptr, &anterior_);
   // A program started with SIGINT ignored (in the background of a script, under nohup) keeps it so.
   if (anterior_.sa_handler == SIG_IGN) return;
+  gAnterior = anterior_;
   struct sigaction accion {};
   accion.sa_handler = AlInterrumpir;
   sigemptyset(&accion.sa_mask);
-  // SA_RESETHAND: the second Ctrl+C finds the default action.
-  accion.sa_flags = static_cast<int>(static_cast<unsigned>(SA_RESTART) | static_cast<unsigned>(SA_RESETHAND));
+  accion.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &accion, nullptr);
 }
 

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/DatosLogin.h"
+#include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
 #include "app/gui/ModeloFacturas.h"
@@ -209,6 +211,8 @@ void TForm2::ConectarEventos() {
   connect(cxButton1, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
   connect(btnCancelar, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+  connect(edCUIT, &QLineEdit::editingFinished, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -257,6 +261,21 @@ void TForm2::cxTabSheet2Hide() { GuardarConfiguracion(); }
 void TForm2::edCertificadoPropertiesButtonClick() { ElegirArchivo(edCertificado); }
 
 void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave); }
+
+void TForm2::edCUITExit() {
+  const QString texto = edCUIT->text();
+  // The message box takes the focus from the field, which would report the same text once more.
+  if (texto == cuitVerificado_) return;
+  cuitVerificado_ = texto;
+  std::string cuit = texto.toStdString();
+  std::erase(cuit, '-');
+  if (Recortar(cuit).empty()) return;
+  try {
+    ConvertirCuit(cuit);
+  } catch (const ErrorConfiguracion& e) {
+    dialogos_.Mensaje(this, QString::fromStdString(e.what()));
+  }
+}
 
 void TForm2::ElegirArchivo(QLineEdit* edit) {
   if (const std::optional<QString> elegido = dialogos_.AbrirArchivo(this)) edit->setText(*elegido);

@@ -56,6 +56,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message box
+  // giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  void edCUITExit();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
@@ -75,6 +78,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   Dialogos& dialogos_;
   std::string FRutaAplicacion;
+  QString cuitVerificado_;
 
   QTabWidget* cxPageControl1 = nullptr;
   QWidget* cxTabSheet1 = nullptr;
