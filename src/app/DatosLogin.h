@@ -16,8 +16,8 @@ std::string_view Recortar(std::string_view texto);
 bool FaltanDatosLogin(const TLoginInfo& login);
 
 // The CUIT setting (hyphens already gone) read as a decimal number with "." and truncated toward zero to 64
-// bits. Text that is not a number, or one outside the 64-bit range, raises ErrorConfiguracion naming it; so does
-// a number that is not a CUIT (eleven digits, the last one the check digit of the others).
+// bits. Text that is not a number, or one outside the 64-bit range, raises ErrorConfiguracion naming it; so
+// does a number that is not a CUIT (eleven digits, the last one the check digit of the others).
 std::int64_t ConvertirCuit(const std::string& cuit);
 
 }  // namespace ocelar

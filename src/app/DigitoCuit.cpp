@@ -36,8 +36,8 @@ void VerificarDigitoCuit(std::int64_t cuit, const std::string& texto) {
                              " no es válido: sus diez primeros dígitos no admiten dígito verificador");
   }
   if (cuit % 10 != *esperado) {
-    throw ErrorConfiguracion("El dígito verificador del CUIT configurado " + texto + " no es válido: debería ser " +
-                             std::to_string(*esperado));
+    throw ErrorConfiguracion("El dígito verificador del CUIT configurado " + texto +
+                             " no es válido: debería ser " + std::to_string(*esperado));
   }
 }
 

@@ -12,13 +12,14 @@ void VerificarCarpetaPrograma(const std::string& carpeta) {
     throw ErrorConfiguracion("Otros usuarios pueden modificar la carpeta del programa " + carpeta + " (" +
                              ajenaCarpeta +
                              "), que guarda la configuración y el programa de firma. Quite ese permiso con "
-                             "«chmod go-w " + carpeta + "».");
+                             "«chmod go-w " +
+                             carpeta + "».");
   }
   const std::string ini = carpeta + kArchivoIni;
   const std::string ajenaIni = EscrituraAjena(ini);
   if (!ajenaIni.empty()) {
-    throw ErrorConfiguracion("Otros usuarios pueden modificar el archivo de configuración " + ini + " (" + ajenaIni +
-                             "). Quite ese permiso con «chmod go-w " + ini + "».");
+    throw ErrorConfiguracion("Otros usuarios pueden modificar el archivo de configuración " + ini + " (" +
+                             ajenaIni + "). Quite ese permiso con «chmod go-w " + ini + "».");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The program folder holds what Ocelar trusts by its place (the settings file, bare certificate and key names,
-// the signing tool beside the program), so a folder or settings file that others can change is not used.
+// The program folder holds what Ocelar trusts by its place (the settings file, bare certificate and key
+// names, the signing tool beside the program), so a folder or settings file that others can change is not
+// used.
 #include <string>
 
 namespace ocelar {

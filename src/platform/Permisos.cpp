@@ -20,13 +20,15 @@ bool GrupoConOtros(gid_t gid, uid_t dueno) {
   std::vector<char> buffer(16384);
   passwd pw{};
   passwd* usuario = nullptr;
-  if (::getpwuid_r(dueno, &pw, buffer.data(), buffer.size(), &usuario) != 0 || usuario == nullptr) return true;
+  if (::getpwuid_r(dueno, &pw, buffer.data(), buffer.size(), &usuario) != 0 || usuario == nullptr)
+    return true;
   if (usuario->pw_gid != gid) return true;
   const std::string nombre = usuario->pw_name;
   std::vector<char> bufferGrupo(65536);
   group gr{};
   group* grupo = nullptr;
-  if (::getgrgid_r(gid, &gr, bufferGrupo.data(), bufferGrupo.size(), &grupo) != 0 || grupo == nullptr) return true;
+  if (::getgrgid_r(gid, &gr, bufferGrupo.data(), bufferGrupo.size(), &grupo) != 0 || grupo == nullptr)
+    return true;
   for (char** miembro = grupo->gr_mem; miembro != nullptr && *miembro != nullptr; ++miembro) {
     if (nombre != *miembro) return true;
   }
@@ -54,13 +56,13 @@ bool EscribiblePorOtros(const struct stat& st) {
 }
 
 std::string EscrituraAjena(const std::string& ruta) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(ruta.c_str(), &st) != 0) return {};
   return EscribiblePorOtros(st) ? Permisos(st.st_mode) : std::string();
 }
 
 void VerificarProgramaPropio(const std::string& ruta) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(ruta.c_str(), &st) != 0) {
     throw Error("No se ejecuta " + ruta + ": no se pudo examinar (" + std::strerror(errno) + ")");
   }
@@ -69,13 +71,14 @@ void VerificarProgramaPropio(const std::string& ruta) {
                 "); debe ser suyo o de root");
   }
   if (EscribiblePorOtros(st)) {
-    throw Error("No se ejecuta " + ruta + ": otros usuarios pueden modificarlo (" + Permisos(st.st_mode) + ")");
+    throw Error("No se ejecuta " + ruta + ": otros usuarios pueden modificarlo (" + Permisos(st.st_mode) +
+                ")");
   }
   const std::string carpeta = CarpetaDe(ruta);
   const std::string ajena = EscrituraAjena(carpeta);
   if (!ajena.empty()) {
-    throw Error("No se ejecuta " + ruta + ": otros usuarios pueden modificar su carpeta " + carpeta + " (" + ajena +
-                ")");
+    throw Error("No se ejecuta " + ruta + ": otros usuarios pueden modificar su carpeta " + carpeta + " (" +
+                ajena + ")");
   }
 }
 

@@ -7,9 +7,9 @@
 
 namespace ocelar {
 
-// Whether users other than the owner and root can write what st describes: its write bit for others, or for its
-// group when that group may hold someone else (any group but the owner's own primary group with no other member
-// listed).
+// Whether users other than the owner and root can write what st describes: its write bit for others, or for
+// its group when that group may hold someone else (any group but the owner's own primary group with no other
+// member listed).
 bool EscribiblePorOtros(const struct stat& st);
 
 // Why users other than the owner and root can change ruta ("permisos 0777"), or "" when they cannot or when

@@ -82,9 +82,8 @@ class ChildGuard {
   bool TryReap(int& status) {
     // Seen ended without being reaped first, so that its number leaves the record while it still names it.
     siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid_) {
-      return false;
-    }
+    const int visto = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (visto != 0 || info.si_pid != pid_) return false;
     OlvidarProcesoAlTerminar(lugar_);
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }

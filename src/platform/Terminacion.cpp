@@ -107,7 +107,7 @@ void InstalarLimpiezaAlTerminar() {
 }
 
 void DesactivarVolcadosMemoria() noexcept {
-  const struct rlimit ninguno {0, 0};
+  const struct rlimit ninguno { 0, 0 };
   ::setrlimit(RLIMIT_CORE, &ninguno);
   ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }

@@ -45,7 +45,7 @@ std::int32_t NuevoUniqueId() {
 }
 
 // The tool: the OpenSSL setting, else "openssl" in the program's folder when it is there, else the one on PATH.
-// The one in the program's folder runs only when VerificarProgramaPropio accepts it: it reads the private key.
+// The one in the program's folder runs only when VerificarProgramaPropio accepts it, as it reads the key.
 std::string ProgramaOpenSSL() {
   if (!Servicios().OpenSSL.empty()) return Servicios().OpenSSL;
   if (!RutaAplicacion().empty()) {
@@ -70,7 +70,8 @@ std::string LeeArchivo(const std::string& ruta) {
   if (in.bad()) throw Error("No se pudo leer la salida de openssl " + ruta);
   texto.resize(static_cast<std::size_t>(in.gcount()));
   if (texto.size() > kSalidaMaxima) {
-    throw Error("La salida de openssl " + ruta + " supera el límite de " + std::to_string(kSalidaMaxima) + " bytes");
+    throw Error("La salida de openssl " + ruta + " supera el límite de " + std::to_string(kSalidaMaxima) +
+                " bytes");
   }
   return texto;
 }

@@ -50,7 +50,7 @@ std::string LeerArchivo(const std::string& ruta, const std::string& que) {
     int fd;
     ~Cierre() { ::close(fd); }
   } cierre{fd};
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     throw Error("El archivo " + que + " " + ruta + " no es un archivo común");
   }
@@ -98,8 +98,10 @@ void VerificarCertificadoYClave(const std::string& certificado, const std::strin
 
   bool frasePedida = false;
   const auto bioCert = Memoria(textoCert);
-  const std::unique_ptr<X509, LiberaX509> cert(PEM_read_bio_X509(bioCert.get(), nullptr, NegarFrase, &frasePedida));
-  if (!cert) throw Error("El archivo del certificado " + certificado + " no contiene un certificado X.509 (PEM)");
+  const std::unique_ptr<X509, LiberaX509> cert(
+      PEM_read_bio_X509(bioCert.get(), nullptr, NegarFrase, &frasePedida));
+  if (!cert)
+    throw Error("El archivo del certificado " + certificado + " no contiene un certificado X.509 (PEM)");
 
   frasePedida = false;
   const auto bioClave = Memoria(textoClave);
@@ -119,7 +121,8 @@ void VerificarCertificadoYClave(const std::string& certificado, const std::strin
   const ASN1_TIME* desde = X509_get0_notBefore(cert.get());
   const ASN1_TIME* hasta = X509_get0_notAfter(cert.get());
   const std::string vigencia = "válido del " + Fecha(desde) + " al " + Fecha(hasta);
-  // X509_cmp_time: -1 when the certificate's time is at or before the moment, 1 when after, 0 when unreadable.
+  // X509_cmp_time: -1 when the certificate's time is at or before the moment, 1 when after, 0 when
+  // unreadable.
   const int inicio = X509_cmp_time(desde, &momento);
   const int fin = X509_cmp_time(hasta, &momento);
   if (inicio == 0 || fin == 0) {

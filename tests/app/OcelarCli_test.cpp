@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalida{.nombre = "digitoVerificador",
                    .args = Rango("1", "3"),
                    .codigo = 2,
-                   .enErr = "El dígito verificador del CUIT configurado 20111111113 no es válido: debería ser 2",
+                   .enErr = "CUIT configurado 20111111113 no es válido: debería ser 2",
                    .filas = 0,
                    .cuit = "20-11111111-3"},
         CasoSalida{.nombre = "tipoFueraDelCatalogo",

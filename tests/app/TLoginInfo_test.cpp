@@ -116,11 +116,11 @@ TEST_F(TLoginInfoTest, StartUpSetsTheProgramFolderSettingsFileAndServices) {
 }
 
 TEST_F(TLoginInfoTest, ABareCaNameIsAFileOfTheProgramFolder) {
-  for (const auto& [escrito, esperado] : std::vector<std::pair<std::string, std::string>>{
-           {"ca.pem", dir_.Folder() + "ca.pem"},
-           {"/etc/ocelar/ca.pem", "/etc/ocelar/ca.pem"},
-           {"certs/ca.pem", "certs/ca.pem"},
-           {"", ""}}) {
+  for (const auto& [escrito, esperado] :
+       std::vector<std::pair<std::string, std::string>>{{"ca.pem", dir_.Folder() + "ca.pem"},
+                                                        {"/etc/ocelar/ca.pem", "/etc/ocelar/ca.pem"},
+                                                        {"certs/ca.pem", "certs/ca.pem"},
+                                                        {"", ""}}) {
     SCOPED_TRACE(escrito);
     Ini("[Servicios]\nCA=" + escrito + "\n");
     TLoginInfo info;
@@ -140,14 +140,21 @@ TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
     gid_t grupo = 0;  // group of the folder; 0: as made (the owner's own group)
   };
   const fs::perms dueno = fs::perms::owner_all;
-  const fs::perms lectura = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                            fs::perms::others_read;
+  const fs::perms lectura =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
   for (const Caso& c : std::vector<Caso>{
-           {"folder writable by all", dueno | fs::perms::others_all, lectura,
+           {"folder writable by all",
+            dueno | fs::perms::others_all,
+            lectura,
             {"carpeta del programa " + dir_.Folder(), "permisos 0707", "chmod go-w"}},
-           {"folder writable by a group with other members", dueno | fs::perms::group_all, lectura,
-            {"carpeta del programa", "permisos 0770"}, 54321},
-           {"settings file writable by all", dueno, lectura | fs::perms::others_write,
+           {"folder writable by a group with other members",
+            dueno | fs::perms::group_all,
+            lectura,
+            {"carpeta del programa", "permisos 0770"},
+            54321},
+           {"settings file writable by all",
+            dueno,
+            lectura | fs::perms::others_write,
             {"archivo de configuración " + dir_.Folder() + "Ocelar.ini", "permisos 0646"}},
        }) {
     SCOPED_TRACE(c.nombre);
@@ -158,13 +165,14 @@ TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
       IniciarAplicacion(dir_.Folder());
       ADD_FAILURE() << "started";
     } catch (const ErrorConfiguracion& e) {
-      for (const std::string& parte : c.enMensaje) EXPECT_NE(std::string(e.what()).find(parte), std::string::npos) << e.what();
+      for (const std::string& parte : c.enMensaje)
+        EXPECT_NE(std::string(e.what()).find(parte), std::string::npos) << e.what();
     }
   }
   ASSERT_EQ(::chown(dir_.Path().c_str(), static_cast<uid_t>(-1), ::getegid()), 0);
   fs::permissions(dir_ / "Ocelar.ini", lectura);
-  fs::permissions(dir_.Path(), dueno | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
+  fs::permissions(dir_.Path(), dueno | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
   EXPECT_NO_THROW(IniciarAplicacion(dir_.Folder())) << "readable by all, writable by the owner alone";
   // The owner's own group, with no member but the owner, writes for nobody else.
   fs::permissions(dir_.Path(), dueno | fs::perms::group_all);

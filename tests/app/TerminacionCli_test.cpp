@@ -1,5 +1,5 @@
-// ocelar-cli ended by a signal while the signing tool runs: the tool goes with it, no file of the signing step is
-// left in the temporary folder, and neither process may leave a core dump.
+// ocelar-cli ended by a signal while the signing tool runs: the tool goes with it, no file of the signing
+// step is left in the temporary folder, and neither process may leave a core dump.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,8 +49,8 @@ std::string LimiteCore(pid_t pid) {
   return "(no leído)";
 }
 
-// Waits until fd is readable or hung up, or the process behind pidfd ends; false on the latter, or after a bound
-// that only a broken program reaches.
+// Waits until fd is readable or hung up, or the process behind pidfd ends; false on the latter, or after a
+// bound that only a broken program reaches.
 bool Esperar(int fd, int pidfd) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {pidfd, POLLIN, 0}};
   for (;;) {
@@ -79,7 +79,8 @@ TEST_P(TerminacionCli, TheSigningToolAndItsFilesGoWithTheProgram) {
   const fs::path tmp = temporales / "tmp";
   fs::create_directory(tmp);
   ASSERT_EQ(::mkfifo(aviso.c_str(), 0600), 0);
-  // The tool beside the program: it tells its number through the FIFO, keeps it open, and never ends by itself.
+  // The tool beside the program: it tells its number through the FIFO, keeps it open, and never ends by
+  // itself.
   const fs::path herramienta = cli.programa / "openssl";
   test::WriteFile(herramienta, "#!/bin/sh\nexec 3>'" + aviso.string() + "'\necho $$ >&3\nexec sleep 600\n");
   fs::permissions(herramienta, fs::perms::owner_all);
@@ -122,7 +123,8 @@ TEST_P(TerminacionCli, TheSigningToolAndItsFilesGoWithTheProgram) {
   char texto[32] = {};
   ASSERT_GT(::read(fifo, texto, sizeof texto - 1), 0);
   const pid_t herramientaPid = static_cast<pid_t>(std::stol(texto));
-  EXPECT_EQ(std::distance(fs::directory_iterator(tmp), {}), 2) << "the request and the output, while it signs";
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp), {}), 2)
+      << "the request and the output, while it signs";
   EXPECT_EQ(LimiteCore(programa), "0");
   EXPECT_EQ(LimiteCore(herramientaPid), "0");
 
@@ -145,14 +147,14 @@ TEST_P(TerminacionCli, TheSigningToolAndItsFilesGoWithTheProgram) {
   EXPECT_TRUE(sim->Peticiones().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OcelarCli, TerminacionCli,
-    ::testing::Values(
-        Caso{"sigtermDuranteLaConsulta", SIGTERM,
-             {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "3"}},
-        Caso{"sighupDuranteConceptos", SIGHUP, {"conceptos"}},
-        Caso{"sigintDuranteConceptos", SIGINT, {"conceptos"}}),
-    [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(OcelarCli, TerminacionCli,
+                         ::testing::Values(Caso{"sigtermDuranteLaConsulta",
+                                                SIGTERM,
+                                                {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
+                                                 "--hasta", "3"}},
+                                           Caso{"sighupDuranteConceptos", SIGHUP, {"conceptos"}},
+                                           Caso{"sigintDuranteConceptos", SIGINT, {"conceptos"}}),
+                         [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
 
 }  // namespace
 }  // namespace ocelar

@@ -233,7 +233,8 @@ TEST_F(TForm2Test, AlDejarElCuitSeAvisaUnDigitoVerificadorErroneo) {
   };
   dejar("20-11111111-3");
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
-  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("debería ser 2"))) << dialogos.mensajes[0].toStdString();
+  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("debería ser 2")))
+      << dialogos.mensajes[0].toStdString();
   dejar("20-11111111-3");
   EXPECT_EQ(dialogos.mensajes.size(), 1u) << "the same text, left again, is not told twice";
   dejar("20-11111111-2");

@@ -90,7 +90,8 @@ TEST(Terminacion, TheRecordCoversWhatIsInItAndNothingElse) {
 
   // A full record says so, and has room again once a place is given back.
   std::vector<int> lugares;
-  for (int l = RecordarArchivoAlTerminar(olvidado.c_str()); l >= 0; l = RecordarArchivoAlTerminar(olvidado.c_str())) {
+  for (int l = RecordarArchivoAlTerminar(olvidado.c_str()); l >= 0;
+       l = RecordarArchivoAlTerminar(olvidado.c_str())) {
     lugares.push_back(l);
   }
   EXPECT_FALSE(lugares.empty());

@@ -143,21 +143,40 @@ TEST_F(LoginSimuladorTest, CertificateAndKeyThatCannotSignFailBeforeAnythingIsSe
     std::vector<std::string> enMensaje;
   };
   for (const Caso& c : std::vector<Caso>{
-           {"certificate missing", dir_ / "no-existe.crt", sim_.Clave(),
+           {"certificate missing",
+            dir_ / "no-existe.crt",
+            sim_.Clave(),
             {"No se encontró el archivo del certificado", (dir_ / "no-existe.crt").string()}},
-           {"key missing", sim_.Certificado(), dir_ / "no-existe.key",
+           {"key missing",
+            sim_.Certificado(),
+            dir_ / "no-existe.key",
             {"No se encontró el archivo de la clave privada", (dir_ / "no-existe.key").string()}},
-           {"a folder for the key", sim_.Certificado(), carpeta, {"no es un archivo común", carpeta.string()}},
+           {"a folder for the key",
+            sim_.Certificado(),
+            carpeta,
+            {"no es un archivo común", carpeta.string()}},
            {"not a certificate", noEsCertificado, sim_.Clave(), {"no contiene un certificado", "texto.crt"}},
-           {"a certificate for the key", sim_.Certificado(), sim_.Certificado(),
+           {"a certificate for the key",
+            sim_.Certificado(),
+            sim_.Certificado(),
             {"no contiene una clave privada", sim_.Certificado().string()}},
-           {"key of another certificate", sim_.Certificado(), sim_.ClaveAjena(),
+           {"key of another certificate",
+            sim_.Certificado(),
+            sim_.ClaveAjena(),
             {"La clave privada " + sim_.ClaveAjena().string() + " no corresponde al certificado " +
              sim_.Certificado().string()}},
-           {"key protected by a pass phrase", sim_.Certificado(), claveConFrase,
+           {"key protected by a pass phrase",
+            sim_.Certificado(),
+            claveConFrase,
             {"con-frase.key", "está protegida con una frase de contraseña"}},
-           {"expired certificate", vencido, sim_.Clave(), {"vencido.crt", "está vencido: válido del ", " UTC al "}},
-           {"certificate not valid yet", futuro, sim_.Clave(), {"futuro.crt", "todavía no es válido: válido del "}},
+           {"expired certificate",
+            vencido,
+            sim_.Clave(),
+            {"vencido.crt", "está vencido: válido del ", " UTC al "}},
+           {"certificate not valid yet",
+            futuro,
+            sim_.Clave(),
+            {"futuro.crt", "todavía no es válido: válido del "}},
        }) {
     SCOPED_TRACE(c.nombre);
     const auto inicio = std::chrono::steady_clock::now();
@@ -179,7 +198,8 @@ TEST_F(LoginSimuladorTest, DatesOfACertificateOutOfItsValidityAreTheCertificates
   ProcessOptions o;
   o.captureOutput = true;
   const ProcessResult r = RunProcess({"openssl", "x509", "-noout", "-enddate", "-dateopt", "iso_8601", "-in",
-                                      (sim_.Carpeta() / "certs" / "vencido.crt").string()}, o);
+                                      (sim_.Carpeta() / "certs" / "vencido.crt").string()},
+                                     o);
   ASSERT_TRUE(r.exited && r.exitCode == 0) << r.output;
   // "notAfter=2026-12-20 04:39:52Z" -> "20/12/2026 04:39:52 UTC"
   const std::string iso = r.output.substr(r.output.find('=') + 1, 20);

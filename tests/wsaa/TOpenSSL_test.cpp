@@ -1,9 +1,9 @@
 #include "wsaa/TOpenSSL.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -202,12 +202,14 @@ TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
   struct Caso {
     const char* nombre;
     fs::perms carpeta, herramienta;
-    uid_t dueno;  // of the tool
+    uid_t dueno;            // of the tool
     std::string enMensaje;  // empty: it runs
   };
   for (const Caso& c : std::vector<Caso>{
-           {"folder writable by all", propia | fs::perms::others_write, propia, 0, "otros usuarios pueden modificar su carpeta"},
-           {"tool writable by all", propia, propia | fs::perms::others_write, 0, "otros usuarios pueden modificarlo (permisos 0757)"},
+           {"folder writable by all", propia | fs::perms::others_write, propia, 0,
+            "otros usuarios pueden modificar su carpeta"},
+           {"tool writable by all", propia, propia | fs::perms::others_write, 0,
+            "otros usuarios pueden modificarlo (permisos 0757)"},
            {"tool of another user", propia, propia, 4242, "pertenece a otro usuario (uid 4242)"},
            {"the user's or root's, writable by nobody else", propia, propia, ::geteuid(), ""},
        }) {
@@ -236,7 +238,8 @@ TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
 
 TEST_F(TOpenSSLTest, WhatTheToolWritesIsReadWithABound) {
   // Output file past 1 MiB: refused, not taken into memory.
-  UsarHerramienta(HerramientaFalsa("Content-Transfer-Encoding: base64\n\n" + std::string((1u << 20) + 1, 'A')));
+  UsarHerramienta(
+      HerramientaFalsa("Content-Transfer-Encoding: base64\n\n" + std::string((1u << 20) + 1, 'A')));
   try {
     TOpenSSL().Execute("c.crt", "c.key", "wsfe");
     ADD_FAILURE() << "no error";
@@ -245,7 +248,9 @@ TEST_F(TOpenSSLTest, WhatTheToolWritesIsReadWithABound) {
   }
   // What it prints: kept for the caller, to 16 KiB.
   const fs::path ruidosa = dir_ / "ruidosa";
-  test::WriteFile(ruidosa, "#!/bin/sh\necho 'Could not read signer certificate' >&2\nhead -c 100000 /dev/zero | tr '\\0' x\n");
+  test::WriteFile(
+      ruidosa,
+      "#!/bin/sh\necho 'Could not read signer certificate' >&2\nhead -c 100000 /dev/zero | tr '\\0' x\n");
   fs::permissions(ruidosa, fs::perms::owner_all);
   UsarHerramienta(ruidosa.string());
   TOpenSSL openssl;

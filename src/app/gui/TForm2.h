@@ -56,8 +56,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
-  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message box
-  // giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
+  // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
   void edCUITExit();
 
   void AbrirTablaFacturas();

@@ -15,8 +15,8 @@
 #include "platform/Terminacion.h"
 
 int main(int argc, char* argv[]) {
-  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and the
-  // signing step's files and tool go when a signal ends it.
+  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and
+  // the signing step's files and tool go when a signal ends it.
   ocelar::DesactivarVolcadosMemoria();
   ocelar::InstalarLimpiezaAlTerminar();
   // The application object takes the process locale from the environment, so the start-up that makes "."

@@ -23,8 +23,8 @@ constexpr const char* kPie =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and the
-  // signing step's files and tool go when a signal ends it.
+  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and
+  // the signing step's files and tool go when a signal ends it.
   ocelar::DesactivarVolcadosMemoria();
   ocelar::InstalarLimpiezaAlTerminar();
   ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar());
