@@ -8,6 +8,8 @@
 
 namespace ocelar {
 
+struct ConfiguracionServicios;
+
 struct HttpOptions {
   std::string caFile;               // PEM bundle of the only trust anchors; empty: the system's store
   std::string carpetaSistema;       // the system's store as a hashed folder; empty: libcurl's built-in one
@@ -15,8 +17,8 @@ struct HttpOptions {
   bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
 
-  // From the process-wide service settings (Runtime.h).
-  static HttpOptions FromServicios();
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja.
+  static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 
 struct HttpResponse {
@@ -38,7 +40,7 @@ enum class Reenvio {
 
 class HttpTransport {
  public:
-  explicit HttpTransport(HttpOptions options = HttpOptions::FromServicios());
+  explicit HttpTransport(HttpOptions options = {});
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;

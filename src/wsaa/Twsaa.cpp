@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
@@ -25,15 +26,15 @@ std::int32_t CodigoDeFalla(const std::string& codigo) {
 
 }  // namespace
 
-Twsaa::Twsaa() = default;
+Twsaa::Twsaa(ConfiguracionServicios servicios) : FConfiguracion(std::move(servicios)) {}
 
 std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                            const std::string& Servicio) {
   FServicio = Servicio;
   FCertificado = Certificado;
   FClavePrivada = ClavePrivada;
-  FURL = URL.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : URL;
-  auto proxy = std::make_unique<THTTPRIO>();
+  FURL = URL.empty() ? UrlHttps(FConfiguracion.WSAAHomo, kRutaWSAA) : URL;
+  auto proxy = std::make_unique<THTTPRIO>(HttpOptions::FromServicios(FConfiguracion));
   FSalidaFirma.clear();
   try {
     const std::string cms = FirmaTicket();
@@ -65,7 +66,7 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
 std::string Twsaa::FirmaTicket() {
   // Nothing reaches the tool, nor WSAA, when the files cannot sign at all.
   VerificarCertificadoYClave(FCertificado, FClavePrivada);
-  const auto openssl = std::make_unique<TOpenSSL>();
+  const auto openssl = std::make_unique<TOpenSSL>(FConfiguracion);
   std::string cms = openssl->Execute(FCertificado, FClavePrivada, FServicio);
   if (cms.empty()) FSalidaFirma = openssl->SalidaHerramienta();
   return cms;

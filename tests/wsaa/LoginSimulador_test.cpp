@@ -57,12 +57,9 @@ class LoginSimuladorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegistrarLoginCms1();
-    servicios_ = Servicios();
-    ConfiguracionServicios s;
-    s.CA = sim_.Ca().string();
-    s.OpenSSL = "openssl";
-    s.Timeout = 5;
-    EstablecerServicios(s);
+    servicios.CA = sim_.Ca().string();
+    servicios.OpenSSL = "openssl";
+    servicios.Timeout = 5;
     fs::create_directory(temporales_);
     setenv("TMPDIR", temporales_.c_str(), 1);
     // Ticket times are Argentina's wall clock whatever the machine's zone: a zone far east of it still logs in.
@@ -74,7 +71,6 @@ class LoginSimuladorTest : public ::testing::Test {
     unsetenv("TMPDIR");
     unsetenv("TZ");
     tzset();
-    EstablecerServicios(servicios_);
   }
 
   std::uint16_t Login(Twsaa& w, const fs::path& cert, const fs::path& clave) {
@@ -99,13 +95,12 @@ class LoginSimuladorTest : public ::testing::Test {
   const fs::path temporales_ = dir_ / "tmp";
   std::vector<std::string> mensajes_;
   ScopedMessageSink sink_{[this](const std::string& m) { mensajes_.push_back(m); }};
-
- private:
-  ConfiguracionServicios servicios_;
+  // What each Twsaa of the test is made with.
+  ConfiguracionServicios servicios;
 };
 
 TEST_F(LoginSimuladorTest, SuccessfulLoginGivesTheSimulatorsTicket) {
-  Twsaa w;
+  Twsaa w(servicios);
   ASSERT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0xFFFF) << w.Get_ErrorDesc();
   const auto peticiones = sim_->Peticiones();
   ASSERT_EQ(peticiones.size(), 1u);
@@ -180,7 +175,7 @@ TEST_F(LoginSimuladorTest, CertificateAndKeyThatCannotSignFailBeforeAnythingIsSe
        }) {
     SCOPED_TRACE(c.nombre);
     const auto inicio = std::chrono::steady_clock::now();
-    Twsaa w;
+    Twsaa w(servicios);
     EXPECT_EQ(Login(w, c.cert, c.clave), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the check waited for input";
     EXPECT_EQ(w.Get_ErrorCode(), -1);
@@ -192,7 +187,7 @@ TEST_F(LoginSimuladorTest, CertificateAndKeyThatCannotSignFailBeforeAnythingIsSe
 }
 
 TEST_F(LoginSimuladorTest, DatesOfACertificateOutOfItsValidityAreTheCertificates) {
-  Twsaa w;
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.CertificadoConFechas("vencido.crt", -48h, -24h), sim_.Clave()), 0);
   // The dates as the certificate holds them, read back by the tool itself.
   ProcessOptions o;
@@ -212,10 +207,8 @@ TEST_F(LoginSimuladorTest, AToolThatStillSignsNothingHasItsWordsShownWithTheServ
   const fs::path herramienta = dir_ / "falla.sh";
   test::WriteFile(herramienta, "#!/bin/sh\necho 'unable to load signing key file' >&2\nexit 3\n");
   fs::permissions(herramienta, fs::perms::owner_all);
-  ConfiguracionServicios s = Servicios();
-  s.OpenSSL = herramienta.string();
-  EstablecerServicios(s);
-  Twsaa w;
+  servicios.OpenSSL = herramienta.string();
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(w.Get_ErrorCode(), -1);
   EXPECT_EQ(w.Get_ErrorDesc(), UltimoFaultString() + "\nopenssl: unable to load signing key file");
@@ -226,17 +219,15 @@ TEST_F(LoginSimuladorTest, AToolThatStillSignsNothingHasItsWordsShownWithTheServ
 TEST_F(LoginSimuladorTest, FaultCodeOfDigitsIsThatNumber) {
   sim_->FijarFaultSoap("500", "Error interno del servidor");
   sim_->FijarFalla(sim::Falla::FaultSoap, 1, "wsaa");
-  Twsaa w;
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(w.Get_ErrorCode(), 500);
   EXPECT_EQ(w.Get_ErrorDesc(), "Error interno del servidor");
 }
 
 TEST_F(LoginSimuladorTest, MissingToolShowsErrorTwoAndThenTheFault) {
-  ConfiguracionServicios s = Servicios();
-  s.OpenSSL = (dir_ / "sin-openssl" / "openssl").string();
-  EstablecerServicios(s);
-  Twsaa w;
+  servicios.OpenSSL = (dir_ / "sin-openssl" / "openssl").string();
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
   EXPECT_EQ(w.Get_ErrorCode(), -1);
@@ -245,10 +236,8 @@ TEST_F(LoginSimuladorTest, MissingToolShowsErrorTwoAndThenTheFault) {
 }
 
 TEST_F(LoginSimuladorTest, ServerCertificateOfAnUnknownAuthoritySendsNothing) {
-  ConfiguracionServicios s = Servicios();
-  s.CA = test::CrearCa(dir_.Path(), "otra-ca").cert.string();
-  EstablecerServicios(s);
-  Twsaa w;
+  servicios.CA = test::CrearCa(dir_.Path(), "otra-ca").cert.string();
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(w.Get_ErrorCode(), -1);
   EXPECT_NE(w.Get_ErrorDesc().find("no verificado"), std::string::npos) << w.Get_ErrorDesc();
@@ -282,7 +271,7 @@ TEST_F(LoginSimuladorTest, PathsWithBlanksOrALeadingDash) {
                                          {"-signer", "-nodetach"}}) {
     SCOPED_TRACE(c.cert.string());
     sim_->OlvidarTickets();  // a second ticket for the same certificate would be refused as already issued
-    Twsaa w;
+    Twsaa w(servicios);
     EXPECT_EQ(Login(w, c.cert, c.clave), 0xFFFF) << w.Get_ErrorDesc();
     EXPECT_FALSE(w.Get_Token().empty());
   }

@@ -42,8 +42,6 @@ class TOpenSSLTest : public ::testing::Test {
     fs::create_directory(temporales_);
     antesTmpdir_ = getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "";
     setenv("TMPDIR", temporales_.c_str(), 1);
-    servicios_ = Servicios();
-    rutaAplicacion_ = RutaAplicacion();
   }
   void TearDown() override {
     EXPECT_TRUE(fs::is_empty(temporales_)) << "a temporary file outlived Execute";
@@ -52,15 +50,11 @@ class TOpenSSLTest : public ::testing::Test {
     } else {
       setenv("TMPDIR", antesTmpdir_.c_str(), 1);
     }
-    EstablecerServicios(servicios_);
-    SetRutaAplicacion(rutaAplicacion_);
   }
 
   void UsarHerramienta(const std::string& ruta, int timeout = 10) {
-    ConfiguracionServicios s = Servicios();
-    s.OpenSSL = ruta;
-    s.Timeout = timeout;
-    EstablecerServicios(s);
+    servicios.OpenSSL = ruta;
+    servicios.Timeout = timeout;
   }
 
   // A stand-in for the tool, in a folder with a blank in its name: it records its arguments and the request it
@@ -80,11 +74,11 @@ class TOpenSSLTest : public ::testing::Test {
   ScopedMessageSink sink_{[this](const std::string& m) { mensajes_.push_back(m); }};
   test::TempDir dir_;
   const fs::path temporales_ = dir_ / "tmp";
+  // What each TOpenSSL of the test is made with.
+  ConfiguracionServicios servicios;
 
  private:
   std::string antesTmpdir_;
-  ConfiguracionServicios servicios_;
-  std::string rutaAplicacion_;
 };
 
 TEST_F(TOpenSSLTest, ArgumentsAreTheCommandLineWithEachPathWhole) {
@@ -102,7 +96,7 @@ TEST_F(TOpenSSLTest, ArgumentsAreTheCommandLineWithEachPathWhole) {
   UsarHerramienta(HerramientaFalsa(""));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.cert);
-    TOpenSSL openssl;
+    TOpenSSL openssl(servicios);
     EXPECT_EQ(openssl.Execute(c.cert, c.clave, "wsfe"), "");
     const std::vector<std::string> args = Lineas(test::ReadFile(dir_ / "args.txt"));
     ASSERT_EQ(args.size(), 11u);
@@ -152,7 +146,7 @@ TEST_F(TOpenSSLTest, ResultIsTheBase64BodyAfterTheMarker) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     test::WriteFile(dir_ / "salida.txt", c.salida);
-    TOpenSSL openssl;
+    TOpenSSL openssl(servicios);
     EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), c.resultado);
   }
 }
@@ -171,7 +165,7 @@ TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
     SCOPED_TRACE(c.herramienta);
     mensajes_.clear();
     UsarHerramienta(c.herramienta);
-    TOpenSSL openssl;
+    TOpenSSL openssl(servicios);
     EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
     EXPECT_EQ(mensajes_, std::vector<std::string>{c.mensaje});
     EXPECT_TRUE(fs::is_empty(temporales_));
@@ -180,14 +174,14 @@ TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
 
 TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
   const std::string enCarpeta = HerramientaFalsa("", "openssl");
-  SetRutaAplicacion((dir_ / "bin dir").string());
+  servicios.CarpetaEjecutable = (dir_ / "bin dir").string() + "/";
   UsarHerramienta("");
-  TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+  TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
   EXPECT_TRUE(fs::exists(dir_ / "args.txt")) << "the tool next to the program was not used";
   fs::remove(dir_ / "args.txt");
 
   UsarHerramienta((dir_ / "otra" / "openssl").string());
-  TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+  TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
   EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
 }
@@ -195,7 +189,7 @@ TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
 TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
   const fs::path carpeta = dir_ / "bin dir";
   const fs::path herramienta = HerramientaFalsa("", "openssl");
-  SetRutaAplicacion(carpeta.string());
+  servicios.CarpetaEjecutable = carpeta.string() + "/";
   UsarHerramienta("");
   const fs::perms propia = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                            fs::perms::others_read | fs::perms::others_exec;
@@ -219,12 +213,12 @@ TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
     fs::permissions(carpeta, c.carpeta);
     fs::permissions(herramienta, c.herramienta);
     if (c.enMensaje.empty()) {
-      TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+      TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
       EXPECT_TRUE(fs::exists(dir_ / "args.txt"));
       continue;
     }
     try {
-      TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+      TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("No se ejecuta " + herramienta.string() + ": " + c.enMensaje),
@@ -241,7 +235,7 @@ TEST_F(TOpenSSLTest, WhatTheToolWritesIsReadWithABound) {
   UsarHerramienta(
       HerramientaFalsa("Content-Transfer-Encoding: base64\n\n" + std::string((1u << 20) + 1, 'A')));
   try {
-    TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+    TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("supera el límite de 1048576 bytes"), std::string::npos) << e.what();
@@ -253,7 +247,7 @@ TEST_F(TOpenSSLTest, WhatTheToolWritesIsReadWithABound) {
       "#!/bin/sh\necho 'Could not read signer certificate' >&2\nhead -c 100000 /dev/zero | tr '\\0' x\n");
   fs::permissions(ruidosa, fs::perms::owner_all);
   UsarHerramienta(ruidosa.string());
-  TOpenSSL openssl;
+  TOpenSSL openssl(servicios);
   EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
   EXPECT_EQ(openssl.SalidaHerramienta().size(), 16u * 1024u);
   EXPECT_EQ(openssl.SalidaHerramienta().rfind("Could not read signer certificate", 0), 0u);
@@ -266,7 +260,7 @@ TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
   UsarHerramienta(script.string(), 1);
   const auto inicio = std::chrono::steady_clock::now();
   try {
-    TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+    TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
     FAIL() << "no error";
   } catch (const ProcessError& e) {
     const std::string m = e.what();
@@ -279,7 +273,7 @@ TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
 TEST_F(TOpenSSLTest, UnwritableTemporaryFolderRaises) {
   setenv("TMPDIR", (dir_ / "no-existe").c_str(), 1);
   UsarHerramienta(HerramientaFalsa(""));
-  EXPECT_THROW(TOpenSSL().Execute("c.crt", "c.key", "wsfe"), Error);
+  EXPECT_THROW(TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe"), Error);
   EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
 }
 
@@ -317,7 +311,8 @@ fs::path TOpenSSLRealTest::claveConFrase_;
 
 TEST_F(TOpenSSLRealTest, SignedStructureVerifiesAndCarriesTheRequest) {
   const FechaHora antes = std::chrono::floor<std::chrono::seconds>(AhoraArgentina());
-  const std::string cms = TOpenSSL().Execute(contribuyente_.cert.string(), contribuyente_.key.string(), "wsfe");
+  const std::string cms =
+      TOpenSSL(servicios).Execute(contribuyente_.cert.string(), contribuyente_.key.string(), "wsfe");
   const FechaHora despues = AhoraArgentina();
   ASSERT_FALSE(cms.empty());
   EXPECT_EQ(cms.find('\n'), cms.find("\r\n") + 1) << "lines are joined with CR LF";
@@ -349,7 +344,7 @@ TEST_F(TOpenSSLRealTest, ToolFailuresGiveTheEmptyText) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(TOpenSSL().Execute(c.cert, c.clave, "wsfe"), "");
+    EXPECT_EQ(TOpenSSL(servicios).Execute(c.cert, c.clave, "wsfe"), "");
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the tool waited for input";
   }
   EXPECT_TRUE(mensajes_.empty());
