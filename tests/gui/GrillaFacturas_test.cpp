@@ -49,7 +49,7 @@ class GrillaFacturasTest : public EntornoVentana {
  protected:
   void SetUp() override {
     EntornoVentana::SetUp();
-    ventana = std::make_unique<VentanaConFilas>(nullptr, dialogos);
+    ventana = std::make_unique<VentanaConFilas>(carpetas, nullptr, dialogos);
     // Query order: 2, 10 (in dollars), 1; numbers that sort differently as text.
     ventana->filas = {ConNumero(FacturaPesos(), 2), ConNumero(FacturaDolares(), 10), FacturaPesos()};
     ventana->show();
