@@ -179,7 +179,7 @@ TEST(TicketsConsulta, ARenewedTicketRefusedAgainIsNotRenewedAndTheServiceErrorIs
     p.sim->OlvidarTickets();
     if (c.cuitAjeno) {
       IniSimulador ini;
-      ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+      ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
       p.EscribirIni(ini);
     }
     p.informe.alProgreso = [&](std::int64_t actual, std::int64_t) {
