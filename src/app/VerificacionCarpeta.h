@@ -8,7 +8,7 @@ namespace ocelar {
 
 // Raises ErrorConfiguracion, naming the folder or the file, its permissions and the command that mends them,
 // when users other than the owner and root can write carpeta (ending in "/") or carpeta + "Ocelar.ini". A
-// settings file that does not exist yet is not looked at.
+// settings file that does not exist yet, or that is not a file, is not looked at (its reader says so).
 void VerificarCarpetaPrograma(const std::string& carpeta);
 
 }  // namespace ocelar

@@ -57,7 +57,7 @@ bool EscribiblePorOtros(const struct stat& st) {
 
 std::string EscrituraAjena(const std::string& ruta) {
   struct stat st {};
-  if (::stat(ruta.c_str(), &st) != 0) return {};
+  if (::stat(ruta.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return {};
   return EscribiblePorOtros(st) ? Permisos(st.st_mode) : std::string();
 }
 

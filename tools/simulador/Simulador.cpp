@@ -26,6 +26,7 @@
 #include "platform/Runtime.h"
 #include "simulador/ColaConexiones.h"
 #include "simulador/RegistroTickets.h"
+#include "simulador/RespuestaAlterada.h"
 #include "simulador/WsaaServicio.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
@@ -93,6 +94,7 @@ class Simulador::Impl {
 
   mutable std::mutex mutex;
   std::condition_variable cv;
+  mutable std::condition_variable registrada;  // a request was added to `peticiones`
   bool deteniendo = false;
   std::chrono::milliseconds demora{0};
   Falla falla = Falla::Ninguna;
@@ -176,6 +178,7 @@ class Simulador::Impl {
       log.flush();
     }
     peticiones.push_back(std::move(p));
+    registrada.notify_all();
   }
 
   Respuesta AtenderServicio(const std::string& servicio, const std::string& soapAction,
@@ -256,6 +259,12 @@ class Simulador::Impl {
       case Falla::ElementosDesconocidos:
       case Falla::Ninguna:
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, f == Falla::ElementosDesconocidos);
+        break;
+      case Falla::CabeceraSoap:
+      case Falla::OtroNumero:
+      case Falla::TextoExtenso:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        if (servicio == "wsfev1") r.cuerpo = AlterarRespuesta(f, r.cuerpo, opciones.produccion);
         break;
     }
     res.status = r.status;
@@ -383,6 +392,16 @@ std::size_t Simulador::CantidadPeticiones(const std::string& operacion) const {
   std::lock_guard lock(impl_->mutex);
   return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
                                                 [&](const Peticion& p) { return p.operacion == operacion; }));
+}
+
+bool Simulador::EsperarPeticiones(const std::string& operacion, std::size_t cantidad,
+                                  std::chrono::milliseconds tiempo) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->registrada.wait_for(lock, tiempo, [&] {
+    return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
+                                                  [&](const Peticion& p) { return p.operacion == operacion; })) >=
+           cantidad;
+  });
 }
 
 std::size_t Simulador::CantidadConexiones() const {

@@ -51,6 +51,9 @@ enum class Falla {
   FaultSoap,              // a soap:Server fault
   CuerpoTruncado,         // a 200 answer cut in the middle of the envelope
   ElementosDesconocidos,  // normal answers carrying the newer elements the client's types do not know
+  CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
+  OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
+  TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
 };
 
 // What the simulator received.
@@ -93,6 +96,9 @@ class Simulador {
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // Waits until `cantidad` requests of `operacion` have been received (a held one counts once it is held), or
+  // `tiempo` has passed; returns whether they were.
+  bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad, std::chrono::milliseconds tiempo) const;
   // Makes every ticket issued so far expired / unknown (a rejected ticket).
   void ExpirarTickets();
   void OlvidarTickets();
