@@ -12,8 +12,9 @@ namespace ocelar {
 // member listed).
 bool EscribiblePorOtros(const struct stat& st);
 
-// Why users other than the owner and root can change ruta ("permisos 0777"), or "" when they cannot, when ruta
-// does not exist, or when it is neither a file nor a folder (a device, a FIFO). Symbolic links are followed.
+// Why users other than the owner and root can change ruta ("permisos 0777"), or "" when they cannot, when
+// ruta does not exist, or when it is neither a file nor a folder (a device, a FIFO). Symbolic links are
+// followed.
 std::string EscrituraAjena(const std::string& ruta);
 
 // Raises Error, naming ruta and the reason, unless the program file at ruta belongs to the user running this
