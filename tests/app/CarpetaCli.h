@@ -19,6 +19,7 @@
 
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -101,6 +102,7 @@ class CarpetaCli {
     return numeros;
   }
 
+  EstadoTemporal estadoUsuario;  // the ticket store of the runs
   TempDir programa;
   TempDir salidas;
 
