@@ -14,6 +14,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Terminacion.h"
+#include "platform/TokenCancelacion.h"
 
 extern char** environ;
 
@@ -172,6 +173,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
                                  static_cast<short>(POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)),
         "flags");
 
+  const TokenCancelacion* const token = options.cancelacion.get();
+  if (token != nullptr) token->Verificar();
+
   ProcessResult result;
   pid_t pid = 0;
   // The ending signals wait from the start until the child is recorded, so that none finds it unrecorded.
@@ -205,10 +209,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
       throw ProcessError("El programa " + argv.front() + " no terminó en " + DescribeBound(options.timeout) +
                          " y se lo detuvo");
     }
-    pollfd fds[2];
+    if (token != nullptr && token->Cancelado()) {
+      child.KillAndReap();
+      throw CancelledError("Se canceló la espera del programa " + argv.front() + ", que se detuvo");
+    }
+    pollfd fds[3];
     nfds_t count = 0;
     if (pidfd.Get() >= 0) fds[count++] = {pidfd.Get(), POLLIN, 0};
     if (outputOpen) fds[count++] = {readEnd.Get(), POLLIN, 0};
+    if (token != nullptr) fds[count++] = {token->Descriptor(), POLLIN, 0};
     const long long wait = pidfd.Get() >= 0 ? left.count() : std::min<long long>(left.count(), 10);
     const int ready = ::poll(fds, count, static_cast<int>(std::min<long long>(wait, 1000 * 60 * 60)));
     if (ready < 0 && errno != EINTR) Check(errno, "poll");

@@ -169,6 +169,7 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
   opciones.captureOutput = true;
   opciones.maxOutputBytes = kMensajesMaximos;
   opciones.timeout = std::chrono::seconds(FConfiguracion.Timeout > 0 ? FConfiguracion.Timeout : 60);
+  opciones.cancelacion = FConfiguracion.Cancelacion;
   ProcessResult resultado;
   try {
     resultado = RunProcess(argumentos, opciones);

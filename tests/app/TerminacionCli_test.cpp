@@ -64,6 +64,7 @@ struct Caso {
   const char* nombre;
   int senal;
   std::vector<std::string> args;
+  int salida = -1;  // exit status when the program ends in order (Ctrl+C of the query); -1: by the signal
   friend void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 };
 
@@ -132,7 +133,11 @@ TEST_P(TerminacionCli, TheSigningToolAndItsFilesGoWithTheProgram) {
   int estado = 0;
   while (::waitpid(programa, &estado, 0) < 0 && errno == EINTR) {
   }
-  EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == c.senal) << "status " << estado;
+  if (c.salida < 0) {
+    EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == c.senal) << "status " << estado;
+  } else {
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == c.salida) << "status " << estado;
+  }
   // The FIFO's last writer was the tool: end of file once it is gone.
   bool fin = false;
   while (!fin && Esperar(fifo, -1)) {
@@ -153,7 +158,13 @@ INSTANTIATE_TEST_SUITE_P(OcelarCli, TerminacionCli,
                                                 {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
                                                  "--hasta", "3"}},
                                            Caso{"sighupDuranteConceptos", SIGHUP, {"conceptos"}},
-                                           Caso{"sigintDuranteConceptos", SIGINT, {"conceptos"}}),
+                                           Caso{"sigintDuranteConceptos", SIGINT, {"conceptos"}},
+                                           // Ctrl+C of the query cancels the signing at once and ends in order.
+                                           Caso{"sigintDuranteLaConsulta",
+                                                SIGINT,
+                                                {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
+                                                 "--hasta", "3"},
+                                                130}),
                          [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST_F(AvisosVentanaTest, LaFranjaDeProgresoEsperaAQueLaConsultaPaseSusControles
     Control<QSpinBox>(ventana, "edInicial")->setValue(desde);
     Control<QSpinBox>(ventana, "edFinal")->setValue(hasta);
     Control<QPushButton>(ventana, "cxButton1")->click();
+    EsperarConsulta(ventana);
   };
 
   consultar(0, 3);

@@ -22,6 +22,7 @@
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar::test {
 namespace {
@@ -330,11 +331,10 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
     EXPECT_EQ(progreso->text(), "Comprobante 2 de 5");
     EXPECT_EQ(progreso->value(), 2);
     EXPECT_EQ(progreso->maximum(), 5);
-    EXPECT_FALSE(v.Cancelado());
-    // A click that waits in the queue is taken while the progress is shown.
-    QMetaObject::invokeMethod(cancelar, [cancelar] { cancelar->click(); }, Qt::QueuedConnection);
-    v.Progreso(3, 5);
-    EXPECT_TRUE(v.Cancelado());
+    ASSERT_NE(v.Cancelacion(), nullptr);
+    EXPECT_FALSE(v.Cancelacion()->Cancelado());
+    cancelar->click();
+    EXPECT_TRUE(v.Cancelacion()->Cancelado());
 
     v.Mensaje("Faltan parámetros necesarios");
     v.MostrarConfiguracion();
@@ -353,9 +353,9 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 
   // The next query starts afresh; closing the window stops it too.
   ventana.durante = [&](VentanaQueAnota& v) {
-    EXPECT_FALSE(v.Cancelado());
+    EXPECT_FALSE(v.Cancelacion()->Cancelado());
     v.close();
-    EXPECT_TRUE(v.Cancelado());
+    EXPECT_TRUE(v.Cancelacion()->Cancelado());
   };
   Control<QTabWidget>(ventana, "cxPageControl1")->setCurrentIndex(0);
   consultar->click();

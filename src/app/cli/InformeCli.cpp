@@ -4,36 +4,17 @@
 
 #include "app/Main.h"
 #include "app/cli/SalidaTerminal.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
-namespace {
-
-volatile std::sig_atomic_t gCancelado = 0;
-// What SIGINT did before: the second Ctrl+C finds it (the program's own ending, which cleans up).
-struct sigaction gAnterior {};
-
-extern "C" void AlInterrumpir(int) {
-  gCancelado = 1;
-  ::sigaction(SIGINT, &gAnterior, nullptr);
-}
-
-}  // namespace
 
 InformeCli::InformeCli(SalidaTerminal& terminal, std::string carpetaPrograma)
-    : terminal_(terminal), carpetaPrograma_(std::move(carpetaPrograma)) {
-  gCancelado = 0;
-  ::sigaction(SIGINT, nullptr, &anterior_);
-  // A program started with SIGINT ignored (in the background of a script, under nohup) keeps it so.
-  if (anterior_.sa_handler == SIG_IGN) return;
-  gAnterior = anterior_;
-  struct sigaction accion {};
-  accion.sa_handler = AlInterrumpir;
-  sigemptyset(&accion.sa_mask);
-  accion.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &accion, nullptr);
-}
+    : terminal_(terminal),
+      carpetaPrograma_(std::move(carpetaPrograma)),
+      cancelacion_(std::make_shared<TokenCancelacion>()),
+      interrupcion_(cancelacion_) {}
 
-InformeCli::~InformeCli() { ::sigaction(SIGINT, &anterior_, nullptr); }
+InformeCli::~InformeCli() = default;
 
 void InformeCli::Mensaje(const std::string& texto) { terminal_.Mensaje(texto); }
 
@@ -46,8 +27,10 @@ void InformeCli::MostrarConfiguracion() {
                     kArchivoIni + " (o en la pestaña Configuración de la ventana).");
 }
 
-void InformeCli::Progreso(std::int64_t actual, std::int64_t total) { terminal_.Progreso(actual, total); }
+// The bar starts with the first voucher; the login before it draws nothing.
+void InformeCli::Progreso(std::int64_t actual, std::int64_t total) {
+  if (actual > 0) terminal_.Progreso(actual, total);
+}
 
-bool InformeCli::Cancelado() { return gCancelado != 0; }
 
 }  // namespace ocelar
