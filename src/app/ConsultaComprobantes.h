@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/AvisosAfip.h"
 #include "app/Carpetas.h"
 #include "platform/DataSet.h"
 
@@ -44,6 +46,11 @@ enum class FinConsulta {
 struct ResultadoConsulta {
   FinConsulta fin = FinConsulta::Completa;
   std::int64_t filas = 0;  // rows appended by this query
+  // Position in the range (1-based) of the voucher asked for last; 0 when none was asked for.
+  std::int64_t enCurso = 0;
+  std::int64_t total = 0;  // vouchers in the range; 0 when the validations refused it
+  std::string mensaje;     // the message shown when it ended otherwise than complete or cancelled
+  std::vector<AvisoAfip> avisos;  // AFIP's notices (Evt) in the last WSFEv1 answer
 };
 
 // The range query: validations, the settings of carpetas.programa, login, one FECompConsultar per number in

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -59,7 +60,20 @@ bool PeriodoValido(std::int32_t periodo) {
 }  // namespace
 
 struct Wsfev1Servicio::Impl {
-  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit, o.etapaRG5616) {}
+  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit, o.etapaRG5616) {
+    FijarEventos(o.eventos);
+  }
+
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& lista) {
+    std::vector<Wsfev1Aviso> nuevos;
+    for (const auto& [codigo, mensaje] : lista) nuevos.push_back({codigo, mensaje});
+    std::lock_guard lock(mutexEventos);
+    eventos = std::move(nuevos);
+  }
+  std::vector<Wsfev1Aviso> Eventos() const {
+    std::lock_guard lock(mutexEventos);
+    return eventos;
+  }
 
   using Manejador = void (Impl::*)(const Pedido&);
   static const std::map<std::string, Manejador, std::less<>>& Operaciones();
@@ -98,6 +112,8 @@ struct Wsfev1Servicio::Impl {
   const std::int64_t cuit;
   RegistroTickets& tickets;
   Wsfev1Registro registro;
+  mutable std::mutex mutexEventos;
+  std::vector<Wsfev1Aviso> eventos;  // notices of FECompConsultar answers
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -248,10 +264,22 @@ void Wsfev1Servicio::Impl::FECompConsultar(const Pedido& p) {
   const auto cbteTipo = l.Int(req, "CbteTipo");
   const auto cbteNro = l.Long(req, "CbteNro");
   const auto ptoVta = l.Int(req, "PtoVta");
-  if (const auto error = ErrorDeAuth(p)) return Errores(p.Resultado(), {*error});
+  // The service's notices come last, after ResultGet or Errors, whatever the answer.
+  const auto avisos = Eventos();
+  const auto avisar = [&] {
+    if (!avisos.empty()) AgregarAvisos(p.Resultado(), "Events", "Evt", avisos);
+  };
+  if (const auto error = ErrorDeAuth(p)) {
+    Errores(p.Resultado(), {*error});
+    return avisar();
+  }
   const auto c = registro.Buscar(cbteTipo, ptoVta, cbteNro);
-  if (!c) return Errores(p.Resultado(), {kSinDatos});
+  if (!c) {
+    Errores(p.Resultado(), {kSinDatos});
+    return avisar();
+  }
   c->EscribirResultGet(AgregarElemento(p.Resultado(), "ResultGet"), p.nuevos, cuit);
+  avisar();
 }
 
 void Wsfev1Servicio::Impl::Autorizar(const Pedido& p, bool anticipados) {
@@ -520,6 +548,10 @@ Wsfev1Servicio::~Wsfev1Servicio() = default;
 Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::string& cuerpo,
                                   std::string& operacion, bool elementosNuevos) {
   return impl_->Atender(soapAction, cuerpo, operacion, elementosNuevos);
+}
+
+void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
+  impl_->FijarEventos(eventos);
 }
 
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }

@@ -3,6 +3,8 @@
 // Auth against the tickets that the simulated WSAA issued.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "simulador/RegistroTickets.h"
 #include "simulador/Simulador.h"
@@ -26,6 +28,8 @@ class Wsfev1Servicio {
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
                     bool elementosNuevos = false);
   void SembrarComprobante(const std::string& json);
+  // The notices that FECompConsultar answers carry from now on. Thread-safe.
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   void FijarEtapaRG5616(EtapaRG5616 etapa);
 
  private:
