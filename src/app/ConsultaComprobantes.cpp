@@ -120,8 +120,9 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
       resultado.fin = FinConsulta::LoginFallido;
       return resultado;
     }
+    informe.Eventos(facade->Eventos());
     if (ok == 0) {
-      informe.Mensaje(DescripcionError(*facade));
+      informe.ErroresDelServicio(DescripcionError(*facade), facade->Errores());
       resultado.fin = FinConsulta::ErrorServicio;
       return resultado;
     }

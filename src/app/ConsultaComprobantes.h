@@ -4,9 +4,11 @@
 // after the cursor is restored; rows appended before stay.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Carpetas.h"
 #include "platform/DataSet.h"
+#include "wsfev1/AvisoWsfev1.h"
 
 namespace ocelar {
 
@@ -24,6 +26,14 @@ class InformeConsulta {
   virtual void Progreso(std::int64_t actual, std::int64_t total) = 0;
   // True once the user asked to stop; the loop ends after the current voucher.
   virtual bool Cancelado() = 0;
+  // The service reported an error for a voucher: descripcion is the facade's error description, errores every
+  // Err of the answer with its code. By default the description is shown as a message.
+  virtual void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+    (void)errores;
+    Mensaje(descripcion);
+  }
+  // The notices (Evt) of each answer; by default not shown.
+  virtual void Eventos(const std::vector<AvisoWsfev1>& eventos) { (void)eventos; }
 };
 
 enum class FinConsulta {

@@ -4,7 +4,9 @@
 // voucher (a second Ctrl+C ends the program at once).
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ConsultaComprobantes.h"
 
@@ -25,6 +27,13 @@ class InformeCli final : public InformeConsulta {
   void MostrarConfiguracion() override;
   void Progreso(std::int64_t actual, std::int64_t total) override;
   bool Cancelado() override;
+  void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
+  void Eventos(const std::vector<AvisoWsfev1>& eventos) override;
+
+  // Where the service's errors and notices go (the command's context: codes, once a run, --json); unset, the
+  // errors' description is a message and the notices are not shown.
+  std::function<void(const std::string&, const std::vector<AvisoWsfev1>&)> AlInformarErrores;
+  std::function<void(const std::vector<AvisoWsfev1>&)> AlInformarEventos;
 
  private:
   SalidaTerminal& terminal_;

@@ -4,6 +4,9 @@
 
 #include <exception>
 #include <iostream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "app/cli/AyudaCli.h"
 #include "app/cli/Comandos.h"
@@ -30,6 +33,10 @@ int main(int argc, char** argv) {
   ocelar::ConfigurarAyuda(app);
   app.footer(kPie);
   app.require_subcommand(1);
+  // Given before or after the command's name.
+  app.fallthrough();
+  app.add_flag("--json", ctx.OpcionJson(),
+               "El resultado de cada comando, y sus errores, como JSON en la salida estándar");
   ocelar::RegistrarComandoConsultar(app, ctx);
   ocelar::RegistrarComandosWsfev1(app, ctx);
 
@@ -42,8 +49,16 @@ int main(int argc, char** argv) {
     std::cout << app.help("", CLI::AppFormatMode::All);
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "ocelar-cli: " << ocelar::TraducirErrorCli(e) << "\n"
+    const std::string mensaje = "ocelar-cli: " + ocelar::TraducirErrorCli(e);
+    std::cerr << mensaje << "\n"
               << "Use «ocelar-cli --help» para ver los comandos y sus opciones." << std::endl;
+    // The command line was not read through: --json is looked for among the words.
+    for (int i = 1; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--json") {
+        std::cout << nlohmann::ordered_json{{"Errors", {{{"Code", 0}, {"Msg", mensaje}}}}}.dump(2) << std::endl;
+        break;
+      }
+    }
     return static_cast<int>(ocelar::CodigoSalida::Uso);
   } catch (...) {
     return ctx.Fracaso(std::current_exception());
