@@ -372,6 +372,11 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
 void Simulador::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->wsfev1->FijarEtapaRG5616(etapa); }
+void Simulador::FijarEventos(std::vector<std::pair<std::int32_t, std::string>> eventos) {
+  std::vector<Wsfev1Aviso> avisos;
+  for (auto& [codigo, texto] : eventos) avisos.push_back({codigo, std::move(texto)});
+  impl_->wsfev1->FijarEventos(std::move(avisos));
+}
 void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
 void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ocelar::sim {
@@ -100,6 +101,9 @@ class Simulador {
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
   // The stage of RG 5616 for the vouchers authorised or reported from now on.
   void FijarEtapaRG5616(EtapaRG5616 etapa);
+  // The notices (Evt: code and text) that every WSFEv1 answer but FEDummy's carries from now on, as AFIP
+  // announces its changes; none: empty.
+  void FijarEventos(std::vector<std::pair<std::int32_t, std::string>> eventos);
 
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.

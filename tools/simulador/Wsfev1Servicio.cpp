@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -98,6 +99,8 @@ struct Wsfev1Servicio::Impl {
   const std::int64_t cuit;
   RegistroTickets& tickets;
   Wsfev1Registro registro;
+  std::mutex mutexEventos;
+  std::vector<Wsfev1Aviso> eventos;
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -177,6 +180,24 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
     Wsfev1Escritor escritor(nombre);
     const Pedido pedido{lector, op, escritor, Reloj::now(), nuevos};
     (this->*(ops->second))(pedido);
+    std::vector<Wsfev1Aviso> avisos;
+    {
+      std::lock_guard lock(mutexEventos);
+      avisos = eventos;
+    }
+    if (!avisos.empty() && nombre != "FEDummy") {
+      // Events comes before Errors in the two batch answers, after it in every other one.
+      pugi::xml_node resultado = escritor.Resultado();
+      const bool lote = nombre == "FECAESolicitar" || nombre == "FECAEARegInformativo";
+      const pugi::xml_node errores = resultado.child("Errors");
+      pugi::xml_node lista = lote && errores ? resultado.insert_child_before("Events", errores)
+                                             : resultado.append_child("Events");
+      for (const auto& a : avisos) {
+        auto e = AgregarElemento(lista, "Evt");
+        AgregarEntero(e, "Code", a.Code);
+        AgregarTexto(e, "Msg", a.Msg);
+      }
+    }
     Respuesta r;
     r.cuerpo = escritor.Texto();
     return r;
@@ -523,6 +544,11 @@ Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::stri
 }
 
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
+
+void Wsfev1Servicio::FijarEventos(std::vector<Wsfev1Aviso> eventos) {
+  std::lock_guard lock(impl_->mutexEventos);
+  impl_->eventos = std::move(eventos);
+}
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

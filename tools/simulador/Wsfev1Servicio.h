@@ -5,6 +5,7 @@
 #include <string>
 
 #include "simulador/RegistroTickets.h"
+#include "simulador/Wsfev1Escritor.h"
 #include "simulador/Simulador.h"
 
 namespace ocelar::sim {
@@ -27,6 +28,8 @@ class Wsfev1Servicio {
                     bool elementosNuevos = false);
   void SembrarComprobante(const std::string& json);
   void FijarEtapaRG5616(EtapaRG5616 etapa);
+  // The notices every answer but FEDummy's carries, in its Events list.
+  void FijarEventos(std::vector<Wsfev1Aviso> eventos);
 
  private:
   struct Impl;

@@ -32,6 +32,9 @@ ordered_json Escalar(const ElementDescriptor& e, const TRemotable& objeto) {
   if (e.kind == ElementKind::Double) {
     double d = 0;
     if (!xml_value::ParseDouble(texto, d)) return std::string(texto);
+    // A whole amount as the service writes it, 1000 and not 1000.0.
+    std::int64_t entero = 0;
+    if (xml_value::ParseInteger(texto, entero)) return entero;
     return d;
   }
   std::int64_t n = 0;
