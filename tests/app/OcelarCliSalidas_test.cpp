@@ -290,6 +290,34 @@ TEST(OcelarCliSalidas, ErrorsCarryTheirCodesAndWithJsonAreAnObjectOnStandardOutp
   EXPECT_THAT(sim->Peticiones(), IsEmpty());
 }
 
+// The CAEA report: its batch file carries each voucher's CAEA, which autorizar's does not take; it is sent once,
+// and after a failed call the message says how to check before sending it again.
+TEST(OcelarCliSalidas, TheCaeaReportIsCheckedWholeAndNeverSentTwice) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const std::string sinCaea = cli.Archivo("sin-caea.json", Lote(1));
+  const Salida faltaCaea = cli.Ejecutar({"caea", "informar", "--tipo", "1", "--pto-vta", "3", sinCaea});
+  EXPECT_EQ(faltaCaea.codigo, 2);
+  EXPECT_THAT(faltaCaea.err, HasSubstr("comprobante 1: falta \"caea\""));
+  const std::string conCaea = cli.Archivo("con-caea.json", Lote(1, "32024011609305"));
+  const Salida enAutorizar = cli.Ejecutar({"autorizar", "--tipo", "1", "--pto-vta", "3", conCaea});
+  EXPECT_EQ(enAutorizar.codigo, 2);
+  EXPECT_THAT(enAutorizar.err, HasSubstr("\"caea\" no es un campo conocido"));
+  const Salida caeaCorto = cli.Ejecutar(
+      {"caea", "informar", "--tipo", "1", "--pto-vta", "3", cli.Archivo("corto.json", Lote(1, "3202"))});
+  EXPECT_EQ(caeaCorto.codigo, 2);
+  EXPECT_THAT(caeaCorto.err, HasSubstr("\"caea\": debe ser el código CAEA de 14 dígitos"));
+  EXPECT_THAT(sim->Peticiones(), IsEmpty());
+
+  // Logged in first, so that the cut falls on the report itself.
+  ASSERT_EQ(cli.Ejecutar({"ultimo", "--tipo", "1", "--pto-vta", "3"}).codigo, 0);
+  sim->FijarFalla(sim::Falla::ConexionCortada, 1, "wsfev1");
+  const Salida cortada = cli.Ejecutar({"caea", "informar", "--tipo", "1", "--pto-vta", "3", conCaea});
+  EXPECT_EQ(cortada.codigo, 1);
+  EXPECT_THAT(cortada.err, HasSubstr("«ocelar-cli comprobante --tipo 1 --pto-vta 3 --numero 1»"));
+  EXPECT_EQ(sim->CantidadPeticiones("FECAEARegInformativo"), 1u);
+}
+
 // AFIP's notices (Evt) go to standard error once per code and text in a run, whatever the number of answers
 // that carry them: a 2,000-voucher query prints each once.
 TEST(OcelarCliSalidas, EachNoticeOfAfipIsShownOnceARun) {

@@ -547,13 +547,13 @@ class ValidadorLote {
     };
   }
 
-  // A text of exactly n digits (que says what it is), or empty (not sent).
-  Lector Digitos(std::string& destino, std::size_t n, const std::string& que) const {
-    return [this, &destino, n, que](const json& v, const std::string& puntero, const std::string& etiqueta) {
+  // A text of exactly n digits (que says what it is), or, when vacio, empty (not sent).
+  Lector Digitos(std::string& destino, std::size_t n, const std::string& que, bool vacio) const {
+    return [this, &destino, n, que, vacio](const json& v, const std::string& puntero, const std::string& etiqueta) {
       const std::string falla = etiqueta + ": debe ser " + que + ", entre comillas";
       if (!v.is_string()) Fallar(Posicion(puntero), falla + ", no " + Clase(v));
       const auto& s = v.get_ref<const std::string&>();
-      if (!s.empty() &&
+      if ((!vacio || !s.empty()) &&
           (s.size() != n || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
         Fallar(Posicion(puntero), falla);
       }
@@ -694,9 +694,9 @@ class ValidadorLote {
          }},
     };
     if (formato_ == FormatoLote::Caea) {
-      campos.push_back({"caea", true, Digitos(c.caea, 14, "el código CAEA de 14 dígitos")});
-      campos.push_back(
-          {"cbteFchHsGen", false, Digitos(c.cbteFchHsGen, 14, "la fecha y hora AAAAMMDDHHMMSS, como \"20240115103000\"")});
+      campos.push_back({"caea", true, Digitos(c.caea, 14, "el código CAEA de 14 dígitos", false)});
+      campos.push_back({"cbteFchHsGen", false,
+                        Digitos(c.cbteFchHsGen, 14, "la fecha y hora AAAAMMDDHHMMSS, como \"20240115103000\"", true)});
     }
     static const std::map<std::string, std::string> avisos = {
         {"impTrib", "es la suma de los importes de \"tributos\" y no se escribe"},
