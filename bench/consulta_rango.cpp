@@ -73,7 +73,7 @@ class InformeMudo final : public ocelar::InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t) override {
     if (limpiar_ != nullptr && actual % 100 == 0) limpiar_->LimpiarRegistro();
   }
-  bool Cancelado() override { return false; }
+  std::shared_ptr<ocelar::TokenCancelacion> Cancelacion() override { return nullptr; }
 
  private:
   Simulador* limpiar_;
@@ -107,6 +107,8 @@ struct Entorno {
         << "\nCA=" << ca << "\n";
     ini.close();
     carpetaPrograma = programa.string() + "/";
+    // The login ticket goes to a store of the benchmark's own, not the user's.
+    ::setenv("XDG_STATE_HOME", (carpeta.Ruta() / "estado").c_str(), 1);
     carpetas = ocelar::IniciarAplicacion(carpetaPrograma);
     tabla = ocelar::AbrirTablaFacturas(carpetaPrograma);
     // The login, and the ticket kept for the measured queries.

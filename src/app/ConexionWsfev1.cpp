@@ -1,6 +1,7 @@
 #include "app/ConexionWsfev1.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/AlmacenTickets.h"
 #include "app/DatosLogin.h"
@@ -10,9 +11,17 @@
 
 namespace ocelar {
 
-ConexionWsfev1::ConexionWsfev1(const Carpetas& carpetas)
-    : login_(TLoginInfo::Create(carpetas)), facade_(std::make_unique<Twsfev1>(login_->Configuracion())) {
+ConexionWsfev1::ConexionWsfev1(const Carpetas& carpetas, std::shared_ptr<TokenCancelacion> cancelacion)
+    : login_(TLoginInfo::Create(carpetas)),
+      cancelacion_(std::move(cancelacion)),
+      facade_(std::make_unique<Twsfev1>(Ajustes())) {
   facade_->Set_URL(login_->WSW());
+}
+
+ConfiguracionServicios ConexionWsfev1::Ajustes() const {
+  ConfiguracionServicios ajustes = login_->Configuracion();
+  ajustes.Cancelacion = cancelacion_;
+  return ajustes;
 }
 
 ConexionWsfev1::~ConexionWsfev1() = default;
@@ -24,8 +33,8 @@ ConexionWsfev1::Ingreso ConexionWsfev1::Ingresar() {
   if (FaltanDatos()) return Ingreso::FaltanDatos;
   facade_->Set_CUIT(ConvertirCuit(login_->CUIT()));
   if (!sesion_) {
-    almacen_ =
-        std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado(login_->CarpetasEnUso().programa));
+    almacen_ = std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado());
+    almacen_->Adoptar(AlmacenTickets::ArchivoDeCarpeta(login_->CarpetasEnUso().programa));
     sesion_ = std::make_unique<SesionWsfev1>(*facade_, *almacen_, login_->Certificado(), login_->Clave(),
                                              login_->WSAA());
   }
@@ -41,7 +50,7 @@ SesionWsfev1& ConexionWsfev1::Sesion() {
 
 std::unique_ptr<Twsfev1> ConexionWsfev1::OtraFacade() const {
   if (!listo_) throw std::logic_error("ConexionWsfev1::OtraFacade antes de ingresar");
-  auto otra = std::make_unique<Twsfev1>(login_->Configuracion());
+  auto otra = std::make_unique<Twsfev1>(Ajustes());
   otra->Set_URL(facade_->Get_URL());
   otra->Set_CUIT(facade_->Get_CUIT());
   otra->EstablecerTicket(facade_->Get_Token(), facade_->Get_Sign(), facade_->Get_TicketVence());

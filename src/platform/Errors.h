@@ -24,7 +24,7 @@ class DataError : public Error {
   using Error::Error;
 };
 
-// Settings file: a write that did not reach the file.
+// Settings file: a file that is there but cannot be read, or a write that did not reach the file.
 class SettingsError : public Error {
  public:
   using Error::Error;
@@ -62,6 +62,13 @@ class ProtocolError : public Error {
 
 // An external program that could not be run to its end (time-out, spawn failure other than "not found").
 class ProcessError : public Error {
+ public:
+  using Error::Error;
+};
+
+// The user stopped the operation (a TokenCancelacion was set): the call in flight was abandoned and nothing
+// more was sent.
+class CancelledError : public Error {
  public:
   using Error::Error;
 };

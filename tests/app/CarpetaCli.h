@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -42,7 +44,9 @@ class CarpetaCli {
     for (auto& a : argv) punteros.push_back(a.data());
     punteros.push_back(nullptr);
 
-    const std::string out = (salidas / "out").string(), err = (salidas / "err").string();
+    // Files of this run's own, so that runs side by side keep their outputs apart.
+    const std::string corrida = std::to_string(++corridas_);
+    const std::string out = (salidas / ("out" + corrida)).string(), err = (salidas / ("err" + corrida)).string();
     int maestro = -1, esclavo = -1;
     if (terminal && ::openpty(&maestro, &esclavo, nullptr, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
     posix_spawn_file_actions_t acciones;
@@ -87,6 +91,38 @@ class CarpetaCli {
     return s;
   }
 
+  // Starts it with args, standard output and error to files, and returns at once with its process id.
+  pid_t Lanzar(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{(programa / "ocelar-cli").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> punteros;
+    for (auto& a : argv) punteros.push_back(a.data());
+    punteros.push_back(nullptr);
+    const std::string out = (salidas / "out").string(), err = (salidas / "err").string();
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int e = ::posix_spawn(&pid, punteros[0], &acciones, nullptr, punteros.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    if (e != 0) ADD_FAILURE() << "posix_spawn: " << e;
+    return e == 0 ? pid : -1;
+  }
+
+  // Waits for a program started by Lanzar; codigo is -1 when a signal ended it.
+  Salida Esperar(pid_t pid) const {
+    Salida s;
+    int estado = 0;
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    s.out = test::ReadFile(salidas / "out");
+    s.err = test::ReadFile(salidas / "err");
+    return s;
+  }
+
   // CbteDesde of each row of FACTURAS.DBF, read back from the file.
   std::vector<std::int64_t> Filas() const {
     const auto tabla = DbfTable::Open(programa.Folder() + kArchivoFacturas);
@@ -98,8 +134,12 @@ class CarpetaCli {
     return numeros;
   }
 
+  EstadoTemporal estadoUsuario;  // the ticket store of the runs
   TempDir programa;
   TempDir salidas;
+
+ private:
+  mutable std::atomic<int> corridas_{0};
 };
 
 }  // namespace ocelar::test

@@ -2,15 +2,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -52,6 +55,54 @@ TEST(OcelarCli, LoadsTheRangeIntoTheTableAndSaysHowMany) {
   EXPECT_EQ(otra.out, "Se agregó 1 comprobante a FACTURAS.DBF\n");
   EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(2));
   EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+TEST(OcelarCli, TwoRunsStartedTogetherInTwoFoldersLogInOnce) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 2);
+  CarpetaCli a, b;
+  // One user: both runs share one ticket store.
+  const test::EstadoTemporal estado;
+  sim.EscribirIni(a.programa.Path());
+  sim.EscribirIni(b.programa.Path());
+  // Each answer takes a while, so that both runs are under way at once.
+  sim->FijarDemora(std::chrono::milliseconds(300));
+
+  Salida sa, sb;
+  std::thread hilo([&] { sa = a.Ejecutar(Rango("1", "2")); });
+  sb = b.Ejecutar(Rango("1", "2"));
+  hilo.join();
+  EXPECT_EQ(sa.codigo, 0) << sa.err;
+  EXPECT_EQ(sb.codigo, 0) << sb.err;
+  EXPECT_THAT(a.Filas(), ::testing::ElementsAre(1, 2));
+  EXPECT_THAT(b.Filas(), ::testing::ElementsAre(1, 2));
+  EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_TRUE(fs::exists(estado.Tickets()));
+}
+
+// The third voucher is held by the simulator until its client goes away; Ctrl+C must not wait for it.
+TEST(OcelarCli, CtrlCAbortsTheRequestInFlightAndKeepsTheRows) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 3);
+  CarpetaCli cli;
+  IniSimulador ini;
+  ini.timeout = 60;
+  sim.EscribirIni(cli.programa.Path(), ini);
+  sim->FijarRetencion(std::chrono::minutes(5));
+  sim->FijarFallaComprobante(3, sim::Falla::Retenida);
+
+  const pid_t pid = cli.Lanzar(Rango("1", "3"));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim->EsperarRetenidas(1, std::chrono::seconds(30)));
+  ::kill(pid, SIGINT);
+  const Salida s = cli.Esperar(pid);
+
+  EXPECT_EQ(s.codigo, 130) << s.err;
+  EXPECT_EQ(s.out, "Se agregaron 2 comprobantes a FACTURAS.DBF\n");
+  EXPECT_THAT(s.err, HasSubstr("Consulta cancelada"));
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2));
+  // Its connection closed, the simulator let the held request go unanswered.
+  EXPECT_TRUE(sim->EsperarRetenidas(0, std::chrono::seconds(30)));
 }
 
 struct CasoSalida {

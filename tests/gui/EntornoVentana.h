@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QStyleFactory>
+#include <QTimer>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
+#include "support/EstadoTemporal.h"
+#include "app/gui/TForm2.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -84,10 +89,22 @@ class EntornoVentana : public ::testing::Test {
 
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
+  EstadoTemporal estado;
   TempDir carpeta;
   Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;
 };
+
+// Runs the event loop until the window's query has ended and its outcome is shown (a hung query fails the test
+// after 30 s).
+inline void EsperarConsulta(TForm2& ventana) {
+  if (!ventana.ConsultaEnCurso()) return;
+  QEventLoop bucle;
+  QObject::connect(&ventana, &TForm2::ConsultaTerminada, &bucle, &QEventLoop::quit);
+  QTimer::singleShot(std::chrono::seconds(30), &bucle, &QEventLoop::quit);
+  bucle.exec();
+  EXPECT_FALSE(ventana.ConsultaEnCurso()) << "the query did not end";
+}
 
 // The child of `raiz` of that type and name; fails the test when there is none.
 template <typename T>

@@ -22,6 +22,7 @@
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar::test {
 namespace {
@@ -292,22 +293,24 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 
   ventana.durante = [&](VentanaQueAnota& v) {
     EXPECT_FALSE(consultar->isEnabled());
-    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
-    EXPECT_TRUE(progreso->isVisible());
+    // Nothing of the strip until the query's checks have passed and its first voucher is asked for.
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_FALSE(progreso->isVisible());
 
     v.CursorOcupado(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     v.Progreso(2, 5);
+    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
+    EXPECT_TRUE(progreso->isVisible());
     EXPECT_EQ(progreso->text(), "Comprobante 2 de 5");
     EXPECT_EQ(progreso->value(), 2);
     EXPECT_EQ(progreso->maximum(), 5);
-    EXPECT_FALSE(v.Cancelado());
-    // A click that waits in the queue is taken while the progress is shown.
-    QMetaObject::invokeMethod(cancelar, [cancelar] { cancelar->click(); }, Qt::QueuedConnection);
-    v.Progreso(3, 5);
-    EXPECT_TRUE(v.Cancelado());
+    ASSERT_NE(v.Cancelacion(), nullptr);
+    EXPECT_FALSE(v.Cancelacion()->Cancelado());
+    cancelar->click();
+    EXPECT_TRUE(v.Cancelacion()->Cancelado());
 
     v.Mensaje("Faltan parámetros necesarios");
     v.MostrarConfiguracion();
@@ -326,9 +329,9 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 
   // The next query starts afresh; closing the window stops it too.
   ventana.durante = [&](VentanaQueAnota& v) {
-    EXPECT_FALSE(v.Cancelado());
+    EXPECT_FALSE(v.Cancelacion()->Cancelado());
     v.close();
-    EXPECT_TRUE(v.Cancelado());
+    EXPECT_TRUE(v.Cancelacion()->Cancelado());
   };
   Control<QTabWidget>(ventana, "cxPageControl1")->setCurrentIndex(0);
   consultar->click();

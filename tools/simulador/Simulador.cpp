@@ -4,7 +4,11 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/param_build.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -18,14 +22,17 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <charconv>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/Runtime.h"
 #include "simulador/ColaConexiones.h"
 #include "simulador/RegistroTickets.h"
+#include "simulador/RespuestaAlterada.h"
 #include "simulador/WsaaServicio.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
@@ -76,6 +83,50 @@ std::string OperacionDe(const std::string& soapAction, const std::string& cuerpo
 
 void InfoTls(const SSL* ssl, int donde, int);
 
+// TLS 1.2 with DHE suites only over the 1024-bit MODP group of RFC 2409 (generator 2). The context's own
+// security level goes down to 1, which is the least that lets it use that group.
+bool PrepararDhDebil(SSL_CTX& ctx) {
+  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
+  SSL_CTX_set_security_level(&ctx, 1);
+  if (SSL_CTX_set_cipher_list(&ctx, "kEDH+aRSA:!aNULL:!eNULL@SECLEVEL=1") != 1) return false;
+  BIGNUM* p = BN_get_rfc2409_prime_1024(nullptr);
+  BIGNUM* g = BN_new();
+  OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
+  OSSL_PARAM* params = nullptr;
+  EVP_PKEY_CTX* pctx = EVP_PKEY_CTX_new_from_name(nullptr, "DH", nullptr);
+  EVP_PKEY* dh = nullptr;
+  const bool ok = p != nullptr && g != nullptr && bld != nullptr && pctx != nullptr && BN_set_word(g, 2) == 1 &&
+                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_P, p) == 1 &&
+                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_G, g) == 1 &&
+                  (params = OSSL_PARAM_BLD_to_param(bld)) != nullptr && EVP_PKEY_fromdata_init(pctx) == 1 &&
+                  EVP_PKEY_fromdata(pctx, &dh, EVP_PKEY_KEY_PARAMETERS, params) == 1;
+  // On success the context owns the key.
+  const bool puesto = ok && SSL_CTX_set0_tmp_dh_pkey(&ctx, dh) == 1;
+  if (!puesto) EVP_PKEY_free(dh);
+  EVP_PKEY_CTX_free(pctx);
+  OSSL_PARAM_free(params);
+  OSSL_PARAM_BLD_free(bld);
+  BN_free(g);
+  BN_free(p);
+  return puesto;
+}
+
+// The CbteNro of a FECompConsultar request (the first element of that local name); nullopt when there is none.
+std::optional<std::int64_t> NumeroPedido(const std::string& cuerpo) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(cuerpo.data(), cuerpo.size())) return std::nullopt;
+  const pugi::xml_node nodo = doc.find_node([](const pugi::xml_node& n) {
+    const std::string_view nombre = n.name();
+    return n.type() == pugi::node_element && (nombre == "CbteNro" || nombre.ends_with(":CbteNro"));
+  });
+  if (!nodo) return std::nullopt;
+  std::int64_t numero = 0;
+  const std::string_view texto = nodo.child_value();
+  const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+  if (ec != std::errc() || fin != texto.data() + texto.size()) return std::nullopt;
+  return numero;
+}
+
 }  // namespace
 
 class Simulador::Impl {
@@ -93,6 +144,7 @@ class Simulador::Impl {
 
   mutable std::mutex mutex;
   std::condition_variable cv;
+  mutable std::condition_variable registrada;  // a request was added to `peticiones`
   bool deteniendo = false;
   std::chrono::milliseconds demora{0};
   Falla falla = Falla::Ninguna;
@@ -103,12 +155,20 @@ class Simulador::Impl {
   std::ofstream log;
   std::uint64_t conexiones = 0;
   std::map<std::uint64_t, int> abiertas;  // connection id -> duplicate socket
+  std::map<std::int64_t, std::pair<Falla, int>> fallasComprobante;  // voucher number -> switch, times left
+  std::chrono::milliseconds retencion{std::chrono::seconds(5)};
+  std::size_t retenidas = 0;  // requests held right now
+  mutable std::condition_variable cambioRetenidas;
 
 
   const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
 
   bool PrepararTls(SSL_CTX& ctx) {
     SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+    if (opciones.dhDebil && !PrepararDhDebil(ctx)) {
+      ERR_clear_error();
+      return false;
+    }
     SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
     SSL_CTX_set_info_callback(&ctx, InfoTls);
     const bool ok = SSL_CTX_use_certificate_chain_file(&ctx, opciones.servidorCert.c_str()) == 1 &&
@@ -151,20 +211,60 @@ class Simulador::Impl {
     return f;
   }
 
+  // The switch for FECompConsultar of the voucher this request asks for, counted down; Ninguna when none.
+  Falla TomarFallaComprobante(const std::string& servicio, const std::string& soapAction,
+                              const std::string& cuerpo) {
+    {
+      std::lock_guard lock(mutex);
+      if (fallasComprobante.empty() || servicio != "wsfev1") return Falla::Ninguna;
+    }
+    if (OperacionDe(soapAction, cuerpo) != "FECompConsultar") return Falla::Ninguna;
+    const std::optional<std::int64_t> numero = NumeroPedido(cuerpo);
+    if (!numero) return Falla::Ninguna;
+    std::lock_guard lock(mutex);
+    const auto it = fallasComprobante.find(*numero);
+    if (it == fallasComprobante.end()) return Falla::Ninguna;
+    const Falla f = it->second.first;
+    if (it->second.second > 0 && --it->second.second == 0) fallasComprobante.erase(it);
+    return f;
+  }
+
   // Waits for `tiempo`; false when the simulator is being stopped.
   bool Esperar(std::chrono::milliseconds tiempo) {
     std::unique_lock lock(mutex);
     return !cv.wait_for(lock, tiempo, [this] { return deteniendo; });
   }
 
-  // Holds a request until its client closes the connection or the simulator stops.
-  void Retener(int fd) {
+  // Holds a request until its client closes the connection, the simulator stops, or `hasta` (when given) has
+  // come; true only in the last case.
+  bool Retener(int fd, std::optional<std::chrono::steady_clock::time_point> hasta = std::nullopt) {
     std::unique_lock lock(mutex);
     while (!deteniendo) {
       pollfd p{fd, POLLRDHUP, 0};
-      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+      if (hasta && std::chrono::steady_clock::now() >= *hasta) return true;
       cv.wait_for(lock, std::chrono::milliseconds(20));
     }
+    return false;
+  }
+
+  // Falla::Retenida: holds the request for `retencion`, counted in `retenidas` meanwhile; true when it is to be
+  // answered.
+  bool RetenerPorUnTiempo(int fd) {
+    std::chrono::steady_clock::time_point hasta;
+    {
+      std::lock_guard lock(mutex);
+      hasta = std::chrono::steady_clock::now() + retencion;
+      ++retenidas;
+    }
+    cambioRetenidas.notify_all();
+    const bool responder = Retener(fd, hasta);
+    {
+      std::lock_guard lock(mutex);
+      --retenidas;
+    }
+    cambioRetenidas.notify_all();
+    return responder;
   }
 
   void Registrar(Peticion p) {
@@ -176,6 +276,7 @@ class Simulador::Impl {
       log.flush();
     }
     peticiones.push_back(std::move(p));
+    registrada.notify_all();
   }
 
   Respuesta AtenderServicio(const std::string& servicio, const std::string& soapAction,
@@ -197,7 +298,8 @@ class Simulador::Impl {
       res.status = 500;
     };
 
-    const Falla f = TomarFalla(servicio);
+    Falla f = TomarFallaComprobante(servicio, p.soapAction, p.cuerpo);
+    if (f == Falla::Ninguna) f = TomarFalla(servicio);
     std::chrono::milliseconds espera;
     {
       std::lock_guard lock(mutex);
@@ -253,9 +355,24 @@ class Simulador::Impl {
         r.status = 200;
         r.cuerpo.resize(r.cuerpo.size() / 2);
         break;
+      case Falla::Retenida:
+        if (!RetenerPorUnTiempo(fd)) {
+          p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+          Registrar(std::move(p));
+          cortar();
+          return;
+        }
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        break;
       case Falla::ElementosDesconocidos:
       case Falla::Ninguna:
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, f == Falla::ElementosDesconocidos);
+        break;
+      case Falla::CabeceraSoap:
+      case Falla::OtroNumero:
+      case Falla::TextoExtenso:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        if (servicio == "wsfev1") r.cuerpo = AlterarRespuesta(f, r.cuerpo, opciones.produccion);
         break;
     }
     res.status = r.status;
@@ -364,6 +481,30 @@ void Simulador::FijarFalla(Falla falla, int veces, const std::string& servicio) 
   impl_->servicioFalla = servicio;
 }
 
+void Simulador::FijarFallaComprobante(std::int64_t numero, Falla falla, int veces) {
+  std::lock_guard lock(impl_->mutex);
+  if (falla == Falla::Ninguna || veces == 0) {
+    impl_->fallasComprobante.erase(numero);
+  } else {
+    impl_->fallasComprobante[numero] = {falla, veces};
+  }
+}
+
+void Simulador::FijarRetencion(std::chrono::milliseconds tiempo) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->retencion = tiempo;
+}
+
+bool Simulador::EsperarRetenidas(std::size_t cantidad, std::chrono::milliseconds tiempo) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->cambioRetenidas.wait_for(lock, tiempo, [&] { return impl_->retenidas >= cantidad; });
+}
+
+std::size_t Simulador::Retenidas() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->retenidas;
+}
+
 void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& faultstring) {
   std::lock_guard lock(impl_->mutex);
   impl_->faultcode = faultcode;
@@ -389,6 +530,16 @@ std::size_t Simulador::CantidadPeticiones(const std::string& operacion) const {
   std::lock_guard lock(impl_->mutex);
   return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
                                                 [&](const Peticion& p) { return p.operacion == operacion; }));
+}
+
+bool Simulador::EsperarPeticiones(const std::string& operacion, std::size_t cantidad,
+                                  std::chrono::milliseconds tiempo) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->registrada.wait_for(lock, tiempo, [&] {
+    return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
+                                                  [&](const Peticion& p) { return p.operacion == operacion; })) >=
+           cantidad;
+  });
 }
 
 std::size_t Simulador::CantidadConexiones() const {

@@ -14,7 +14,8 @@ namespace ocelar::sim {
 // Files made by CrearCertificados in a folder.
 struct Certificados {
   std::filesystem::path caCert, caKey;              // test CA (signs the server and the taxpayer)
-  std::filesystem::path servidorCert, servidorKey;  // server certificate for 127.0.0.1 and localhost
+  // server certificate for 127.0.0.1, localhost and AFIP's test hosts (wswhomo, wsaahomo .afip.gov.ar)
+  std::filesystem::path servidorCert, servidorKey;
   // taxpayer certificate and its key (no pass phrase)
   std::filesystem::path contribuyenteCert, contribuyenteKey;
 };
@@ -24,7 +25,8 @@ struct ClavesExistentes {
   std::filesystem::path ca, servidor, contribuyente;
 };
 
-// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost) and a taxpayer certificate
+// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost, wswhomo.afip.gov.ar,
+// wsaahomo.afip.gov.ar: a test can reach those names on the simulator) and a taxpayer certificate
 // (subject "CN=ocelar-test, serialNumber=CUIT <cuit>") with its key, in folder; returns their paths. Keys are
 // written unencrypted with mode 0600. Existing files are replaced.
 Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112",
@@ -49,6 +51,9 @@ struct Opciones {
   std::uint16_t puerto = 0;                         // 0: any free port
   std::chrono::hours duracionTicket{12};            // life of an issued ticket
   std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+  // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
+  // refuses at its security level 2 ("dh key too small").
+  bool dhDebil = false;
   EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;   // the service as it runs today
 };
 
@@ -61,6 +66,10 @@ enum class Falla {
   FaultSoap,              // a soap:Server fault
   CuerpoTruncado,         // a 200 answer cut in the middle of the envelope
   ElementosDesconocidos,  // normal answers carrying the newer elements the client's types do not know
+  CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
+  OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
+  TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
+  Retenida,               // held for the time FijarRetencion gives, then answered normally (a service that hangs)
 };
 
 // What the simulator received.
@@ -96,6 +105,17 @@ class Simulador {
   // The next `veces` requests (-1: all until changed) fail this way; `servicio` "wsaa" or "wsfev1" limits the
   // switch to that service's requests (the others are answered normally and not counted), empty: both.
   void FijarFalla(Falla falla, int veces = -1, const std::string& servicio = {});
+  // FECompConsultar asking for voucher `numero` fails this way, the next `veces` times (-1: until changed), before
+  // and instead of the switch of FijarFalla; Falla::Ninguna drops it.
+  void FijarFallaComprobante(std::int64_t numero, Falla falla, int veces = 1);
+  // How long Falla::Retenida holds a request (5 s unless changed). A held request ends early, unanswered, when
+  // its client closes the connection or the simulator stops, so a test never waits for the time to pass.
+  void FijarRetencion(std::chrono::milliseconds tiempo);
+  // Waits until `cantidad` requests are being held at once by Falla::Retenida, or `tiempo` has passed; returns
+  // whether they were.
+  bool EsperarRetenidas(std::size_t cantidad, std::chrono::milliseconds tiempo) const;
+  // Requests held by Falla::Retenida right now.
+  std::size_t Retenidas() const;
   // The fault code and string that Falla::FaultSoap answers with (as written, e.g. "500" or "soap:Server");
   // by default each service's own server fault.
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
@@ -108,6 +128,9 @@ class Simulador {
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // Waits until `cantidad` requests of `operacion` have been received (a held one counts once it is held), or
+  // `tiempo` has passed; returns whether they were.
+  bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad, std::chrono::milliseconds tiempo) const;
   // Makes every ticket issued so far expired / unknown (a rejected ticket).
   void ExpirarTickets();
   void OlvidarTickets();

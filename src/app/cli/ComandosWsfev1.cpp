@@ -15,6 +15,7 @@
 #include "app/cli/LoteJson.h"
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/TextoWsfev1.h"
+#include "app/cli/SalidaTerminal.h"
 #include "wsfev1/MensajesCAE.h"
 #include "wsfev1/MensajesCAEA.h"
 #include "wsfev1/MensajesConsultas.h"

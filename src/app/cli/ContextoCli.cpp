@@ -11,6 +11,7 @@
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/DbfTable.h"
+#include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/Runtime.h"
 #include "wsfev1/Twsfev1.h"
@@ -37,6 +38,7 @@ const Carpetas& ContextoCli::CarpetasEnUso() {
 DbfTable& ContextoCli::TablaFacturas() {
   Iniciar();
   if (!tabla_) {
+    if (!bloqueo_) bloqueo_ = BloquearCarpeta(carpetas_.programa);
     BorrarTablaFacturas(carpetas_.programa);
     tabla_ = AbrirTablaFacturas(carpetas_.programa);
   }
@@ -84,9 +86,10 @@ void Escribir(const std::string& texto) {
 
 void ContextoCli::Resultado(const std::string& texto, const nlohmann::ordered_json& json) {
   if (json_) {
-    Escribir(json.dump(2) + "\n");
+    Escribir(TextoJson(json) + "\n");
   } else if (!texto.empty()) {
-    Escribir(texto + "\n");
+    // As plain text: what the service sent cannot drive the terminal.
+    Escribir(SalidaTerminal::TextoPlano(texto) + "\n");
   }
 }
 
@@ -99,7 +102,7 @@ void ContextoCli::ErroresDelServicio(const Twsfev1& facade) {
 void ContextoCli::ErroresDelServicio(const std::string& descripcion, std::vector<AvisoWsfev1> errores) {
   if (errores.empty()) errores.push_back({0, descripcion});
   for (const AvisoWsfev1& e : errores) terminal_.Mensaje("Err " + std::to_string(e.Code) + ": " + e.Msg);
-  if (json_) Escribir(nlohmann::ordered_json{{"Errors", JsonDe(errores)}}.dump(2) + "\n");
+  if (json_) Escribir(TextoJson({{"Errors", JsonDe(errores)}}) + "\n");
   FijarSalida(CodigoSalida::Fallo);
 }
 
@@ -131,12 +134,16 @@ int ContextoCli::Fracaso(const std::exception_ptr& error) {
   } catch (const ErrorConfiguracion& e) {
     mensaje = e.what();
     salida = CodigoSalida::Uso;
+  } catch (const SettingsError& e) {
+    // A settings file that cannot be read: nothing was sent, the file is to be mended.
+    mensaje = e.what();
+    salida = CodigoSalida::Uso;
   } catch (const std::exception& e) {
     mensaje = e.what();
   } catch (...) {
   }
   terminal_.Mensaje(mensaje);
-  if (json_) Escribir(nlohmann::ordered_json{{"Errors", JsonDe(std::vector<AvisoWsfev1>{{codigo, mensaje}})}}.dump(2) + "\n");
+  if (json_) Escribir(TextoJson({{"Errors", JsonDe(std::vector<AvisoWsfev1>{{codigo, mensaje}})}}) + "\n");
   return static_cast<int>(salida);
 }
 

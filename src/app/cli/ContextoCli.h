@@ -19,6 +19,7 @@
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class ConexionWsfev1;
 class DbfTable;
 class SalidaTerminal;
@@ -39,7 +40,8 @@ class ContextoCli {
   const Carpetas& CarpetasEnUso();
 
   // FACTURAS.DBF in the program's folder, deleted and recreated empty on the first call, as the window's
-  // start does. A table that cannot be made raises DataError (exit 1).
+  // start does, once the folder's lock is taken (kept until the context ends). A folder that a window or
+  // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both).
   DbfTable& TablaFacturas();
 
   // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
@@ -80,7 +82,8 @@ class ContextoCli {
 
   // Shows the message of a failure that left a command (with --json also as {"Errors": [{"Code", "Msg"}]} on
   // standard output, Code the services' code of the failure or 0) and returns its exit status: ErrorComando
-  // its own, ErrorConfiguracion Uso, any other failure Fallo.
+  // its own, ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other failure
+  // Fallo.
   int Fracaso(const std::exception_ptr& error);
 
  private:
@@ -88,6 +91,7 @@ class ContextoCli {
   bool iniciado_ = false;
   CodigoSalida salida_ = CodigoSalida::Ok;
   Carpetas carpetas_;
+  std::unique_ptr<BloqueoArchivo> bloqueo_;  // released after the table closes
   std::unique_ptr<DbfTable> tabla_;
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;

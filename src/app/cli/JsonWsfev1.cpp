@@ -76,6 +76,10 @@ ordered_json Valor(const TRemotable& objeto) {
 
 ordered_json JsonDe(const TRemotable& objeto) { return Valor(objeto); }
 
+std::string TextoJson(const ordered_json& json) {
+  return json.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 ordered_json JsonDe(const std::vector<AvisoWsfev1>& avisos) {
   ordered_json lista = ordered_json::array();
   for (const AvisoWsfev1& a : avisos) lista.push_back({{"Code", a.Code}, {"Msg", a.Msg}});

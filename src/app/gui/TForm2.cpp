@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
 namespace {
@@ -104,6 +106,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
       archivoIni_(carpetas.programa + kArchivoIni) {
   ConstruirComponentes();
   CargarConfiguracion();
+  bloqueo_ = BloquearCarpeta(carpetas_.programa);
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
@@ -114,6 +117,10 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
 }
 
 TForm2::~TForm2() {
+  consulta_.reset();
+  // A row the stopped query was filling is dropped, never written half.
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
+  cursor_.reset();
   EjecutarProtegido(dialogos_, this, [this] { GuardarConfiguracion(); });
 }
 
@@ -222,7 +229,9 @@ void TForm2::ConstruirComponentes() {
 void TForm2::ConectarEventos() {
   connect(cxButton1, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] {
+    if (cancelacion_) cancelacion_->Cancelar();
+  });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -274,6 +283,8 @@ void TForm2::ElegirArchivo(QLineEdit* edit) {
 }
 
 void TForm2::cxButton1Click() {
+  // One query at a time, whichever way this was reached.
+  if (consultando_) return;
   // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
   for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
   const std::int32_t aDesde = edInicial->value();
@@ -290,31 +301,60 @@ void TForm2::cxButton1Click() {
   if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
   IniciarIndicadoresConsulta();
+  // A query that ended within the call (or failed to start) takes the indicators with it; one still running on
+  // its thread leaves them to AlTerminarConsulta.
   struct Indicadores {
     TForm2& ventana;
-    ~Indicadores() { ventana.TerminarIndicadoresConsulta(); }
+    ~Indicadores() {
+      if (!ventana.consulta_) {
+        ventana.TerminarIndicadoresConsulta();
+        emit ventana.ConsultaTerminada();
+      }
+    }
   } indicadores{*this};
   ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
 }
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                    std::int32_t aHasta) {
-  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas_, *ADOTable1, *this);
+  consulta_ = std::make_unique<ConsultaEnHilo>(
+      *this, *this, *ADOTable1, cancelacion_,
+      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_](InformeConsulta& informe, DataSet& tabla) {
+        ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+      },
+      [this](std::exception_ptr fallo) { AlTerminarConsulta(std::move(fallo)); });
+}
+
+void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
+  consulta_.reset();
+  TerminarIndicadoresConsulta();
+  // After the cursor is back, as a failure of the command reaches the standard error report.
+  if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
+  emit ConsultaTerminada();
+  if (cerrarAlTerminar_) close();
+}
+
+void TForm2::closeEvent(QCloseEvent* evento) {
+  if (consultando_ && cancelacion_) cancelacion_->Cancelar();
+  if (consulta_) {
+    // Closed once the query's thread has ended, which the token makes at once.
+    cerrarAlTerminar_ = true;
+    evento->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(evento);
 }
 
 void TForm2::IniciarIndicadoresConsulta() {
   consultando_ = true;
-  cancelado_ = false;
-  visibleAlConsultar_ = isVisible();
+  cerrarAlTerminar_ = false;
+  cancelacion_ = std::make_shared<TokenCancelacion>();
   cxButton1->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
-  pbConsulta->setRange(0, 1);
-  pbConsulta->setValue(0);
-  pbConsulta->setFormat(QStringLiteral("Consultando…"));
-  pbConsulta->show();
+  // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
+  // never shows them.
   btnCancelar->setEnabled(true);
-  btnCancelar->show();
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -351,13 +391,10 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
     pbConsulta->setValue(total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total)
                                    : 0);
   }
-  pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
-  QCoreApplication::processEvents();
-}
-
-bool TForm2::Cancelado() {
-  if (consultando_ && visibleAlConsultar_ && !isVisible()) cancelado_ = true;
-  return cancelado_;
+  pbConsulta->setFormat(actual == 0 ? QStringLiteral("Ingresando a AFIP…")
+                                    : QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->show();
+  btnCancelar->show();
 }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }

@@ -2,9 +2,12 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's login to
+// its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
+// request waits.
 #include <QMainWindow>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +16,14 @@
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TotalesFacturas.h"
+#include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
 #include "platform/IniFile.h"
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -33,6 +38,7 @@ class QTableWidget;
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class DbfTable;
 class ModeloFacturas;
 
@@ -40,12 +46,14 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings of carpetas.programa, deletes and recreates the local table there
-  // and fills the voucher types with the first selected. A failure of the table leaves as DataError naming
-  // the file. dialogos must outlive the window.
+  // Builds the controls, loads the settings of carpetas.programa, takes that folder's lock, deletes and
+  // recreates the local table there and fills the voucher types with the first selected. A folder that another
+  // window or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming the file.
+  // dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
-  // Saves the settings (a failure is shown through the standard error report), then releases the table.
+  // Stops a query in course (the call in flight abandoned, its thread waited for), saves the settings (a failure
+  // is shown through the standard error report), then releases the table.
   ~TForm2() override;
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
@@ -53,12 +61,23 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows "Comprobante actual de total" and lets the window repaint and take a click on "Cancelar".
+  // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
+  // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
-  // "Cancelar" was clicked, or the window was closed, since the query started.
-  bool Cancelado() override;
+  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
+  // before the first.
+  std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
+
+  // True from the click on "Consultar" until the query has ended and the window shows the outcome.
+  bool ConsultaEnCurso() const noexcept { return consultando_; }
+
+ signals:
+  // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
+  void ConsultaTerminada();
 
  protected:
+  // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
+  void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
 
@@ -74,8 +93,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   std::int32_t CodigoTipoCmp(int Index) const;
   void CargarConfiguracion();
   void GuardarConfiguracion();
-  // The range query on the local table, reporting to this window. Virtual so that the click path can be
-  // exercised without the services.
+  // Starts the range query on the local table on its own thread, reporting to this window; a query that is
+  // still running when this returns ends in AlTerminarConsulta. Virtual so that the click path can be exercised
+  // without the services.
   virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                      std::int32_t aHasta);
 
@@ -84,6 +104,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ElegirArchivo(QLineEdit* edit);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
+  // The query's thread has ended: the indicators go, then a failure that left the query is shown.
+  void AlTerminarConsulta(std::exception_ptr fallo);
 
   // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
   // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
@@ -136,6 +158,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
 
+  // The folder's lock, taken before the table is deleted and released after it closes.
+  std::unique_ptr<BloqueoArchivo> bloqueo_;
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;
@@ -152,8 +176,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
   bool consultando_ = false;
-  bool cancelado_ = false;
-  bool visibleAlConsultar_ = false;
+  std::shared_ptr<TokenCancelacion> cancelacion_;
+  std::unique_ptr<ConsultaEnHilo> consulta_;  // the query's thread while it runs
+  bool cerrarAlTerminar_ = false;             // the window was closed during the query
 };
 
 }  // namespace ocelar

@@ -10,6 +10,7 @@
 
 #include "app/cli/AyudaCli.h"
 #include "app/cli/Comandos.h"
+#include "app/cli/JsonWsfev1.h"
 #include "app/cli/ContextoCli.h"
 #include "app/cli/SalidaTerminal.h"
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     // The command line was not read through: --json is looked for among the words.
     for (int i = 1; i < argc; ++i) {
       if (std::string_view(argv[i]) == "--json") {
-        std::cout << nlohmann::ordered_json{{"Errors", {{{"Code", 0}, {"Msg", mensaje}}}}}.dump(2) << std::endl;
+        std::cout << ocelar::TextoJson({{"Errors", {{{"Code", 0}, {"Msg", mensaje}}}}}) << std::endl;
         break;
       }
     }
