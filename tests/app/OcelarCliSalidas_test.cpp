@@ -66,8 +66,8 @@ std::string Lote(int numero, const std::string& caea = {}) {
          R"( "iva": [{"id": 5, "baseImp": 100, "importe": 21}]}])";
 }
 
-// Every member of esperado (the simulator's own JSON form of what it holds) equals the one of the same name in
-// leido, recursively; leido may hold more.
+// Every member of esperado (the simulator's own JSON form of what it holds) equals the one of the same name
+// in leido, recursively; leido may hold more.
 void CompararCampos(const json& esperado, const json& leido, const std::string& donde) {
   if (esperado.is_object()) {
     ASSERT_TRUE(leido.is_object()) << donde;
@@ -78,7 +78,8 @@ void CompararCampos(const json& esperado, const json& leido, const std::string& 
   } else if (esperado.is_array()) {
     ASSERT_TRUE(leido.is_array()) << donde;
     ASSERT_EQ(esperado.size(), leido.size()) << donde;
-    for (std::size_t i = 0; i < esperado.size(); ++i) CompararCampos(esperado[i], leido[i], donde + "/" + std::to_string(i));
+    for (std::size_t i = 0; i < esperado.size(); ++i)
+      CompararCampos(esperado[i], leido[i], donde + "/" + std::to_string(i));
   } else if (esperado.is_number()) {
     EXPECT_TRUE(leido.is_number()) << donde << ": " << leido;
     EXPECT_EQ(esperado.get<double>(), leido.get<double>()) << donde;
@@ -91,15 +92,17 @@ void CompararCampos(const json& esperado, const json& leido, const std::string& 
 json Tabla(const std::vector<sim::Wsfev1Parametro>& tabla, bool idNumero) {
   json lista = json::array();
   for (const auto& p : tabla) {
-    lista.push_back({{"Id", idNumero ? json(std::stoll(p.Id)) : json(p.Id)}, {"Desc", p.Desc},
-                     {"FchDesde", p.FchDesde}, {"FchHasta", p.FchHasta}});
+    lista.push_back({{"Id", idNumero ? json(std::stoll(p.Id)) : json(p.Id)},
+                     {"Desc", p.Desc},
+                     {"FchDesde", p.FchDesde},
+                     {"FchHasta", p.FchHasta}});
   }
   return lista;
 }
 
 struct Comando {
-  const char* nombre;  // names the golden file
-  std::vector<std::string> args, argsJson;  // argsJson empty: args
+  const char* nombre;                         // names the golden file
+  std::vector<std::string> args, argsJson;    // argsJson empty: args
   std::function<void(const json&)> comparar;  // the JSON against what the simulator holds; may be empty
 };
 
@@ -115,10 +118,14 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
   std::string codigoCaea;
 
   const auto tabla = [](const std::vector<sim::Wsfev1Parametro>& t, bool idNumero) {
-    return [&t, idNumero](const json& j) { CompararCampos(Tabla(t, idNumero), j.at("ResultGet"), "ResultGet"); };
+    return
+        [&t, idNumero](const json& j) { CompararCampos(Tabla(t, idNumero), j.at("ResultGet"), "ResultGet"); };
   };
   std::vector<Comando> comandos = {
-      {"estado", {"estado"}, {}, [](const json& j) {
+      {"estado",
+       {"estado"},
+       {},
+       [](const json& j) {
          EXPECT_EQ(j, json({{"AppServer", "OK"}, {"DbServer", "OK"}, {"AuthServer", "OK"}}));
        }},
       {"conceptos", {"conceptos"}, {}, tabla(sim::TablaTiposConcepto(), true)},
@@ -128,25 +135,40 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
       {"monedas", {"monedas"}, {}, tabla(sim::TablaTiposMonedas(), false)},
       {"opcionales", {"opcionales"}, {}, tabla(sim::TablaTiposOpcional(), false)},
       {"tributos", {"tributos"}, {}, tabla(sim::TablaTiposTributos(), true)},
-      {"puntos-venta", {"puntos-venta"}, {}, [](const json& j) {
+      {"puntos-venta",
+       {"puntos-venta"},
+       {},
+       [](const json& j) {
          json lista = json::array();
          for (const auto& p : sim::TablaPuntosVenta()) {
-           lista.push_back({{"Nro", p.Nro}, {"EmisionTipo", p.EmisionTipo}, {"Bloqueado", p.Bloqueado},
+           lista.push_back({{"Nro", p.Nro},
+                            {"EmisionTipo", p.EmisionTipo},
+                            {"Bloqueado", p.Bloqueado},
                             {"FchBaja", p.FchBaja}});
          }
          CompararCampos(lista, j.at("ResultGet"), "ResultGet");
        }},
-      {"actividades", {"actividades"}, {}, [](const json& j) {
+      {"actividades",
+       {"actividades"},
+       {},
+       [](const json& j) {
          json lista = json::array();
-         for (const auto& a : sim::TablaActividades()) lista.push_back({{"Id", a.Id}, {"Orden", a.Orden}, {"Desc", a.Desc}});
+         for (const auto& a : sim::TablaActividades())
+           lista.push_back({{"Id", a.Id}, {"Orden", a.Orden}, {"Desc", a.Desc}});
          CompararCampos(lista, j.at("ResultGet"), "ResultGet");
        }},
-      {"paises", {"paises"}, {}, [](const json& j) {
+      {"paises",
+       {"paises"},
+       {},
+       [](const json& j) {
          json lista = json::array();
          for (const auto& p : sim::TablaPaises()) lista.push_back({{"Id", p.Id}, {"Desc", p.Desc}});
          CompararCampos(lista, j.at("ResultGet"), "ResultGet");
        }},
-      {"condiciones-iva", {"condiciones-iva", "--clase", "B"}, {}, [](const json& j) {
+      {"condiciones-iva",
+       {"condiciones-iva", "--clase", "B"},
+       {},
+       [](const json& j) {
          json lista = json::array();
          for (const auto& c : sim::TablaCondicionesIva()) {
            if (c.Cmp_Clase.find('B') != std::string::npos) {
@@ -155,14 +177,21 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
          }
          CompararCampos(lista, j.at("ResultGet"), "ResultGet");
        }},
-      {"cotizacion", {"cotizacion", "--moneda", "DOL", "--fecha", "20240115"}, {}, [](const json& j) {
+      {"cotizacion",
+       {"cotizacion", "--moneda", "DOL", "--fecha", "20240115"},
+       {},
+       [](const json& j) {
          CompararCampos({{"MonId", "DOL"}, {"MonCotiz", *sim::CotizacionDe("DOL")}, {"FchCotiz", "20240115"}},
                         j.at("ResultGet"), "ResultGet");
        }},
-      {"comprobante", {"comprobante", "--tipo", "1", "--pto-vta", "5", "--numero", "7"}, {}, [](const json& j) {
-         CompararCampos(json::parse(kComprobante), j.at("ResultGet"), "ResultGet");
-       }},
-      {"ultimo", {"ultimo", "--tipo", "1", "--pto-vta", "5"}, {}, [](const json& j) {
+      {"comprobante",
+       {"comprobante", "--tipo", "1", "--pto-vta", "5", "--numero", "7"},
+       {},
+       [](const json& j) { CompararCampos(json::parse(kComprobante), j.at("ResultGet"), "ResultGet"); }},
+      {"ultimo",
+       {"ultimo", "--tipo", "1", "--pto-vta", "5"},
+       {},
+       [](const json& j) {
          EXPECT_EQ(j, json({{"PtoVta", 5}, {"CbteTipo", 1}, {"CbteNro", 7}}));
        }},
   };
@@ -184,8 +213,7 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
       for (const auto& a : args) l += " " + (a.find('/') != std::string::npos ? std::string("ARCHIVO") : a);
       return l + "\n";
     };
-    const std::string salida =
-        SinFechasDeProceso(linea(c.args) + texto.out + linea(argsJson) + enJson.out);
+    const std::string salida = SinFechasDeProceso(linea(c.args) + texto.out + linea(argsJson) + enJson.out);
     if (std::getenv("OCELAR_ESCRIBIR_SALIDAS") != nullptr) test::WriteFile(Golden(c.nombre), salida);
     EXPECT_EQ(salida, test::ReadFile(Golden(c.nombre)));
   };
@@ -196,17 +224,23 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
   ASSERT_EQ(pedido.codigo, 0) << pedido.err;
   codigoCaea = json::parse(pedido.out).at("ResultGet").at("CAEA").get<std::string>();
   std::vector<Comando> caeas = {
-      {"caea-solicitar", {"caea", "solicitar", "--periodo", "202401", "--orden", "1"}, {}, [&](const json& j) {
+      {"caea-solicitar",
+       {"caea", "solicitar", "--periodo", "202401", "--orden", "1"},
+       {},
+       [&](const json& j) {
          EXPECT_EQ(j.at("ResultGet").at("CAEA"), codigoCaea);
          EXPECT_EQ(j.at("ResultGet").at("Orden"), 1);
          EXPECT_EQ(j.at("ResultGet").at("FchVigHasta"), "20240115");
        }},
-      {"caea-consultar", {"caea", "consultar", "--periodo", "202401", "--orden", "1"}, {}, [&](const json& j) {
-         EXPECT_EQ(j.at("ResultGet").at("CAEA"), codigoCaea);
-       }},
+      {"caea-consultar",
+       {"caea", "consultar", "--periodo", "202401", "--orden", "1"},
+       {},
+       [&](const json& j) { EXPECT_EQ(j.at("ResultGet").at("CAEA"), codigoCaea); }},
       {"caea-informar",
-       {"caea", "informar", "--tipo", "1", "--pto-vta", "3", cli.Archivo("informe1.json", Lote(1, codigoCaea))},
-       {"caea", "informar", "--tipo", "1", "--pto-vta", "3", cli.Archivo("informe2.json", Lote(2, codigoCaea))},
+       {"caea", "informar", "--tipo", "1", "--pto-vta", "3",
+        cli.Archivo("informe1.json", Lote(1, codigoCaea))},
+       {"caea", "informar", "--tipo", "1", "--pto-vta", "3",
+        cli.Archivo("informe2.json", Lote(2, codigoCaea))},
        [&](const json& j) {
          EXPECT_EQ(j.at("FeCabResp").at("Cuit"), sim.Cuit());  // a CUIT is a text
          EXPECT_EQ(j.at("FeDetResp").at(0).at("CbteDesde"), 2);
@@ -216,30 +250,38 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
          EXPECT_THAT(enviado, HasSubstr("<CbteFchHsGen>20240110093000</CbteFchHsGen>"));
          EXPECT_THAT(enviado, HasSubstr("<CAEA>" + codigoCaea + "</CAEA>"));
        }},
-      {"caea-sin-movimiento-informar", {"caea", "sin-movimiento", "informar", "--pto-vta", "8", "--caea", codigoCaea},
+      {"caea-sin-movimiento-informar",
+       {"caea", "sin-movimiento", "informar", "--pto-vta", "8", "--caea", codigoCaea},
        {"caea", "sin-movimiento", "informar", "--pto-vta", "9", "--caea", codigoCaea},
        [&](const json& j) {
          EXPECT_EQ(j.at("Resultado"), "A");
          EXPECT_EQ(j.at("PtoVta"), 9);
        }},
-      {"caea-sin-movimiento-consultar", {"caea", "sin-movimiento", "consultar", "--pto-vta", "8", "--caea", codigoCaea},
-       {}, [&](const json& j) {
+      {"caea-sin-movimiento-consultar",
+       {"caea", "sin-movimiento", "consultar", "--pto-vta", "8", "--caea", codigoCaea},
+       {},
+       [&](const json& j) {
          ASSERT_EQ(j.at("ResultGet").size(), 1u);
          EXPECT_EQ(j.at("ResultGet").at(0).at("CAEA"), codigoCaea);
        }},
-      {"autorizar", {"autorizar", "--tipo", "1", "--pto-vta", "5", cli.Archivo("lote8.json", Lote(8))},
-       {"autorizar", "--tipo", "1", "--pto-vta", "5", cli.Archivo("lote9.json", Lote(9))}, [&](const json& j) {
+      {"autorizar",
+       {"autorizar", "--tipo", "1", "--pto-vta", "5", cli.Archivo("lote8.json", Lote(8))},
+       {"autorizar", "--tipo", "1", "--pto-vta", "5", cli.Archivo("lote9.json", Lote(9))},
+       [&](const json& j) {
          // The CAE as the simulator granted it: in its answer, and in the voucher it keeps.
          pugi::xml_document doc;
          ASSERT_TRUE(doc.load_string(sim->Peticiones().back().respuesta.c_str()));
          const std::string cae = doc.select_node("//*[local-name()='CAE']").node().child_value();
          EXPECT_EQ(j.at("FeDetResp").at(0).at("CAE"), cae);
          EXPECT_EQ(j.at("FeDetResp").at(0).at("CbteDesde"), 9);
-         const Salida guardado = cli.Ejecutar({"comprobante", "--tipo", "1", "--pto-vta", "5", "--numero", "9", "--json"});
+         const Salida guardado =
+             cli.Ejecutar({"comprobante", "--tipo", "1", "--pto-vta", "5", "--numero", "9", "--json"});
          EXPECT_EQ(json::parse(guardado.out).at("ResultGet").at("CodAutorizacion"), cae);
          EXPECT_EQ(json::parse(guardado.out).at("ResultGet").at("CondicionIVAReceptorId"), 1);
        }},
-      {"consultar", {"consultar", "--tipo", "1", "--pto-vta", "5", "--desde", "7", "--hasta", "9"}, {},
+      {"consultar",
+       {"consultar", "--tipo", "1", "--pto-vta", "5", "--desde", "7", "--hasta", "9"},
+       {},
        [&](const json& j) {
          EXPECT_EQ(j, json({{"Agregados", 3}}));
          EXPECT_EQ(cli.Filas(), (std::vector<std::int64_t>{7, 8, 9}));
@@ -253,18 +295,22 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
 TEST(OcelarCliSalidas, ErrorsCarryTheirCodesAndWithJsonAreAnObjectOnStandardOutput) {
   SimuladorPrueba sim;
   const ProgramaCli cli(sim);
-  const std::vector<std::string> noExiste = {"comprobante", "--tipo", "1", "--pto-vta", "1", "--numero", "99"};
+  const std::vector<std::string> noExiste = {"comprobante", "--tipo",   "1", "--pto-vta",
+                                             "1",           "--numero", "99"};
   const Salida texto = cli.Ejecutar(noExiste);
   EXPECT_EQ(texto.codigo, 1);
   EXPECT_THAT(texto.out, IsEmpty());
-  EXPECT_THAT(texto.err, HasSubstr("Err 602: No existen datos en nuestros registros para los parametros ingresados."));
+  EXPECT_THAT(texto.err,
+              HasSubstr("Err 602: No existen datos en nuestros registros para los parametros ingresados."));
   std::vector<std::string> conJson = noExiste;
   conJson.push_back("--json");
   const Salida enJson = cli.Ejecutar(conJson);
   EXPECT_EQ(enJson.codigo, 1);
   EXPECT_THAT(enJson.err, HasSubstr("Err 602: "));
-  EXPECT_EQ(json::parse(enJson.out),
-            json::parse(R"({"Errors": [{"Code": 602, "Msg": "No existen datos en nuestros registros para los parametros ingresados."}]})"));
+  EXPECT_EQ(
+      json::parse(enJson.out),
+      json::parse(
+          R"({"Errors": [{"Code": 602, "Msg": "No existen datos en nuestros registros para los parametros ingresados."}]})"));
 
   // A batch refused as a whole: each of its errors.
   const std::string lote = cli.Archivo("lote.json", Lote(1));
@@ -278,7 +324,8 @@ TEST(OcelarCliSalidas, ErrorsCarryTheirCodesAndWithJsonAreAnObjectOnStandardOutp
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"ultimo", "--tipo", "x", "--pto-vta", "1", "--json"},
         std::vector<std::string>{"--json", "ultimo", "--pto-vta", "1"},
-        std::vector<std::string>{"autorizar", "--tipo", "1", "--pto-vta", "1", cli.Archivo("vacio.json", "[]"), "--json"}}) {
+        std::vector<std::string>{"autorizar", "--tipo", "1", "--pto-vta", "1",
+                                 cli.Archivo("vacio.json", "[]"), "--json"}}) {
     SCOPED_TRACE(args[0] + " " + args[1]);
     const Salida s = cli.Ejecutar(args);
     EXPECT_EQ(s.codigo, 2);
@@ -290,8 +337,8 @@ TEST(OcelarCliSalidas, ErrorsCarryTheirCodesAndWithJsonAreAnObjectOnStandardOutp
   EXPECT_THAT(sim->Peticiones(), IsEmpty());
 }
 
-// The CAEA report: its batch file carries each voucher's CAEA, which autorizar's does not take; it is sent once,
-// and after a failed call the message says how to check before sending it again.
+// The CAEA report: its batch file carries each voucher's CAEA, which autorizar's does not take; it is sent
+// once, and after a failed call the message says how to check before sending it again.
 TEST(OcelarCliSalidas, TheCaeaReportIsCheckedWholeAndNeverSentTwice) {
   SimuladorPrueba sim;
   const ProgramaCli cli(sim);
@@ -326,10 +373,10 @@ TEST(OcelarCliSalidas, EachNoticeOfAfipIsShownOnceARun) {
   sim->SembrarComprobante(R"({"CbteTipo": 11, "PtoVta": 2, "CbteDesde": 1, "CbteHasta": 2000, "Concepto": 1,
       "DocTipo": 99, "DocNro": 0, "CbteFch": "20240110", "ImpTotal": 1, "ImpNeto": 1, "MonId": "PES",
       "MonCotiz": 1})");
-  const std::string aviso =
-      "Desde el 01/07/2025 el campo CondicionIVAReceptorId es obligatorio (RG 5616).";
+  const std::string aviso = "Desde el 01/07/2025 el campo CondicionIVAReceptorId es obligatorio (RG 5616).";
   sim->FijarEventos({{41, aviso}, {42, "Segundo aviso"}});
-  const Salida s = cli.Ejecutar({"consultar", "--tipo", "11", "--pto-vta", "2", "--desde", "1", "--hasta", "2000"});
+  const Salida s =
+      cli.Ejecutar({"consultar", "--tipo", "11", "--pto-vta", "2", "--desde", "1", "--hasta", "2000"});
   EXPECT_EQ(s.codigo, 0) << s.err;
   EXPECT_EQ(sim->CantidadPeticiones("FECompConsultar"), 2000u);
   const auto veces = [&](const std::string& texto) {

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     opciones.caContribuyentes = ca;
     opciones.comprobantes = comprobantes;
     opciones.log = log;
-    opciones.etapaRG5616 = etapa == "observacion" ? ocelar::sim::EtapaRG5616::Observacion : ocelar::sim::EtapaRG5616::Rechazo;
+    using ocelar::sim::EtapaRG5616;
+    opciones.etapaRG5616 = etapa == "observacion" ? EtapaRG5616::Observacion : EtapaRG5616::Rechazo;
     return Servir(opciones, puertoHomo, puertoProd, demoraMs);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;

@@ -467,7 +467,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
   }
 
   CLI::App* caea =
-      AgregarComando(app, "caea", "Pide y consulta CAEA (código anticipado), informa sus comprobantes o su falta de movimiento");
+      AgregarComando(app, "caea",
+                     "Pide y consulta CAEA (código anticipado), informa sus comprobantes o su falta de movimiento");
   caea->require_subcommand(1);
   for (const bool solicitar : {true, false}) {
     auto args = std::make_shared<ArgumentosCaea>();
@@ -485,7 +486,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
   {
     auto args = std::make_shared<ArgumentosLote>();
     CLI::App* cmd = AgregarComando(*caea, "informar",
-                                   "Informa a WSFEv1 los comprobantes emitidos con un CAEA, leídos de un archivo JSON");
+                                   "Informa a WSFEv1 los comprobantes emitidos con un CAEA, leídos de un "
+                                   "archivo JSON");
     cmd->footer(
         "El archivo es como el de autorizar, con el CAEA de cada comprobante en \"caea\" y, si se quiere, la\n"
         "fecha y hora de su generación en \"cbteFchHsGen\" (AAAAMMDDHHMMSS). Se revisa completo antes de\n"

@@ -22,7 +22,9 @@ bool EsLista(const TRemotable& objeto) {
 
 ordered_json Valor(const TRemotable& objeto);
 
-ordered_json Objeto(const TRemotable* objeto) { return objeto == nullptr ? ordered_json(nullptr) : Valor(*objeto); }
+ordered_json Objeto(const TRemotable* objeto) {
+  return objeto == nullptr ? ordered_json(nullptr) : Valor(*objeto);
+}
 
 // A scalar element's value from the text the writer would send, so that the JSON says what travels.
 ordered_json Escalar(const ElementDescriptor& e, const TRemotable& objeto) {

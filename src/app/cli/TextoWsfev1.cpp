@@ -52,7 +52,8 @@ void Lineas(const TRemotable& objeto, const std::string& sangria, std::vector<st
       const ElementDescriptor& item = hijo->Descriptor().Elements()[0];
       lineas.push_back(sangria + e.name + ":");
       for (std::size_t i = 0; i < item.count(*hijo); ++i) {
-        if (const TRemotable* x = item.item(*hijo, i)) lineas.push_back(sangria + "  " + EnUnaLinea(item.name, *x));
+        if (const TRemotable* x = item.item(*hijo, i))
+          lineas.push_back(sangria + "  " + EnUnaLinea(item.name, *x));
       }
     } else {
       // An object holding objects of its own (a result's ResultGet) is written out below its name.
