@@ -28,6 +28,7 @@ class DialogosConFranja final : public Dialogos {
   }
   void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
   std::optional<QString> AbrirArchivo(QWidget*) override { return std::nullopt; }
+  std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
     return std::nullopt;
   }

@@ -35,6 +35,15 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // The folder dialog gives the queued answers in order ("" cancels), then cancels.
+  std::optional<QString> AbrirCarpeta(QWidget*) override {
+    if (respuestasCarpeta.empty()) return std::nullopt;
+    const QString respuesta = respuestasCarpeta.front();
+    respuestasCarpeta.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
   // The save dialog gives the queued answers in order ("" cancels), then cancels; it records what it was asked.
   std::optional<QString> GuardarArchivo(QWidget*, const QString& titulo, const QString& sugerido,
                                         const QStringList& filtros) override {
@@ -55,6 +64,7 @@ class DialogosGrabados final : public Dialogos {
   std::vector<QString> mensajes;
   std::vector<QString> errores;
   std::deque<QString> respuestasArchivo;
+  std::deque<QString> respuestasCarpeta;
   int archivosPedidos = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -87,6 +89,12 @@ QIcon IconoPuntos(const QColor& color) {
   return QIcon(lienzo);
 }
 
+// "/a/b/" as "/a/b" ("/" stays).
+std::string SinBarraFinal(std::string carpeta) {
+  while (carpeta.size() > 1 && carpeta.back() == '/') carpeta.pop_back();
+  return carpeta;
+}
+
 QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAction*& boton) {
   auto* edicion = Crear<QLineEdit>(padre, nombre);
   edicion->setGeometry(x, y, 239, kAltoEdicion);
@@ -110,6 +118,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
+  setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
   ConstruirExportacion();
@@ -213,6 +222,12 @@ void TForm2::ConstruirComponentes() {
   cxCheckBox1 = Crear<QCheckBox>(Panel2, "cxCheckBox1");
   cxCheckBox1->setText(QStringLiteral("Modo Homologación"));
   cxCheckBox1->setGeometry(16, 114, 121, kAltoEdicion);
+  btnAbrirCarpeta = Crear<QToolButton>(Panel2, "btnAbrirCarpeta");
+  btnAbrirCarpeta->setText(QStringLiteral("Abrir carpeta…"));
+  btnAbrirCarpeta->setToolTip(QStringLiteral("Usar otra carpeta del programa (Ocelar.ini, FACTURAS.DBF)"));
+  btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
+  btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
+  btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -232,6 +247,8 @@ void TForm2::ConectarEventos() {
   connect(btnCancelar, &QPushButton::clicked, this, [this] {
     if (cancelacion_) cancelacion_->Cancelar();
   });
+  connect(btnAbrirCarpeta, &QToolButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -280,6 +297,28 @@ void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave); }
 
 void TForm2::ElegirArchivo(QLineEdit* edit) {
   if (const std::optional<QString> elegido = dialogos_.AbrirArchivo(this)) edit->setText(*elegido);
+}
+
+void TForm2::btnAbrirCarpetaClick() {
+  if (consultando_) return;
+  if (const std::optional<QString> elegida = dialogos_.AbrirCarpeta(this)) emit CarpetaElegida(*elegida);
+}
+
+void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) {
+  QMenu* menu = btnAbrirCarpeta->menu();
+  menu->clear();
+  const std::string actual = SinBarraFinal(carpetas_.programa);
+  int n = 0;
+  for (const std::string& carpeta : carpetas) {
+    if (SinBarraFinal(carpeta) == actual) continue;
+    QAction* accion = menu->addAction(QString::fromStdString(carpeta));
+    accion->setObjectName(QStringLiteral("carpetaReciente%1").arg(n++));
+    const QString elegida = QString::fromStdString(carpeta);
+    connect(accion, &QAction::triggered, this, [this, elegida] {
+      if (!consultando_) emit CarpetaElegida(elegida);
+    });
+  }
+  menu->setEnabled(n > 0);
 }
 
 void TForm2::cxButton1Click() {
@@ -350,6 +389,7 @@ void TForm2::IniciarIndicadoresConsulta() {
   cerrarAlTerminar_ = false;
   cancelacion_ = std::make_shared<TokenCancelacion>();
   cxButton1->setEnabled(false);
+  btnAbrirCarpeta->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
@@ -363,6 +403,7 @@ void TForm2::TerminarIndicadoresConsulta() {
   pbConsulta->hide();
   pbConsulta->reset();
   cxButton1->setEnabled(true);
+  btnAbrirCarpeta->setEnabled(true);
   if (btnExportar != nullptr) btnExportar->setEnabled(true);
   if (acExportar != nullptr) acExportar->setEnabled(true);
   consultando_ = false;

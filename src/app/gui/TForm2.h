@@ -34,6 +34,7 @@ class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QTableWidget;
 
 namespace ocelar {
@@ -71,9 +72,16 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // True from the click on "Consultar" until the query has ended and the window shows the outcome.
   bool ConsultaEnCurso() const noexcept { return consultando_; }
 
+  // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
+  void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
+
  signals:
   // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
   void ConsultaTerminada();
+
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
+  // starts the window over on it. Not while a query runs.
+  void CarpetaElegida(const QString& carpeta);
 
  protected:
   // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
@@ -87,6 +95,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
@@ -157,6 +166,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* cxLabel9 = nullptr;
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
+  QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
