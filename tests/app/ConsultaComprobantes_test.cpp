@@ -138,9 +138,9 @@ TEST(ConsultaComprobantes, TheFirstReportedErrorStopsTheLoopAndKeepsTheRowsBefor
   EXPECT_EQ(r.total, 10);
   EXPECT_EQ(r.mensaje, "No existen datos en nuestros registros para los parametros ingresados.");
   ASSERT_EQ(r.avisos.size(), 2u);
-  EXPECT_EQ(r.avisos[0].Code, "37");
+  EXPECT_EQ(r.avisos[0].Code, 37);
   EXPECT_EQ(r.avisos[0].Msg, "Aviso de prueba");
-  EXPECT_EQ(r.avisos[1].Code, "12");
+  EXPECT_EQ(r.avisos[1].Code, 12);
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2, 3));
   EXPECT_THAT(p.informe.Mensajes(),
               ElementsAre("No existen datos en nuestros registros para los parametros ingresados."));

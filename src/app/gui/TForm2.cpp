@@ -796,11 +796,11 @@ void TForm2::ActualizarEstadoConfiguracion() {
   lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
-void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos) {
+void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos) {
   lbResultado->PonerTexto(texto);
   QStringList lineas;
-  for (const AvisoAfip& aviso : avisos)
-    lineas << QStringLiteral("%1: %2").arg(QString::fromStdString(aviso.Code), QString::fromStdString(aviso.Msg));
+  for (const AvisoWsfev1& aviso : avisos)
+    lineas << QStringLiteral("%1: %2").arg(QString::number(aviso.Code), QString::fromStdString(aviso.Msg));
   lbAvisos->PonerTexto(lineas.isEmpty() ? QString() : QStringLiteral("AFIP informa: ") + lineas.join(QStringLiteral(" · ")));
   lbAvisos->setVisible(!lineas.isEmpty());
 }

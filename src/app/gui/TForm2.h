@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AvisosAfip.h"
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TotalesFacturas.h"
@@ -152,7 +151,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // result and AFIP's notices of its last answer.
   void ConstruirLineaEstado();
   void ActualizarEstadoConfiguracion();
-  void MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos = {});
+  void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
   // The status line's account of the query that just ended: its failure with where it happened, else its result.
   void MostrarFinConsulta(const std::exception_ptr& fallo);
   // Back to the control that had the focus when the query was asked for, if it can still take it.
