@@ -110,14 +110,16 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
     resultado.enCurso = numero - desde + 1;
     informe.Progreso(resultado.enCurso, total);
     const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
-    resultado.avisos = AvisosDeRespuesta(facade->xmlResponse());
+    resultado.avisos = facade->Eventos();
     if (const auto& fallo = sesion.RenovacionFallida()) {
       Avisar(informe, resultado, *fallo);
       resultado.fin = FinConsulta::LoginFallido;
       return;
     }
+    informe.Eventos(facade->Eventos());
     if (ok == 0) {
-      Avisar(informe, resultado, DescripcionError(*facade));
+      resultado.mensaje = DescripcionError(*facade);
+      informe.ErroresDelServicio(resultado.mensaje, facade->Errores());
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }

@@ -138,9 +138,9 @@ TEST(ConsultaComprobantes, TheFirstReportedErrorStopsTheLoopAndKeepsTheRowsBefor
   EXPECT_EQ(r.total, 10);
   EXPECT_EQ(r.mensaje, "No existen datos en nuestros registros para los parametros ingresados.");
   ASSERT_EQ(r.avisos.size(), 2u);
-  EXPECT_EQ(r.avisos[0].Code, "37");
+  EXPECT_EQ(r.avisos[0].Code, 37);
   EXPECT_EQ(r.avisos[0].Msg, "Aviso de prueba");
-  EXPECT_EQ(r.avisos[1].Code, "12");
+  EXPECT_EQ(r.avisos[1].Code, 12);
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2, 3));
   EXPECT_THAT(p.informe.Mensajes(),
               ElementsAre("No existen datos en nuestros registros para los parametros ingresados."));
@@ -181,6 +181,21 @@ TEST(ConsultaComprobantes, ACuitWithLettersFailsBeforeAnyRequest) {
   }
   EXPECT_TRUE(p.sim->Peticiones().empty());
   EXPECT_THAT(p.informe.llamadas, ElementsAre("Cursor:1", "Cursor:0"));
+}
+
+TEST(ConsultaComprobantes, ACuitWithAWrongCheckDigitFailsBeforeAnyRequest) {
+  ConsultaPrueba p;
+  IniSimulador ini;
+  ini.cuit = "20-11111111-3";
+  p.EscribirIni(ini);
+  try {
+    p.Consultar(kFacturaA, 1, 1, 3);
+    FAIL() << "no error";
+  } catch (const ErrorConfiguracion& e) {
+    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: debería ser 2"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(p.sim->Peticiones().empty());
 }
 
 TEST(ConsultaComprobantes, AFailedLoginShowsItsMessageAndAsksForNoVoucher) {

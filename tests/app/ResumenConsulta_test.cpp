@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AvisosAfip.h"
 
 namespace ocelar {
 namespace {
@@ -44,26 +43,6 @@ TEST(ResumenConsulta, UnaLineaPorComoTermino) {
             "Error en el comprobante 2147483647 (1 de 1): tiempo agotado")
       << "the number past the 32-bit range does not wrap";
   EXPECT_EQ(ResumenFallo(1, 0, 0, "sin conexión"), "Error: sin conexión");
-}
-
-TEST(AvisosAfip, LosEvtDeLaRespuestaSinImportarLosPrefijos) {
-  const std::string cuerpo = R"(<?xml version="1.0" encoding="utf-8"?>
-<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>
-<FECompConsultarResponse xmlns="http://ar.gov.afip.dif.FEV1/"><FECompConsultarResult>
-<Errors><Err><Code>602</Code><Msg>No existen datos</Msg></Err></Errors>
-<Events><Evt><Code>37</Code><Msg>Se informa que el día 31 habrá una parada</Msg></Evt><Evt><Code>5</Code><Msg/></Evt></Events>
-</FECompConsultarResult></FECompConsultarResponse></soap:Body></soap:Envelope>)";
-  const auto avisos = AvisosDeRespuesta(cuerpo);
-  ASSERT_EQ(avisos.size(), 2u);
-  EXPECT_EQ(avisos[0].Code, "37");
-  EXPECT_EQ(avisos[0].Msg, "Se informa que el día 31 habrá una parada");
-  EXPECT_EQ(avisos[1].Code, "5");
-  EXPECT_EQ(avisos[1].Msg, "");
-
-  EXPECT_EQ(AvisosDeRespuesta(R"(<a:Events xmlns:a="x"><a:Evt><a:Code>1</a:Code><a:Msg>m</a:Msg></a:Evt></a:Events>)").size(), 1u);
-  EXPECT_TRUE(AvisosDeRespuesta("<Envelope><Body><R><Errors/></R></Body></Envelope>").empty());
-  EXPECT_TRUE(AvisosDeRespuesta("no es XML <").empty());
-  EXPECT_TRUE(AvisosDeRespuesta("").empty());
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(VentanaDiariaTest, LaLineaDeEstadoDiceComoTerminoLaUltimaConsulta) {
   ventana->resultado.enCurso = 4;
   ventana->resultado.total = 5;
   ventana->resultado.mensaje = "No existen datos";
-  ventana->resultado.avisos = {{"37", "Parada programada"}, {"5", "Otro"}};
+  ventana->resultado.avisos = {{37, "Parada programada"}, {5, "Otro"}};
   consultar->click();
   EXPECT_EQ(resultado->text(), "Error en el comprobante 10 (4 de 5): No existen datos");
   EXPECT_EQ(resultado->toolTip(), resultado->text());

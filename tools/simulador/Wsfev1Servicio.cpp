@@ -113,7 +113,7 @@ struct Wsfev1Servicio::Impl {
   RegistroTickets& tickets;
   Wsfev1Registro registro;
   mutable std::mutex mutexEventos;
-  std::vector<Wsfev1Aviso> eventos;  // notices of FECompConsultar answers
+  std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -193,6 +193,20 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
     Wsfev1Escritor escritor(nombre);
     const Pedido pedido{lector, op, escritor, Reloj::now(), nuevos};
     (this->*(ops->second))(pedido);
+    const std::vector<Wsfev1Aviso> avisos = Eventos();
+    if (!avisos.empty() && nombre != "FEDummy") {
+      // Events comes before Errors in the two batch answers, after it in every other one.
+      pugi::xml_node resultado = escritor.Resultado();
+      const bool lote = nombre == "FECAESolicitar" || nombre == "FECAEARegInformativo";
+      const pugi::xml_node errores = resultado.child("Errors");
+      pugi::xml_node lista = lote && errores ? resultado.insert_child_before("Events", errores)
+                                             : resultado.append_child("Events");
+      for (const auto& a : avisos) {
+        auto e = AgregarElemento(lista, "Evt");
+        AgregarEntero(e, "Code", a.Code);
+        AgregarTexto(e, "Msg", a.Msg);
+      }
+    }
     Respuesta r;
     r.cuerpo = escritor.Texto();
     return r;
@@ -264,22 +278,16 @@ void Wsfev1Servicio::Impl::FECompConsultar(const Pedido& p) {
   const auto cbteTipo = l.Int(req, "CbteTipo");
   const auto cbteNro = l.Long(req, "CbteNro");
   const auto ptoVta = l.Int(req, "PtoVta");
-  // The service's notices come last, after ResultGet or Errors, whatever the answer.
-  const auto avisos = Eventos();
-  const auto avisar = [&] {
-    if (!avisos.empty()) AgregarAvisos(p.Resultado(), "Events", "Evt", avisos);
-  };
   if (const auto error = ErrorDeAuth(p)) {
     Errores(p.Resultado(), {*error});
-    return avisar();
+    return;
   }
   const auto c = registro.Buscar(cbteTipo, ptoVta, cbteNro);
   if (!c) {
     Errores(p.Resultado(), {kSinDatos});
-    return avisar();
+    return;
   }
   c->EscribirResultGet(AgregarElemento(p.Resultado(), "ResultGet"), p.nuevos, cuit);
-  avisar();
 }
 
 void Wsfev1Servicio::Impl::Autorizar(const Pedido& p, bool anticipados) {
@@ -555,6 +563,7 @@ void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std:
 }
 
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
+
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

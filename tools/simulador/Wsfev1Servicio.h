@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "simulador/RegistroTickets.h"
+#include "simulador/Wsfev1Escritor.h"
 #include "simulador/Simulador.h"
 
 namespace ocelar::sim {
@@ -28,7 +29,7 @@ class Wsfev1Servicio {
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
                     bool elementosNuevos = false);
   void SembrarComprobante(const std::string& json);
-  // The notices that FECompConsultar answers carry from now on. Thread-safe.
+  // The notices (Evt) that every answer but FEDummy's carries from now on, in its Events list. Thread-safe.
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   void FijarEtapaRG5616(EtapaRG5616 etapa);
 

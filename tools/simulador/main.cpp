@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   std::vector<std::string> eventos;
   servir->add_option("--evento", eventos,
-                     "Aviso de AFIP (Evt) en cada respuesta de FECompConsultar, como CODIGO=MENSAJE; se repite");
+                     "Aviso de AFIP (Evt) en cada respuesta de WSFEv1 salvo FEDummy, como CODIGO=MENSAJE; se repite");
   servir->add_flag("--dh-debil", opciones.dhDebil,
                    "Solo TLS 1.2 con claves Diffie-Hellman de 1024 bits, como algunos servidores de AFIP");
   std::string etapa = "rechazo";
@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
         throw std::runtime_error("--evento espera CODIGO=MENSAJE, con un código numérico: " + evento);
       opciones.eventos.emplace_back(codigo, evento.substr(igual + 1));
     }
-    opciones.etapaRG5616 = etapa == "observacion" ? ocelar::sim::EtapaRG5616::Observacion : ocelar::sim::EtapaRG5616::Rechazo;
+    using ocelar::sim::EtapaRG5616;
+    opciones.etapaRG5616 = etapa == "observacion" ? EtapaRG5616::Observacion : EtapaRG5616::Rechazo;
     return Servir(opciones, puertoHomo, puertoProd, demoraMs);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;

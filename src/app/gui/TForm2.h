@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AvisosAfip.h"
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TotalesFacturas.h"
@@ -102,6 +101,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
+  // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  void edCUITExit();
   void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
@@ -149,7 +151,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // result and AFIP's notices of its last answer.
   void ConstruirLineaEstado();
   void ActualizarEstadoConfiguracion();
-  void MostrarResultado(const QString& texto, const std::vector<AvisoAfip>& avisos = {});
+  void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
   // The status line's account of the query that just ended: its failure with where it happened, else its result.
   void MostrarFinConsulta(const std::exception_ptr& fallo);
   // Back to the control that had the focus when the query was asked for, if it can still take it.
@@ -164,6 +166,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The settings file of the program folder, for the configuration tab's load and save.
   IniFile archivoIni_;
   std::string FRutaAplicacion;
+  QString cuitVerificado_;
 
   QTabWidget* cxPageControl1 = nullptr;
   QWidget* cxTabSheet1 = nullptr;
