@@ -1,10 +1,7 @@
 #include "app/AlmacenTickets.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -20,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Archivos.h"
+#include "platform/CarpetasUsuario.h"
 #include "platform/Errors.h"
 
 namespace ocelar {
@@ -88,56 +87,16 @@ std::optional<TicketAcceso> Entrada(const json& entradas, const std::string& cla
   return TicketAcceso{std::move(*token), std::move(*sign), std::move(*vence)};
 }
 
-// Closes a descriptor and removes a temporary file unless it was renamed into place.
-class ArchivoTemporal {
- public:
-  ArchivoTemporal(int fd, std::string ruta) : fd_(fd), ruta_(std::move(ruta)) {}
-  ~ArchivoTemporal() {
-    Cerrar();
-    if (!ruta_.empty()) ::unlink(ruta_.c_str());
-  }
-  ArchivoTemporal(const ArchivoTemporal&) = delete;
-  ArchivoTemporal& operator=(const ArchivoTemporal&) = delete;
-
-  int Fd() const noexcept { return fd_; }
-  const std::string& Ruta() const noexcept { return ruta_; }
-  int Cerrar() noexcept {
-    const int r = fd_ >= 0 ? ::close(fd_) : 0;
-    fd_ = -1;
-    return r;
-  }
-  void Conservar() noexcept { ruta_.clear(); }
-
- private:
-  int fd_;
-  std::string ruta_;
-};
-
 [[noreturn]] void FalloEscritura(const std::filesystem::path& archivo, int error) {
   throw Error("No se pudo guardar el ticket de acceso en " + archivo.string() + ": " + std::strerror(error));
 }
 
-// Replaces archivo by texto: a new file made with O_EXCL and mode 0600 next to it, written, synced and
-// renamed over the old one, so that a reader sees the old or the new contents and never a wider mode.
+// Replaces archivo by texto, mode 0600 whatever the umask: a reader sees the old or the new contents and
+// never a wider mode.
 void EscribirAtomico(const std::filesystem::path& archivo, const std::string& texto) {
-  std::string plantilla = archivo.string() + ".XXXXXX";
-  const int fd = ::mkostemp(plantilla.data(), O_CLOEXEC);
-  if (fd < 0) FalloEscritura(archivo, errno);
-  ArchivoTemporal temporal(fd, plantilla);
-  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) FalloEscritura(archivo, errno);
-  std::size_t escrito = 0;
-  while (escrito < texto.size()) {
-    const ssize_t n = ::write(fd, texto.data() + escrito, texto.size() - escrito);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FalloEscritura(archivo, errno);
-    }
-    escrito += static_cast<std::size_t>(n);
+  if (const auto fallo = ReemplazarArchivo(archivo, texto, ModoReemplazo::Forzado(S_IRUSR | S_IWUSR))) {
+    FalloEscritura(archivo, fallo->error);
   }
-  if (::fsync(fd) != 0) FalloEscritura(archivo, errno);
-  if (temporal.Cerrar() != 0) FalloEscritura(archivo, errno);
-  if (::rename(temporal.Ruta().c_str(), archivo.c_str()) != 0) FalloEscritura(archivo, errno);
-  temporal.Conservar();
 }
 
 // Makes the folder and each missing folder above it with mode 0700, as the user's state folders are made; a
@@ -145,29 +104,7 @@ void EscribirAtomico(const std::filesystem::path& archivo, const std::string& te
 void CrearCarpeta(const std::filesystem::path& archivo) {
   const std::filesystem::path carpeta = archivo.parent_path();
   if (carpeta.empty()) return;
-  std::vector<std::filesystem::path> faltan;
-  std::error_code ec;
-  for (std::filesystem::path p = carpeta; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
-    faltan.push_back(p);
-    if (p == p.parent_path()) break;
-  }
-  for (auto it = faltan.rbegin(); it != faltan.rend(); ++it) {
-    if (::mkdir(it->c_str(), S_IRWXU) != 0 && errno != EEXIST) FalloEscritura(archivo, errno);
-  }
-}
-
-// The user's home: HOME when it is an absolute path, else the account's home folder; empty when neither.
-std::string CarpetaPersonal() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  std::vector<char> buffer(16384);
-  passwd pw{};
-  passwd* resultado = nullptr;
-  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &resultado) == 0 && resultado != nullptr &&
-      pw.pw_dir != nullptr && pw.pw_dir[0] == '/') {
-    return pw.pw_dir;
-  }
-  return {};
+  if (const int error = CrearCarpetas(carpeta, S_IRWXU)) FalloEscritura(archivo, error);
 }
 
 // The entries of `entradas` whose expiration parses and is later than ahora.
@@ -201,16 +138,11 @@ AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj)
 }
 
 std::filesystem::path AlmacenTickets::ArchivoPredeterminado() {
-  const char* estado = std::getenv("XDG_STATE_HOME");
   std::filesystem::path base;
-  if (estado != nullptr && estado[0] == '/') {
-    base = estado;
-  } else {
-    const std::string home = CarpetaPersonal();
-    if (home.empty()) {
-      throw Error("No se encontró la carpeta personal del usuario (HOME) donde guardar los tickets de acceso");
-    }
-    base = std::filesystem::path(home) / ".local" / "state";
+  try {
+    base = CarpetaEstadoUsuario();
+  } catch (const Error&) {
+    throw Error("No se encontró la carpeta personal del usuario (HOME) donde guardar los tickets de acceso");
   }
   return base / kCarpeta / kNombreArchivo;
 }
@@ -249,13 +181,13 @@ void AlmacenTickets::Guardar(const std::string& clave, const TicketAcceso& ticke
   EscribirAtomico(archivo_, json{{"tickets", vigentes}}.dump(2) + "\n");
 }
 
-CerrojoArchivo AlmacenTickets::Bloquear() {
+std::unique_ptr<BloqueoArchivo> AlmacenTickets::Bloquear() {
   try {
     CrearCarpeta(archivo_);
   } catch (const Error&) {
     // The lock file cannot be made either; the guard then holds nothing.
   }
-  return CerrojoArchivo(archivo_.string() + ".lock");
+  return BloqueoArchivo::Esperar(archivo_.string() + ".lock");
 }
 
 void AlmacenTickets::Adoptar(const std::filesystem::path& otro) {

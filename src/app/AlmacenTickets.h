@@ -7,12 +7,13 @@
 // here logs or shows them.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/CerrojoArchivo.h"
+#include "platform/BloqueoArchivo.h"
 
 namespace ocelar {
 
@@ -58,8 +59,8 @@ class AlmacenTickets {
 
   // The store's lock across processes ("tickets.json.lock" beside the file), held for the guard's life: around
   // "look up, else log in and keep", so that two programs started together log in once. Makes the folder when
-  // missing; a lock that cannot be had holds nothing, and the steps run unguarded.
-  [[nodiscard]] CerrojoArchivo Bloquear();
+  // missing; a lock that cannot be had gives nothing (null), and the steps run unguarded.
+  [[nodiscard]] std::unique_ptr<BloqueoArchivo> Bloquear();
 
   // Takes over the tickets of another store file (a program folder's, from earlier versions) once: each one
   // not yet expired whose key this store lacks is kept here, then that file is removed. Nothing when it does not

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/ErrorConfiguracion.h"
+#include "platform/Archivos.h"
 #include "platform/CarpetasUsuario.h"
 
 namespace ocelar {
@@ -50,8 +51,8 @@ std::string CarpetaDeDatos() {
   std::error_code ec;
   if (!fs::is_directory(carpeta, ec)) {
     fs::create_directories(carpeta.parent_path(), ec);
-    if (::mkdir(carpeta.c_str(), 0700) != 0 && errno != EEXIST) {
-      throw Error("No se pudo crear la carpeta del programa " + carpeta.string() + ": " + std::strerror(errno));
+    if (const int error = CrearCarpeta(carpeta, S_IRWXU)) {
+      throw Error("No se pudo crear la carpeta del programa " + carpeta.string() + ": " + std::strerror(error));
     }
     if (!fs::is_directory(carpeta, ec)) throw Error("La carpeta del programa no es una carpeta: " + carpeta.string());
   }

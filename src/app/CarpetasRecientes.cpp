@@ -1,8 +1,6 @@
 #include "app/CarpetasRecientes.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/Archivos.h"
 #include "platform/CarpetasUsuario.h"
 #include "platform/Errors.h"
 
@@ -31,21 +30,8 @@ constexpr std::uintmax_t kTamanoMaximo = 64u * 1024u;
 // Written to a temporary file beside it (mode 0600), then renamed over it: a reader sees the old list or the
 // new one.
 void EscribirAtomico(const fs::path& archivo, const std::string& texto) {
-  std::string plantilla = (archivo.parent_path() / ".carpetas-recientes.XXXXXX").string();
-  const int fd = ::mkstemp(plantilla.data());
-  if (fd < 0) FalloEscritura(archivo, errno);
-  std::size_t escrito = 0;
-  int error = 0;
-  while (escrito < texto.size() && error == 0) {
-    const ssize_t n = ::write(fd, texto.data() + escrito, texto.size() - escrito);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) escrito += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(plantilla.c_str(), archivo.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(plantilla.c_str());
-    FalloEscritura(archivo, error);
+  if (const auto fallo = ReemplazarArchivo(archivo, texto, ModoReemplazo::Forzado(S_IRUSR | S_IWUSR))) {
+    FalloEscritura(archivo, fallo->error);
   }
 }
 
@@ -84,7 +70,7 @@ void CarpetasRecientes::Usada(const std::string& carpeta) {
   const fs::path folder = archivo_.parent_path();
   if (!fs::is_directory(folder, ec)) {
     fs::create_directories(folder.parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) FalloEscritura(archivo_, errno);
+    if (const int error = CrearCarpeta(folder, S_IRWXU)) FalloEscritura(archivo_, error);
   }
   EscribirAtomico(archivo_, texto);
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,24 +9,38 @@
 #include "platform/Errors.h"
 
 namespace ocelar {
+namespace {
+
+// flock again after EINTR; 0 or the errno.
+int Bloquear(int fd, int operacion) {
+  while (::flock(fd, operacion) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+Descriptor Abrir(const char* archivo, mode_t modo) {
+  return Descriptor(::open(archivo, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, modo));
+}
+
+}  // namespace
 
 std::unique_ptr<BloqueoArchivo> BloqueoArchivo::Tomar(const std::string& archivo) {
-  const int fd = ::open(archivo.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) {
+  Descriptor fd = Abrir(archivo.c_str(), 0666);
+  if (!fd.Abierto()) {
     throw DataError("No se pudo abrir el archivo de bloqueo " + archivo + ": " + std::strerror(errno));
   }
-  int resultado = 0;
-  while ((resultado = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-  }
-  if (resultado != 0) {
-    const int error = errno;
-    ::close(fd);
+  if (const int error = Bloquear(fd.Get(), LOCK_EX | LOCK_NB)) {
     if (error == EWOULDBLOCK) return nullptr;
     throw DataError("No se pudo bloquear " + archivo + ": " + std::strerror(error));
   }
-  return std::unique_ptr<BloqueoArchivo>(new BloqueoArchivo(fd));
+  return std::unique_ptr<BloqueoArchivo>(new BloqueoArchivo(std::move(fd)));
 }
 
-BloqueoArchivo::~BloqueoArchivo() { ::close(fd_); }
+std::unique_ptr<BloqueoArchivo> BloqueoArchivo::Esperar(const std::filesystem::path& archivo) {
+  Descriptor fd = Abrir(archivo.c_str(), 0600);
+  if (!fd.Abierto() || Bloquear(fd.Get(), LOCK_EX) != 0) return nullptr;
+  return std::unique_ptr<BloqueoArchivo>(new BloqueoArchivo(std::move(fd)));
+}
 
 }  // namespace ocelar

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -21,9 +22,12 @@ std::filesystem::path Absoluta(const char* variable) {
 std::filesystem::path CarpetaPersonal() {
   std::filesystem::path home = Absoluta("HOME");
   if (!home.empty()) return home;
-  if (const passwd* usuario = ::getpwuid(::getuid()); usuario != nullptr && usuario->pw_dir != nullptr &&
-                                                      usuario->pw_dir[0] == '/') {
-    return usuario->pw_dir;
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* usuario = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &usuario) == 0 && usuario != nullptr &&
+      pw.pw_dir != nullptr && pw.pw_dir[0] == '/') {
+    return pw.pw_dir;
   }
   throw Error("No se encontró la carpeta personal del usuario (variable HOME)");
 }

@@ -15,6 +15,8 @@
 #include <utility>
 
 #include "platform/Cp1252.h"
+#include "platform/Archivos.h"
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/NumeroDecimal.h"
@@ -102,36 +104,6 @@ std::string Describe(const FieldDef& field) {
   std::string text = field.name + " (" + TypeLetter(field.type) + " " + std::to_string(field.width);
   if (IsNumeric(field)) text += "," + std::to_string(field.decimals);
   return text + ")";
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) noexcept : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const noexcept { return fd_; }
-  int release() noexcept { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-// Writes every byte or returns the errno of the failure (0 on success).
-int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t written = ::pwrite(fd, data, size, offset);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return 0;
 }
 
 // Reads exactly size bytes or returns false (errno is 0 for a file that ends first).
@@ -247,22 +219,23 @@ class DbfTable::Impl {
     if (!pending_) return;
     const auto offset = static_cast<off_t>(headerLength_ + fileCount_ * recordLength_);
     BuildRecord();
-    if (const int error = WriteAllAt(fd_.get(), record_.data() + 1, recordLength_, offset + 1)) {
-      (void)::ftruncate(fd_.get(), offset + 1);
+    if (const int error =
+            EscribirTodoEn(fd_.Get(), std::string_view(record_.data() + 1, recordLength_), offset + 1)) {
+      (void)::ftruncate(fd_.Get(), offset + 1);
       throw DataError("No se pudo escribir la fila en la tabla " + fileName_ + ": " + ErrnoText(error));
     }
-    if (const int error = WriteAllAt(fd_.get(), record_.data(), 1, offset)) {
-      (void)::ftruncate(fd_.get(), offset + 1);
+    if (const int error = EscribirTodoEn(fd_.Get(), std::string_view(record_.data(), 1), offset)) {
+      (void)::ftruncate(fd_.Get(), offset + 1);
       throw DataError("No se pudo escribir la fila en la tabla " + fileName_ + ": " + ErrnoText(error));
     }
     std::array<char, 7> header{};
     const std::array<char, 3> today = Today();
     std::memcpy(header.data(), today.data(), today.size());
     PutUint32(&header[3], fileCount_ + 1);
-    if (const int error = WriteAllAt(fd_.get(), header.data(), header.size(), 1)) {
+    if (const int error = EscribirTodoEn(fd_.Get(), std::string_view(header.data(), header.size()), 1)) {
       const char eof = kEndOfFile;
-      (void)WriteAllAt(fd_.get(), &eof, 1, offset);
-      (void)::ftruncate(fd_.get(), offset + 1);
+      (void)EscribirTodoEn(fd_.Get(), std::string_view(&eof, 1), offset);
+      (void)::ftruncate(fd_.Get(), offset + 1);
       throw DataError("No se pudo actualizar la cabecera de la tabla " + fileName_ + ": " + ErrnoText(error));
     }
     ++fileCount_;
@@ -386,7 +359,7 @@ class DbfTable::Impl {
   }
 
   std::string fileName_;
-  FileDescriptor fd_;
+  Descriptor fd_;
   std::vector<FieldDef> fields_;
   std::vector<std::size_t> offsets_;
   std::size_t recordLength_ = 1;
@@ -570,7 +543,7 @@ std::unique_ptr<DbfTable> DbfTable::Create(const std::string& fileName,
   if (fd < 0) throw DataError("No se pudo crear la tabla " + fileName + ": " + ErrnoText(errno));
   auto impl = std::make_unique<Impl>(fileName, fd, std::move(fields));
   const std::string bytes = impl->NewFileBytes();
-  if (const int error = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) {
+  if (const int error = EscribirTodoEn(fd, std::string_view(bytes.data(), bytes.size()), 0)) {
     ::unlink(fileName.c_str());
     throw DataError("No se pudo escribir la tabla nueva " + fileName + ": " + ErrnoText(error));
   }
@@ -580,7 +553,7 @@ std::unique_ptr<DbfTable> DbfTable::Create(const std::string& fileName,
 std::unique_ptr<DbfTable> DbfTable::Open(const std::string& fileName) {
   const int raw = ::open(fileName.c_str(), O_RDWR | O_CLOEXEC);
   if (raw < 0) throw DataError("No se pudo abrir la tabla " + fileName + ": " + ErrnoText(errno));
-  FileDescriptor fd(raw);
+  Descriptor fd(raw);
   const std::string damaged = "La tabla " + fileName + " no es un archivo dBASE válido: ";
   auto readFailure = [&](const char* what) {
     if (errno != 0) return DataError("No se pudo leer la tabla " + fileName + ": " + ErrnoText(errno));
@@ -588,7 +561,7 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& fileName) {
   };
 
   std::array<char, kHeaderSize> header{};
-  if (!ReadAllAt(fd.get(), header.data(), header.size(), 0)) throw readFailure("la cabecera está incompleta");
+  if (!ReadAllAt(fd.Get(), header.data(), header.size(), 0)) throw readFailure("la cabecera está incompleta");
   const std::uint32_t count = GetUint(&header[4], 4);
   const std::size_t headerLength = GetUint(&header[8], 2);
   const std::size_t recordLength = GetUint(&header[10], 2);
@@ -596,7 +569,7 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& fileName) {
     throw DataError(damaged + "la cabecera declara tamaños imposibles");
   }
   std::string descriptors(headerLength - kHeaderSize, '\0');
-  if (!ReadAllAt(fd.get(), descriptors.data(), descriptors.size(), kHeaderSize)) {
+  if (!ReadAllAt(fd.Get(), descriptors.data(), descriptors.size(), kHeaderSize)) {
     throw readFailure("la cabecera está incompleta");
   }
 
@@ -637,7 +610,7 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& fileName) {
   if (widths != recordLength) throw DataError(damaged + "el largo de fila no coincide con las columnas");
 
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) throw readFailure("");
+  if (::fstat(fd.Get(), &info) != 0) throw readFailure("");
   const std::size_t needed = headerLength + static_cast<std::size_t>(count) * recordLength;
   if (static_cast<std::size_t>(info.st_size) < needed) {
     throw DataError(damaged + "declara " + std::to_string(count) + " filas pero el archivo es más corto");
@@ -645,10 +618,10 @@ std::unique_ptr<DbfTable> DbfTable::Open(const std::string& fileName) {
 
   std::string records(static_cast<std::size_t>(count) * recordLength, '\0');
   if (!records.empty() &&
-      !ReadAllAt(fd.get(), records.data(), records.size(), static_cast<off_t>(headerLength))) {
+      !ReadAllAt(fd.Get(), records.data(), records.size(), static_cast<off_t>(headerLength))) {
     throw readFailure("las filas están incompletas");
   }
-  auto table = std::make_unique<Impl>(fileName, fd.release(), std::move(fields));
+  auto table = std::make_unique<Impl>(fileName, fd.Liberar(), std::move(fields));
   table->SetLayout(headerLength, recordLength, count);
   for (std::size_t i = 0; i < count; ++i) {
     table->AddStoredRecord(std::string_view(records).substr(i * recordLength, recordLength));

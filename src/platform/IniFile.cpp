@@ -9,10 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/Archivos.h"
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/Texto.h"
 
@@ -109,7 +110,8 @@ std::string Cause(int error) {
 // the like, none of which is read.
 std::optional<std::string> ReadContent(const std::string& fileName, int& error) {
   error = 0;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const Descriptor descriptor(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const int fd = descriptor.Get();
   if (fd < 0) {
     if (errno != ENOENT) error = errno;
     return std::nullopt;
@@ -120,10 +122,7 @@ std::optional<std::string> ReadContent(const std::string& fileName, int& error) 
   } else if (!S_ISREG(info.st_mode)) {
     error = S_ISDIR(info.st_mode) ? EISDIR : kNotAFile;
   }
-  if (error != 0) {
-    ::close(fd);
-    return std::nullopt;
-  }
+  if (error != 0) return std::nullopt;
   std::string content;
   char buffer[8192];
   for (;;) {
@@ -131,13 +130,11 @@ std::optional<std::string> ReadContent(const std::string& fileName, int& error) 
     if (got < 0) {
       if (errno == EINTR) continue;
       error = errno;
-      ::close(fd);
       return std::nullopt;
     }
     if (got == 0) break;
     content.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   return content;
 }
 
@@ -175,54 +172,6 @@ std::optional<std::string> ReadOrFail(const std::string& fileName) {
   std::optional<std::string> content = ReadContent(fileName, error);
   if (error != 0) throw SettingsError("No se pudo leer la configuración de " + fileName + ": " + Cause(error));
   return content;
-}
-
-// Closes the descriptor and removes the temporary file unless it was renamed into place.
-class Reemplazo {
- public:
-  Reemplazo(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
-  ~Reemplazo() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  Reemplazo(const Reemplazo&) = delete;
-  Reemplazo& operator=(const Reemplazo&) = delete;
-  int fd() const noexcept { return fd_; }
-  const std::string& path() const noexcept { return path_; }
-  int Close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-  void Kept() { path_.clear(); }
-
- private:
-  std::string path_;
-  int fd_;
-};
-
-// A new file beside target, mode 0666 less the umask.
-Reemplazo CrearReemplazo(const std::string& target) {
-  std::random_device device;
-  std::mt19937_64 generator(device());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string path =
-        target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return Reemplazo(path, fd);
-    if (errno != EEXIST) Fail(target, "no se pudo crear un archivo temporal en su carpeta", errno);
-  }
-  Fail(target, "no se pudo crear un archivo temporal en su carpeta", EEXIST);
-}
-
-void WriteAll(const std::string& target, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(target, "no se pudo escribir", errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
@@ -334,17 +283,18 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   std::string bytes = bom ? std::string(kBom) : std::string();
   for (const Line& line : lines) bytes += line.text + line.eol;
 
-  struct stat info {};
-  const bool existed = content.has_value() && ::stat(target.c_str(), &info) == 0;
-  Reemplazo temp = CrearReemplazo(target);
-  WriteAll(fileName_, temp.fd(), bytes);
-  if (existed && ::fchmod(temp.fd(), info.st_mode & 07777) != 0)
-    Fail(fileName_, "no se pudo fijar el modo", errno);
-  if (::fsync(temp.fd()) != 0) Fail(fileName_, "no se pudo escribir", errno);
-  if (const int closeError = temp.Close()) Fail(fileName_, "no se pudo escribir", closeError);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0)
-    Fail(fileName_, "no se pudo reemplazar el archivo", errno);
-  temp.Kept();
+  if (const auto fallo = ReemplazarArchivo(target, bytes, ModoReemplazo::Conservado())) {
+    switch (fallo->etapa) {
+      case FalloReemplazo::Etapa::Temporal:
+        Fail(target, "no se pudo crear un archivo temporal en su carpeta", fallo->error);
+      case FalloReemplazo::Etapa::Escritura:
+        Fail(fileName_, "no se pudo escribir", fallo->error);
+      case FalloReemplazo::Etapa::Modo:
+        Fail(fileName_, "no se pudo fijar el modo", fallo->error);
+      case FalloReemplazo::Etapa::Renombre:
+        Fail(fileName_, "no se pudo reemplazar el archivo", fallo->error);
+    }
+  }
 }
 
 }  // namespace ocelar

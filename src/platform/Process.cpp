@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/Terminacion.h"
 #include "platform/TokenCancelacion.h"
@@ -45,26 +46,6 @@ class SpawnAttributes {
 
  private:
   posix_spawnattr_t attributes_;
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const noexcept { return fd_; }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
 };
 
 // Kills and reaps the child on every path out unless it was reaped already. While it runs, a signal that ends
@@ -185,7 +166,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   for (const int senal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&finales, senal);
   ::pthread_sigmask(SIG_BLOCK, &finales, &anteriores);
   const int rc = ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
-  writeEnd.Close();
+  writeEnd.Cerrar();
   if (rc != 0) {
     ::pthread_sigmask(SIG_SETMASK, &anteriores, nullptr);
     result.spawnError = rc;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/Terminacion.h"
 
@@ -31,7 +32,7 @@ TempFile::TempFile(const std::string& folder) {
   }
   // Recorded before anything is written to it, so that a signal that ends the program removes it too.
   lugar_ = RecordarArchivoAlTerminar(pattern.c_str());
-  ::close(fd);
+  Descriptor(fd).Cerrar();
   path_ = std::move(pattern);
 }
 

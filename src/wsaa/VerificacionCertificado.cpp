@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/Descriptor.h"
 #include "platform/Errors.h"
 
 namespace ocelar {
@@ -46,10 +47,7 @@ std::string LeerArchivo(const std::string& ruta, const std::string& que) {
     if (e == ENOENT || e == ENOTDIR) throw Error("No se encontró el archivo " + que + " " + ruta);
     throw Error("No se pudo leer el archivo " + que + " " + ruta + ": " + std::strerror(e));
   }
-  struct Cierre {
-    int fd;
-    ~Cierre() { ::close(fd); }
-  } cierre{fd};
+  const Descriptor cierre(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     throw Error("El archivo " + que + " " + ruta + " no es un archivo común");

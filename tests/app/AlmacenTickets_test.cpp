@@ -144,8 +144,8 @@ TEST(AlmacenTickets, MakesItsFolderPrivateAndRaisesNamingAFileItCannotWrite) {
     EXPECT_NE(std::string(e.what()).find("archivo/tickets.json"), std::string::npos) << e.what();
   }
   // The lock then holds nothing, and nothing fails.
-  EXPECT_FALSE(almacen.Bloquear().Tomado());
-  EXPECT_TRUE(nuevo.Bloquear().Tomado());
+  EXPECT_EQ(almacen.Bloquear(), nullptr);
+  EXPECT_NE(nuevo.Bloquear(), nullptr);
 }
 
 TEST(AlmacenTickets, TheUserStoreFollowsXdgStateHomeElseTheHome) {
