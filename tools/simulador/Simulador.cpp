@@ -416,6 +416,7 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 }
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
+void Simulador::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->wsfev1->FijarEtapaRG5616(etapa); }
 void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
 void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }
 

@@ -33,6 +33,14 @@ Certificados CrearCertificados(const std::filesystem::path& folder, const std::s
 // Writes a fresh unencrypted RSA key (mode 0600): one that matches no certificate.
 void CrearClave(const std::filesystem::path& archivo);
 
+// How WSFEv1 treats a voucher without the receiver's VAT condition, or with one that does not suit the
+// voucher's class (RG 5616): AFIP's first stage observed it on an accepted voucher; since 1 July 2025 it rejects
+// it.
+enum class EtapaRG5616 {
+  Observacion,  // accepted, with Obs 10246 / 10242
+  Rechazo,      // rejected (Resultado "R") with Obs 10246 / 10242
+};
+
 struct Opciones {
   std::filesystem::path servidorCert, servidorKey;  // TLS identity of the server
   std::filesystem::path caContribuyentes;           // CA that taxpayer certificates must chain to
@@ -45,6 +53,7 @@ struct Opciones {
   // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
   // refuses at its security level 2 ("dh key too small").
   bool dhDebil = false;
+  EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;   // the service as it runs today
 };
 
 // Switches for tests.
@@ -97,6 +106,8 @@ class Simulador {
   // The fault code and string that Falla::FaultSoap answers with (as written, e.g. "500" or "soap:Server");
   // by default each service's own server fault.
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
+  // The stage of RG 5616 for the vouchers authorised or reported from now on.
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
