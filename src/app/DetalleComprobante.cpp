@@ -2,11 +2,14 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "app/ConexionWsfev1.h"
 #include "app/Main.h"
+#include "platform/DataSet.h"
 #include "platform/Errors.h"
 #include "platform/NumeroDecimal.h"
 #include "wsfev1/MensajesComprobante.h"
@@ -131,7 +134,34 @@ const Vector* ItemsDe(const Lista* lista, const Vector& (Lista::*items)() const 
   return lista == nullptr ? nullptr : &(lista->*items)();
 }
 
+// A field's whole number; nothing when it is absent, a text or a fraction.
+std::optional<std::int64_t> Entero(const FieldValue& valor) {
+  if (const auto* entero = std::get_if<std::int64_t>(&valor)) return *entero;
+  if (const auto* real = std::get_if<double>(&valor)) {
+    if (std::isfinite(*real) && std::trunc(*real) == *real && std::fabs(*real) < 9.0e15)
+      return static_cast<std::int64_t>(*real);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<ClaveComprobante> ComprobanteDeFila(const DataSet& tabla, std::int64_t fila) {
+  if (fila < 0 || fila >= tabla.RecordCount()) return std::nullopt;
+  const auto valor = [&](const char* nombre) -> std::optional<std::int64_t> {
+    const int campo = tabla.FindField(nombre);
+    if (campo < 0) return std::nullopt;
+    return Entero(tabla.Value(fila, campo));
+  };
+  const auto tipo = valor("CBTETIPO");
+  const auto ptoVta = valor("PTOVTA");
+  const auto numero = valor("CBTEDESDE");
+  constexpr std::int64_t kMaximo32 = std::numeric_limits<std::int32_t>::max();
+  if (!tipo || !ptoVta || !numero || *tipo <= 0 || *tipo > kMaximo32 || *ptoVta <= 0 || *ptoVta > kMaximo32 ||
+      *numero <= 0)
+    return std::nullopt;
+  return ClaveComprobante{static_cast<std::int32_t>(*tipo), static_cast<std::int32_t>(*ptoVta), *numero};
+}
 
 std::optional<std::string> DetalleComprobante::Campo(const std::string& nombre) const {
   for (const CampoDetalle& c : campos)

@@ -13,7 +13,21 @@
 
 namespace ocelar {
 
+class DataSet;
 class FECompConsResponse;
+
+// What names a voucher at WSFEv1.
+struct ClaveComprobante {
+  std::int32_t tipo = 0;
+  std::int32_t ptoVta = 0;
+  std::int64_t numero = 0;
+
+  bool operator==(const ClaveComprobante&) const = default;
+};
+
+// The voucher of a row of the local table (CBTETIPO, PTOVTA, CBTEDESDE); nothing when one of them is absent,
+// not a whole number or outside its range.
+std::optional<ClaveComprobante> ComprobanteDeFila(const DataSet& tabla, std::int64_t fila);
 
 // One element of the voucher: its label and its value as shown.
 struct CampoDetalle {
