@@ -68,6 +68,7 @@ enum class Falla {
   CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
   OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
   TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
+  Retenida,               // held for the time FijarRetencion gives, then answered normally (a service that hangs)
 };
 
 // What the simulator received.
@@ -103,6 +104,17 @@ class Simulador {
   // The next `veces` requests (-1: all until changed) fail this way; `servicio` "wsaa" or "wsfev1" limits the
   // switch to that service's requests (the others are answered normally and not counted), empty: both.
   void FijarFalla(Falla falla, int veces = -1, const std::string& servicio = {});
+  // FECompConsultar asking for voucher `numero` fails this way, the next `veces` times (-1: until changed), before
+  // and instead of the switch of FijarFalla; Falla::Ninguna drops it.
+  void FijarFallaComprobante(std::int64_t numero, Falla falla, int veces = 1);
+  // How long Falla::Retenida holds a request (5 s unless changed). A held request ends early, unanswered, when
+  // its client closes the connection or the simulator stops, so a test never waits for the time to pass.
+  void FijarRetencion(std::chrono::milliseconds tiempo);
+  // Waits until `cantidad` requests are being held at once by Falla::Retenida, or `tiempo` has passed; returns
+  // whether they were.
+  bool EsperarRetenidas(std::size_t cantidad, std::chrono::milliseconds tiempo) const;
+  // Requests held by Falla::Retenida right now.
+  std::size_t Retenidas() const;
   // The fault code and string that Falla::FaultSoap answers with (as written, e.g. "500" or "soap:Server");
   // by default each service's own server fault.
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
