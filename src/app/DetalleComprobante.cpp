@@ -194,7 +194,7 @@ DetalleComprobante DescribirComprobante(const FECompConsResponse& c, const std::
   campo("Tipo de documento", ConSignificado(kDocumentos, c.DocTipo));
   campo("Número de documento", std::to_string(c.DocNro));
   if (c.FCondicionIVAReceptorId_Specified)
-    campo("Condición frente al IVA del receptor", ConSignificado(kCondicionesIva, c.CondicionIVAReceptorId()));
+    campo("Condición IVA del receptor", ConSignificado(kCondicionesIva, c.CondicionIVAReceptorId()));
   campo("Importe total", Importe(c.ImpTotal));
   campo("Importe no gravado", Importe(c.ImpTotConc));
   campo("Importe neto gravado", Importe(c.ImpNeto));
@@ -206,7 +206,7 @@ DetalleComprobante DescribirComprobante(const FECompConsResponse& c, const std::
   if (c.FFchVtoPago_Specified) campo("Vencimiento del pago", Fecha(c.FchVtoPago()));
   if (c.FMonId_Specified) campo("Moneda", c.MonId());
   campo("Cotización", Decimal(c.MonCotiz));
-  if (c.FCanMisMonExt_Specified) campo("Cancela en la misma moneda extranjera", SiNo(c.CanMisMonExt()));
+  if (c.FCanMisMonExt_Specified) campo("Cancela en la misma moneda", SiNo(c.CanMisMonExt()));
   if (const Periodo* periodo = c.PeriodoAsoc()) {
     campo("Período asociado", Fecha(periodo->FchDesde()) + " a " + Fecha(periodo->FchHasta()));
   }

@@ -38,6 +38,38 @@ std::string TextoDeFallo(const std::exception_ptr& fallo) {
   }
 }
 
+// The host (and port) of a URL: "https://wswhomo.afip.gov.ar/wsfev1/service.asmx" gives "wswhomo.afip.gov.ar".
+std::string Servidor(const std::string& url) {
+  std::string servidor = url;
+  if (const auto esquema = servidor.find("://"); esquema != std::string::npos) servidor.erase(0, esquema + 3);
+  if (const auto ruta = servidor.find('/'); ruta != std::string::npos) servidor.erase(ruta);
+  return servidor;
+}
+
+// WSAA's expirationTime ("2026-12-21T14:28:16.123-03:00") as "21/12/2026 14:28:16 (-03:00)"; a text of
+// another form as it came.
+std::string Vencimiento(const std::string& vence) {
+  const auto digitos = [&](std::size_t desde, std::size_t largo) {
+    if (vence.size() < desde + largo) return false;
+    for (std::size_t i = desde; i < desde + largo; ++i)
+      if (vence[i] < '0' || vence[i] > '9') return false;
+    return true;
+  };
+  if (!digitos(0, 4) || vence.size() < 19 || vence[4] != '-' || !digitos(5, 2) || vence[7] != '-' ||
+      !digitos(8, 2) || vence[10] != 'T' || !digitos(11, 2) || vence[13] != ':' || !digitos(14, 2) ||
+      vence[16] != ':' || !digitos(17, 2))
+    return vence;
+  std::string texto = vence.substr(8, 2) + "/" + vence.substr(5, 2) + "/" + vence.substr(0, 4) + " " +
+                      vence.substr(11, 8);
+  std::size_t resto = 19;
+  if (resto < vence.size() && vence[resto] == '.') {
+    ++resto;
+    while (resto < vence.size() && vence[resto] >= '0' && vence[resto] <= '9') ++resto;
+  }
+  if (resto < vence.size()) texto += " (" + vence.substr(resto) + ")";
+  return texto;
+}
+
 Comprobacion ComprobarCuit(const TLoginInfo& login) {
   if (Recortar(login.CUIT()).empty()) return Fallida(kCuit, "Falta el CUIT en la configuración");
   try {
@@ -67,7 +99,7 @@ Comprobacion ComprobarDummy(Twsfev1& facade) {
     std::string app, auth, db;
     facade.Dummy(app, auth, db);
     const std::string detalle =
-        facade.Get_URL() + ": AppServer " + app + ", DbServer " + db + ", AuthServer " + auth;
+        "AppServer " + app + ", DbServer " + db + ", AuthServer " + auth + " (" + Servidor(facade.Get_URL()) + ")";
     if (app == "OK" && db == "OK" && auth == "OK") return Correcta(kDummy, detalle);
     return Fallida(kDummy, detalle);
   } catch (...) {
@@ -118,8 +150,9 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas) {
     if (conexion->Ingresar() == ConexionWsfev1::Ingreso::Listo) {
       ingresado = true;
       const std::string vence = facade.Get_TicketVence();
-      prueba.comprobaciones.push_back(Correcta(
-          kLogin, login.WSAA() + ": ticket de acceso para wsfe" + (vence.empty() ? "" : ", válido hasta " + vence)));
+      prueba.comprobaciones.push_back(
+          Correcta(kLogin, "Ticket de acceso para wsfe" + (vence.empty() ? "" : " válido hasta " + Vencimiento(vence)) +
+                               " (" + Servidor(login.WSAA()) + ")"));
     } else {
       prueba.comprobaciones.push_back(Fallida(kLogin, DescripcionError(facade)));
     }

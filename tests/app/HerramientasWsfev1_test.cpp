@@ -81,7 +81,7 @@ TEST_F(HerramientasWsfev1Test, ElDetalleTraeTodoElComprobante) {
       {"Concepto", "Productos y Servicios (3)"},
       {"Tipo de documento", "CUIT (80)"},
       {"Número de documento", "30712345678"},
-      {"Condición frente al IVA del receptor", "IVA Responsable Inscripto (1)"},
+      {"Condición IVA del receptor", "IVA Responsable Inscripto (1)"},
       {"Importe total", "1335.50"},
       {"Importe no gravado", "10.00"},
       {"Importe neto gravado", "1100.00"},
@@ -91,7 +91,7 @@ TEST_F(HerramientasWsfev1Test, ElDetalleTraeTodoElComprobante) {
       {"Vencimiento del pago", "10/02/2025"},
       {"Moneda", "DOL"},
       {"Cotización", "1045.25"},
-      {"Cancela en la misma moneda extranjera", "Sí (S)"},
+      {"Cancela en la misma moneda", "Sí (S)"},
       {"Período asociado", "01/12/2024 a 31/12/2024"},
       {"Resultado", "Aprobado (A)"},
       {"Tipo de emisión", "CAE"},
@@ -131,7 +131,7 @@ TEST_F(HerramientasWsfev1Test, UnComprobanteSinListasNoMuestraTablas) {
   ASSERT_TRUE(r.detalle);
   EXPECT_TRUE(r.detalle->tablas.empty());
   EXPECT_EQ(r.detalle->Campo("Importe total"), "1.25");
-  EXPECT_FALSE(r.detalle->Campo("Condición frente al IVA del receptor"));
+  EXPECT_FALSE(r.detalle->Campo("Condición IVA del receptor"));
 }
 
 TEST_F(HerramientasWsfev1Test, ElDetalleNoMuestraOtroComprobanteNiUnError) {

@@ -1,10 +1,11 @@
 #include "app/gui/DialogoDetalle.h"
 
-#include <QDialogButtonBox>
 #include <QFont>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -19,6 +20,14 @@ QLabel* Texto(const std::string& texto, QWidget* padre) {
   return etiqueta;
 }
 
+// A number, an amount or a percentage: shown aligned to the right.
+bool EsNumero(const std::string& texto) {
+  if (texto.empty()) return false;
+  for (const char c : texto)
+    if ((c < '0' || c > '9') && c != '.' && c != '-' && c != ',' && c != ' ' && c != '%') return false;
+  return true;
+}
+
 QTableWidget* Tabla(const TablaDetalle& tabla, QWidget* padre) {
   auto* vista = new QTableWidget(static_cast<int>(tabla.filas.size()), static_cast<int>(tabla.columnas.size()), padre);
   QStringList columnas;
@@ -26,7 +35,9 @@ QTableWidget* Tabla(const TablaDetalle& tabla, QWidget* padre) {
   vista->setHorizontalHeaderLabels(columnas);
   for (std::size_t f = 0; f < tabla.filas.size(); ++f) {
     for (std::size_t c = 0; c < tabla.filas[f].size() && c < tabla.columnas.size(); ++c) {
-      auto* celda = new QTableWidgetItem(QString::fromStdString(tabla.filas[f][c]));
+      const std::string& texto = tabla.filas[f][c];
+      auto* celda = new QTableWidgetItem(QString::fromStdString(texto));
+      if (EsNumero(texto)) celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       vista->setItem(static_cast<int>(f), static_cast<int>(c), celda);
     }
   }
@@ -35,7 +46,7 @@ QTableWidget* Tabla(const TablaDetalle& tabla, QWidget* padre) {
   vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
   vista->setSelectionBehavior(QAbstractItemView::SelectRows);
   vista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  vista->horizontalHeader()->setStretchLastSection(true);
+  vista->horizontalHeader()->setStretchLastSection(false);
   vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Every row shows: the dialog scrolls as a whole.
   vista->setFixedHeight(vista->horizontalHeader()->sizeHint().height() +
@@ -49,7 +60,7 @@ DialogoDetalle::DialogoDetalle(const DetalleComprobante& detalle, QWidget* padre
   setObjectName(QStringLiteral("dlgDetalle"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Detalle: ") + QString::fromStdString(detalle.titulo));
-  resize(640, 600);
+  resize(820, 660);
 
   auto* disposicion = new QVBoxLayout(this);
   auto* titulo = Texto(detalle.titulo, this);
@@ -66,17 +77,26 @@ DialogoDetalle::DialogoDetalle(const DetalleComprobante& detalle, QWidget* padre
   auto* columna = new QVBoxLayout(contenido);
   columna->setContentsMargins(0, 0, 8, 0);
 
+  // The elements in two columns of label and value: the first half on the left, the rest on the right.
   auto* campos = new QWidget(contenido);
   campos->setObjectName(QStringLiteral("gdCampos"));
-  auto* formulario = new QFormLayout(campos);
-  formulario->setContentsMargins(0, 0, 0, 0);
-  formulario->setVerticalSpacing(3);
-  for (const CampoDetalle& campo : detalle.campos) {
+  auto* rejilla = new QGridLayout(campos);
+  rejilla->setContentsMargins(0, 0, 0, 0);
+  rejilla->setHorizontalSpacing(12);
+  rejilla->setVerticalSpacing(3);
+  const int mitad = static_cast<int>((detalle.campos.size() + 1) / 2);
+  for (int i = 0; i < static_cast<int>(detalle.campos.size()); ++i) {
+    const CampoDetalle& campo = detalle.campos[static_cast<std::size_t>(i)];
+    const int fila = i < mitad ? i : i - mitad;
+    const int columnaCampo = i < mitad ? 0 : 2;
     auto* nombre = Texto(campo.nombre + ":", campos);
     auto* valor = Texto(campo.valor, campos);
     valor->setObjectName(QString::fromStdString(campo.nombre));
-    formulario->addRow(nombre, valor);
+    rejilla->addWidget(nombre, fila, columnaCampo, Qt::AlignTop);
+    rejilla->addWidget(valor, fila, columnaCampo + 1, Qt::AlignTop);
   }
+  rejilla->setColumnStretch(1, 1);
+  rejilla->setColumnStretch(3, 1);
   columna->addWidget(campos);
 
   int indice = 0;
@@ -96,9 +116,13 @@ DialogoDetalle::DialogoDetalle(const DetalleComprobante& detalle, QWidget* padre
   desplazamiento->setWidget(contenido);
   disposicion->addWidget(desplazamiento, 1);
 
-  auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  connect(botones, &QDialogButtonBox::rejected, this, &QDialog::close);
-  disposicion->addWidget(botones);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch(1);
+  auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+  cerrar->setObjectName(QStringLiteral("btnCerrar"));
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
+  botones->addWidget(cerrar);
+  disposicion->addLayout(botones);
 }
 
 }  // namespace ocelar

@@ -627,14 +627,15 @@ void TForm2::ConstruirHerramientas() {
   tvPrueba->verticalHeader()->hide();
   tvPrueba->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tvPrueba->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tvPrueba->setWordWrap(true);
+  tvPrueba->setWordWrap(false);
+  tvPrueba->verticalHeader()->setDefaultSectionSize(21);
   tvPrueba->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tvPrueba->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   tvPrueba->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
   disposicion->addWidget(tvPrueba);
   pnPrueba->hide();
   if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout())) {
-    configuracion->insertWidget(1, pnPrueba, 1);
+    configuracion->insertWidget(1, pnPrueba);
   }
 
   connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
@@ -734,7 +735,10 @@ void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
     tvPrueba->setItem(fila, 1, resultado);
     tvPrueba->setItem(fila, 2, detalle);
   }
-  tvPrueba->resizeRowsToContents();
+  // Every check shows at once; a long detail reads whole in its tooltip.
+  tvPrueba->setFixedHeight(tvPrueba->horizontalHeader()->sizeHint().height() +
+                           tvPrueba->rowCount() * tvPrueba->verticalHeader()->defaultSectionSize() +
+                           2 * tvPrueba->frameWidth());
   pnPrueba->show();
 }
 
