@@ -109,6 +109,7 @@ TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
   EXPECT_EQ(Grilla().model()->rowCount(), 3);
   EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 1u);
   EXPECT_EQ(simulador->CantidadPeticiones("FECompUltimoAutorizado"), 2u);
+  Capturar(*ventana, "ultimo.png");
 
   // A type with none authorised: said so, the range left as it was.
   Elegir(7, 3);  // Nota Débito C
