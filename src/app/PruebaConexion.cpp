@@ -8,6 +8,7 @@
 #include "app/DatosLogin.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "wsaa/VerificacionCertificado.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -73,7 +74,7 @@ std::string Vencimiento(const std::string& vence) {
 Comprobacion ComprobarCuit(const TLoginInfo& login) {
   if (Recortar(login.CUIT()).empty()) return Fallida(kCuit, "Falta el CUIT en la configuración");
   try {
-    return Correcta(kCuit, std::to_string(ConvertirCuit(login.CUIT())));
+    return Correcta(kCuit, std::to_string(ConvertirCuit(login.CUIT())) + ", dígito verificador correcto");
   } catch (...) {
     return Fallida(kCuit, TextoDeFallo(std::current_exception()));
   }
@@ -82,13 +83,18 @@ Comprobacion ComprobarCuit(const TLoginInfo& login) {
 Comprobacion ComprobarCertificado(const TLoginInfo& login, std::optional<DatosCertificado>& datos) {
   if (Recortar(login.Certificado()).empty()) return Fallida(kCertificado, "Falta el certificado en la configuración");
   if (Recortar(login.Clave()).empty()) return Fallida(kCertificado, "Falta la clave en la configuración");
+  // The holder and the dates are shown whenever the certificate can be read, even when the check fails.
   try {
     datos = LeerDatosCertificado(login.Certificado());
-    const auto ahora = std::chrono::system_clock::now();
-    const std::string vigencia = TextoFechaUtc(datos->validoDesde) + " al " + TextoFechaUtc(datos->validoHasta);
-    if (ahora < datos->validoDesde) return Fallida(kCertificado, "El certificado todavía no es válido: del " + vigencia);
-    if (ahora > datos->validoHasta) return Fallida(kCertificado, "El certificado venció: válido del " + vigencia);
-    return Correcta(kCertificado, "Válido del " + vigencia);
+  } catch (...) {
+    datos.reset();
+  }
+  try {
+    // The checks the login makes before signing: files, key of the certificate, no pass phrase, valid now.
+    VerificarCertificadoYClave(login.Certificado(), login.Clave());
+    if (!datos) datos = LeerDatosCertificado(login.Certificado());
+    return Correcta(kCertificado, "La clave es la del certificado, válido del " + TextoFechaUtc(datos->validoDesde) +
+                                      " al " + TextoFechaUtc(datos->validoHasta));
   } catch (...) {
     return Fallida(kCertificado, TextoDeFallo(std::current_exception()));
   }

@@ -3,6 +3,8 @@
 // token or the sign in what is shown.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/AlmacenTickets.h"
 #include "app/ConsultaPrueba.h"
 #include "app/PruebaConexion.h"
@@ -83,13 +85,26 @@ TEST_F(PruebaConexionTest, ConfiguracionErroneaNoLlegaAWsaa) {
                                 "\nCA=" + prueba.sim.Ca().string() + "\nTimeout=10\n";
   const std::string cert = prueba.sim.Certificado().string();
   const std::string clave = prueba.sim.Clave().string();
+  const auto validacion = [&](const std::string& c, const std::string& k, const std::string& cuit) {
+    return "[Validacion]\nCertificado=" + c + "\nClave=" + k + "\nCUIT=" + cuit + "\nHOMO=1\n";
+  };
+  const std::string vencido =
+      prueba.sim.CertificadoConFechas("vencido.crt", -std::chrono::hours(48), -std::chrono::hours(24)).string();
+  const std::string futuro =
+      prueba.sim.CertificadoConFechas("futuro.crt", std::chrono::hours(24), std::chrono::hours(48)).string();
   const std::vector<Caso> casos = {
+      {"clave de otro certificado", validacion(cert, prueba.sim.ClaveAjena().string(), "20111111112"),
+       "Certificado y clave", "no corresponde al certificado"},
+      {"certificado vencido", validacion(vencido, clave, "20111111112"), "Certificado y clave", "está vencido"},
+      {"certificado que todavía no vale", validacion(futuro, clave, "20111111112"), "Certificado y clave",
+       "todavía no es válido"},
+      {"dígito verificador equivocado", validacion(cert, clave, "20-11111111-3"), "CUIT", "dígito verificador"},
       {"certificado inexistente",
        "[Validacion]\nCertificado=/no/existe.crt\nClave=" + clave + "\nCUIT=20111111112\nHOMO=1\n",
        "Certificado y clave", "No se encontró el archivo del certificado /no/existe.crt"},
       {"un archivo que no es un certificado",
        "[Validacion]\nCertificado=" + clave + "\nClave=" + clave + "\nCUIT=20111111112\nHOMO=1\n",
-       "Certificado y clave", "no contiene un certificado PEM"},
+       "Certificado y clave", "no contiene un certificado X.509"},
       {"sin clave", "[Validacion]\nCertificado=" + cert + "\nClave=\nCUIT=20111111112\nHOMO=1\n",
        "Certificado y clave", "Falta la clave"},
       {"CUIT que no es un número",

@@ -151,7 +151,7 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   Capturar(*ventana, "prueba-conexion.png");
 
-  // A key that is not there: said in its check, and nothing goes to WSAA.
+  // A certificate that is not there: said in its check, and nothing goes to WSAA.
   simulador->LimpiarRegistro();
   Control<QLineEdit>(*ventana, "edCertificado")->setText(QStringLiteral("no-existe.crt"));
   Control<QPushButton>(*ventana, "btnProbarConexion")->click();
