@@ -25,7 +25,8 @@ struct Codigo {
 };
 
 // Meanings fixed by AFIP's tables; a code outside them is shown alone.
-constexpr std::array<Codigo, 3> kConceptos{{{1, "Productos"}, {2, "Servicios"}, {3, "Productos y Servicios"}}};
+constexpr std::array<Codigo, 3> kConceptos{
+    {{1, "Productos"}, {2, "Servicios"}, {3, "Productos y Servicios"}}};
 constexpr std::array<Codigo, 9> kDocumentos{{{80, "CUIT"},
                                              {86, "CUIL"},
                                              {87, "CDI"},
@@ -94,7 +95,8 @@ bool SoloDigitos(const std::string& texto) {
 std::string Fecha(const std::string& texto) {
   if (!SoloDigitos(texto) || (texto.size() != 8 && texto.size() != 14)) return texto;
   std::string fecha = texto.substr(6, 2) + "/" + texto.substr(4, 2) + "/" + texto.substr(0, 4);
-  if (texto.size() == 14) fecha += " " + texto.substr(8, 2) + ":" + texto.substr(10, 2) + ":" + texto.substr(12, 2);
+  if (texto.size() == 14)
+    fecha += " " + texto.substr(8, 2) + ":" + texto.substr(10, 2) + ":" + texto.substr(12, 2);
   return fecha;
 }
 
@@ -175,7 +177,8 @@ const TablaDetalle* DetalleComprobante::Tabla(const std::string& titulo_) const 
   return nullptr;
 }
 
-DetalleComprobante DescribirComprobante(const FECompConsResponse& c, const std::vector<AvisoWsfev1>& eventos) {
+DetalleComprobante DescribirComprobante(const FECompConsResponse& c,
+                                        const std::vector<AvisoWsfev1>& eventos) {
   DetalleComprobante d;
   std::string nombreTipo = std::to_string(c.CbteTipo);
   for (const TipoCmp& t : TiposComprobante)
@@ -233,16 +236,20 @@ DetalleComprobante DescribirComprobante(const FECompConsResponse& c, const std::
                                                  std::to_string(a.Nro), a.Cuit(), Fecha(a.CbteFch())};
                });
   AgregarTabla(d, "Datos opcionales", {"Id", "Valor"}, ItemsDe(c.Opcionales(), &ArrayOfOpcional::Opcional),
-               [](const Opcional& o) { return std::vector<std::string>{o.Id(), o.Valor()}; });
+               [](const Opcional& o) {
+                 return std::vector<std::string>{o.Id(), o.Valor()};
+               });
   AgregarTabla(d, "Compradores", {"Tipo de documento", "Número de documento", "Porcentaje"},
                ItemsDe(c.Compradores(), &ArrayOfComprador::Comprador), [](const Comprador& k) {
-                 return std::vector<std::string>{ConSignificado(kDocumentos, k.DocTipo), std::to_string(k.DocNro),
-                                                 Decimal(k.Porcentaje)};
+                 return std::vector<std::string>{ConSignificado(kDocumentos, k.DocTipo),
+                                                 std::to_string(k.DocNro), Decimal(k.Porcentaje)};
                });
   AgregarTabla(d, "Actividades", {"Id"}, ItemsDe(c.Actividades(), &ArrayOfActividad::Actividad),
                [](const Actividad& a) { return std::vector<std::string>{std::to_string(a.Id)}; });
   AgregarTabla(d, "Observaciones", {"Código", "Mensaje"}, ItemsDe(c.Observaciones(), &ArrayOfObs::Obs),
-               [](const Obs& o) { return std::vector<std::string>{std::to_string(o.Code), o.Msg()}; });
+               [](const Obs& o) {
+                 return std::vector<std::string>{std::to_string(o.Code), o.Msg()};
+               });
   if (!eventos.empty()) {
     TablaDetalle tabla{"Eventos", {"Código", "Mensaje"}, {}};
     for (const AvisoWsfev1& e : eventos) tabla.filas.push_back({std::to_string(e.Code), e.Msg});
@@ -263,11 +270,11 @@ ResultadoDetalle ConsultarDetalle(const Carpetas& carpetas, std::int32_t tipo, s
   if (comprobante == nullptr) throw ProtocolError("La respuesta de FECompConsultar no trae el comprobante");
   if (comprobante->CbteTipo != tipo || comprobante->PtoVta != ptoVta || comprobante->CbteDesde > numero ||
       comprobante->CbteHasta < numero) {
-    throw ProtocolError("FECompConsultar respondió por otro comprobante (tipo " +
-                        std::to_string(comprobante->CbteTipo) + ", punto de venta " +
-                        std::to_string(comprobante->PtoVta) + ", número " + std::to_string(comprobante->CbteDesde) +
-                        ") en lugar del tipo " + std::to_string(tipo) + ", punto de venta " + std::to_string(ptoVta) +
-                        ", número " + std::to_string(numero));
+    throw ProtocolError(
+        "FECompConsultar respondió por otro comprobante (tipo " + std::to_string(comprobante->CbteTipo) +
+        ", punto de venta " + std::to_string(comprobante->PtoVta) + ", número " +
+        std::to_string(comprobante->CbteDesde) + ") en lugar del tipo " + std::to_string(tipo) +
+        ", punto de venta " + std::to_string(ptoVta) + ", número " + std::to_string(numero));
   }
   resultado.detalle = DescribirComprobante(*comprobante, facade.Eventos());
   return resultado;

@@ -66,8 +66,8 @@ struct ResultadoDetalle {
 };
 
 // Asks WSFEv1 for the voucher (FECompConsultar) with the settings of carpetas.programa and the query's login
-// and ticket rules, and lays it out. An answer that carries no voucher, or one for another type, point of sale
-// or number, raises ProtocolError: it is never shown as this voucher's detail.
+// and ticket rules, and lays it out. An answer that carries no voucher, or one for another type, point of
+// sale or number, raises ProtocolError: it is never shown as this voucher's detail.
 ResultadoDetalle ConsultarDetalle(const Carpetas& carpetas, std::int32_t tipo, std::int32_t ptoVta,
                                   std::int64_t numero);
 

@@ -28,6 +28,7 @@ struct ResultadoHerramienta {
 // query's: "Faltan parámetros necesarios", the login's or the service's error description, the failed
 // renewal's text. A CUIT setting that is not a valid CUIT raises ErrorConfiguracion before anything is sent;
 // failures of the call itself (transport, fault) leave as raised.
-ResultadoHerramienta LlamarWsfev1(ConexionWsfev1& conexion, const std::function<std::uint16_t(Twsfev1&)>& llamada);
+ResultadoHerramienta LlamarWsfev1(ConexionWsfev1& conexion,
+                                  const std::function<std::uint16_t(Twsfev1&)>& llamada);
 
 }  // namespace ocelar

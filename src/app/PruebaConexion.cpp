@@ -39,7 +39,8 @@ std::string TextoDeFallo(const std::exception_ptr& fallo) {
   }
 }
 
-// The host (and port) of a URL: "https://wswhomo.afip.gov.ar/wsfev1/service.asmx" gives "wswhomo.afip.gov.ar".
+// The host (and port) of a URL: "https://wswhomo.afip.gov.ar/wsfev1/service.asmx" gives
+// "wswhomo.afip.gov.ar".
 std::string Servidor(const std::string& url) {
   std::string servidor = url;
   if (const auto esquema = servidor.find("://"); esquema != std::string::npos) servidor.erase(0, esquema + 3);
@@ -60,8 +61,8 @@ std::string Vencimiento(const std::string& vence) {
       !digitos(8, 2) || vence[10] != 'T' || !digitos(11, 2) || vence[13] != ':' || !digitos(14, 2) ||
       vence[16] != ':' || !digitos(17, 2))
     return vence;
-  std::string texto = vence.substr(8, 2) + "/" + vence.substr(5, 2) + "/" + vence.substr(0, 4) + " " +
-                      vence.substr(11, 8);
+  std::string texto =
+      vence.substr(8, 2) + "/" + vence.substr(5, 2) + "/" + vence.substr(0, 4) + " " + vence.substr(11, 8);
   std::size_t resto = 19;
   if (resto < vence.size() && vence[resto] == '.') {
     ++resto;
@@ -81,7 +82,8 @@ Comprobacion ComprobarCuit(const TLoginInfo& login) {
 }
 
 Comprobacion ComprobarCertificado(const TLoginInfo& login, std::optional<DatosCertificado>& datos) {
-  if (Recortar(login.Certificado()).empty()) return Fallida(kCertificado, "Falta el certificado en la configuración");
+  if (Recortar(login.Certificado()).empty())
+    return Fallida(kCertificado, "Falta el certificado en la configuración");
   if (Recortar(login.Clave()).empty()) return Fallida(kCertificado, "Falta la clave en la configuración");
   // The holder and the dates are shown whenever the certificate can be read, even when the check fails.
   try {
@@ -93,8 +95,9 @@ Comprobacion ComprobarCertificado(const TLoginInfo& login, std::optional<DatosCe
     // The checks the login makes before signing: files, key of the certificate, no pass phrase, valid now.
     VerificarCertificadoYClave(login.Certificado(), login.Clave());
     if (!datos) datos = LeerDatosCertificado(login.Certificado());
-    return Correcta(kCertificado, "La clave es la del certificado, válido del " + TextoFechaUtc(datos->validoDesde) +
-                                      " al " + TextoFechaUtc(datos->validoHasta));
+    return Correcta(kCertificado, "La clave es la del certificado, válido del " +
+                                      TextoFechaUtc(datos->validoDesde) + " al " +
+                                      TextoFechaUtc(datos->validoHasta));
   } catch (...) {
     return Fallida(kCertificado, TextoDeFallo(std::current_exception()));
   }
@@ -104,8 +107,8 @@ Comprobacion ComprobarDummy(Twsfev1& facade) {
   try {
     std::string app, auth, db;
     facade.Dummy(app, auth, db);
-    const std::string detalle =
-        "AppServer " + app + ", DbServer " + db + ", AuthServer " + auth + " (" + Servidor(facade.Get_URL()) + ")";
+    const std::string detalle = "AppServer " + app + ", DbServer " + db + ", AuthServer " + auth + " (" +
+                                Servidor(facade.Get_URL()) + ")";
     if (app == "OK" && db == "OK" && auth == "OK") return Correcta(kDummy, detalle);
     return Fallida(kDummy, detalle);
   } catch (...) {
@@ -157,8 +160,9 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas) {
       ingresado = true;
       const std::string vence = facade.Get_TicketVence();
       prueba.comprobaciones.push_back(
-          Correcta(kLogin, "Ticket de acceso para wsfe" + (vence.empty() ? "" : " válido hasta " + Vencimiento(vence)) +
-                               " (" + Servidor(login.WSAA()) + ")"));
+          Correcta(kLogin, "Ticket de acceso para wsfe" +
+                               (vence.empty() ? "" : " válido hasta " + Vencimiento(vence)) + " (" +
+                               Servidor(login.WSAA()) + ")"));
     } else {
       prueba.comprobaciones.push_back(Fallida(kLogin, DescripcionError(facade)));
     }
@@ -166,7 +170,8 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas) {
     prueba.comprobaciones.push_back(Fallida(kLogin, TextoDeFallo(std::current_exception())));
   }
   if (!ingresado) {
-    prueba.comprobaciones.push_back({kAcceso, EstadoComprobacion::Omitida, "No se intentó: falló el login"});
+    prueba.comprobaciones.push_back(
+        {kAcceso, EstadoComprobacion::Omitida, "No se intentó: falló el login"});
     return prueba;
   }
 

@@ -34,10 +34,11 @@ struct PruebaConexion {
 };
 
 // Reads carpetas.programa + "Ocelar.ini" anew and checks, in this order: the CUIT (its check digit), the
-// certificate and the key (VerificarCertificadoYClave: files, match, no pass phrase, validity now), WSFEv1's health check FEDummy (no credentials), the
-// login (kept ticket or a new one, kept), and WSFEv1's acceptance of the ticket for the CUIT. The login and
-// the last check are tried only when the CUIT and the certificate and key passed, so that nothing is sent to
-// WSAA with settings known to be wrong. Failures of any kind are reported in their check, never raised.
+// certificate and the key (VerificarCertificadoYClave: files, match, no pass phrase, validity now), WSFEv1's
+// health check FEDummy (no credentials), the login (kept ticket or a new one, kept), and WSFEv1's acceptance
+// of the ticket for the CUIT. The login and the last check are tried only when the CUIT and the certificate
+// and key passed, so that nothing is sent to WSAA with settings known to be wrong. Failures of any kind are
+// reported in their check, never raised.
 PruebaConexion ProbarConexion(const Carpetas& carpetas);
 
 }  // namespace ocelar

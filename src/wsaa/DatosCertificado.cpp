@@ -54,15 +54,18 @@ std::string LeerArchivo(const std::string& ruta) {
   for (;;) {
     const ssize_t n = ::read(fd, bloque, sizeof bloque);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Error("No se pudo leer el archivo del certificado " + ruta + ": " + std::strerror(errno));
+    if (n < 0)
+      throw Error("No se pudo leer el archivo del certificado " + ruta + ": " + std::strerror(errno));
     if (n == 0) break;
     texto.append(bloque, static_cast<std::size_t>(n));
-    if (texto.size() > kTamanoMaximo) throw Error("El archivo del certificado " + ruta + " es demasiado grande");
+    if (texto.size() > kTamanoMaximo)
+      throw Error("El archivo del certificado " + ruta + " es demasiado grande");
   }
   return texto;
 }
 
-// "CN=ocelar-test, serialNumber=CUIT 20111111112": each attribute by its short name, in the certificate's order.
+// "CN=ocelar-test, serialNumber=CUIT 20111111112": each attribute by its short name, in the certificate's
+// order.
 std::string TextoNombre(const X509_NAME* nombre, std::string* serie) {
   std::string texto;
   const int cantidad = X509_NAME_entry_count(nombre);
@@ -81,7 +84,8 @@ std::string TextoNombre(const X509_NAME* nombre, std::string* serie) {
     unsigned char* utf8 = nullptr;
     const int largo = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(entrada));
     std::string valor;
-    if (largo >= 0 && utf8 != nullptr) valor.assign(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(largo));
+    if (largo >= 0 && utf8 != nullptr)
+      valor.assign(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(largo));
     OPENSSL_free(utf8);
     if (serie != nullptr && nid == NID_serialNumber) *serie = valor;
     if (!texto.empty()) texto += ", ";

@@ -1,15 +1,16 @@
 #pragma once
-// What the taxpayer's certificate says of itself, for a person to read: its holder and its validity. Nothing of
-// the private key is read.
+// What the taxpayer's certificate says of itself, for a person to read: its holder and its validity. Nothing
+// of the private key is read.
 #include <chrono>
 #include <string>
 
 namespace ocelar {
 
 struct DatosCertificado {
-  std::string titular;  // the subject, one "NAME=value" per attribute, in the certificate's order, ", " between
-  std::string emisor;   // the issuer, likewise
-  std::string cuit;     // the digits of the subject's serialNumber ("CUIT 20111111112"); empty without one
+  std::string
+      titular;  // the subject, one "NAME=value" per attribute, in the certificate's order, ", " between
+  std::string emisor;  // the issuer, likewise
+  std::string cuit;    // the digits of the subject's serialNumber ("CUIT 20111111112"); empty without one
   std::chrono::system_clock::time_point validoDesde, validoHasta;
 };
 

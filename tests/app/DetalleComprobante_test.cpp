@@ -44,7 +44,8 @@ TEST(DetalleComprobante, LoQueNoEstaEnLasTablasFijasSeMuestraComoVino) {
   EXPECT_EQ(d.Campo("Resultado"), "X");
   EXPECT_FALSE(d.Campo("Moneda"));
   ASSERT_NE(d.Tabla("Alícuotas de IVA"), nullptr);
-  EXPECT_EQ(d.Tabla("Alícuotas de IVA")->filas, (std::vector<std::vector<std::string>>{{"42", "", "0.00", "0.00"}}));
+  EXPECT_EQ(d.Tabla("Alícuotas de IVA")->filas,
+            (std::vector<std::vector<std::string>>{{"42", "", "0.00", "0.00"}}));
   ASSERT_NE(d.Tabla("Eventos"), nullptr);
   EXPECT_EQ(d.Tabla("Eventos")->filas, (std::vector<std::vector<std::string>>{{"51", "Aviso de prueba"}}));
   EXPECT_EQ(d.Tabla("Tributos"), nullptr);

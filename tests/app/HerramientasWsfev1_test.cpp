@@ -2,9 +2,9 @@
 // a voucher's detail, with the query's login and ticket rules.
 #include <gtest/gtest.h>
 
+#include "app/ConsultaPrueba.h"
 #include "app/DetalleComprobante.h"
 #include "app/UltimoComprobante.h"
-#include "app/ConsultaPrueba.h"
 #include "platform/Errors.h"
 #include "support/ComprobanteCompleto.h"
 
@@ -46,7 +46,8 @@ TEST_F(HerramientasWsfev1Test, ElUltimoNumeroSeNiegaSinEnviarNadaComoLaConsulta)
   EXPECT_EQ(ultimo.resultado.fin, FinHerramienta::Validacion);
   EXPECT_EQ(ultimo.resultado.mensaje, "El Punto de Venta final debe ser mayor 0");
 
-  WriteFile(prueba.programa / "Ocelar.ini", "[Validacion]\nCertificado=\nClave=x\nCUIT=20111111112\nHOMO=1\n");
+  WriteFile(prueba.programa / "Ocelar.ini",
+            "[Validacion]\nCertificado=\nClave=x\nCUIT=20111111112\nHOMO=1\n");
   ultimo = BuscarUltimoComprobante(prueba.carpetas, 1, 1);
   EXPECT_EQ(ultimo.resultado.fin, FinHerramienta::FaltanDatos);
   EXPECT_EQ(ultimo.resultado.mensaje, "Faltan parámetros necesarios");
@@ -108,11 +109,14 @@ TEST_F(HerramientasWsfev1Test, ElDetalleTraeTodoElComprobante) {
     return t ? t->filas : std::vector<std::vector<std::string>>{};
   };
   using Filas = std::vector<std::vector<std::string>>;
-  EXPECT_EQ(filas("Alícuotas de IVA"), (Filas{{"5", "21 %", "1000.00", "210.00"}, {"3", "0 %", "100.00", "0.00"}}));
+  EXPECT_EQ(filas("Alícuotas de IVA"),
+            (Filas{{"5", "21 %", "1000.00", "210.00"}, {"3", "0 %", "100.00", "0.00"}}));
   EXPECT_EQ(filas("Tributos"), (Filas{{"7", "Percepción IIBB <b>CABA</b>", "1000.00", "1.55", "15.50"}}));
-  EXPECT_EQ(filas("Comprobantes asociados"), (Filas{{"Factura A (1)", "2", "5", "20111111112", "10/01/2025"}}));
+  EXPECT_EQ(filas("Comprobantes asociados"),
+            (Filas{{"Factura A (1)", "2", "5", "20111111112", "10/01/2025"}}));
   EXPECT_EQ(filas("Datos opcionales"), (Filas{{"2101", "0150000000000000000012"}}));
-  EXPECT_EQ(filas("Compradores"), (Filas{{"CUIT (80)", "30712345678", "60"}, {"DNI (96)", "23456789", "40"}}));
+  EXPECT_EQ(filas("Compradores"),
+            (Filas{{"CUIT (80)", "30712345678", "60"}, {"DNI (96)", "23456789", "40"}}));
   EXPECT_EQ(filas("Actividades"), (Filas{{"620100"}}));
   ASSERT_EQ(filas("Observaciones").size(), 1u);
   EXPECT_EQ(filas("Observaciones")[0][0], "10217");

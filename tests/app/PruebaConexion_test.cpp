@@ -37,19 +37,23 @@ TEST_F(PruebaConexionTest, ConLaConfiguracionCorrectaTodoPasaYElTicketQuedaParaL
   prueba.EscribirIni();
 
   const PruebaConexion p = ProbarConexion(prueba.carpetas);
-  EXPECT_EQ(Estados(p), (std::vector<std::pair<std::string, E>>{{"CUIT", E::Correcta},
-                                                                 {"Certificado y clave", E::Correcta},
-                                                                 {"WSFEv1 (FEDummy)", E::Correcta},
-                                                                 {"Login en WSAA", E::Correcta},
-                                                                 {"Acceso a WSFEv1 con el CUIT", E::Correcta}}));
+  EXPECT_EQ(Estados(p),
+            (std::vector<std::pair<std::string, E>>{{"CUIT", E::Correcta},
+                                                    {"Certificado y clave", E::Correcta},
+                                                    {"WSFEv1 (FEDummy)", E::Correcta},
+                                                    {"Login en WSAA", E::Correcta},
+                                                    {"Acceso a WSFEv1 con el CUIT", E::Correcta}}));
   EXPECT_TRUE(p.Correcta());
   ASSERT_TRUE(p.certificado);
   EXPECT_EQ(p.certificado->titular, "CN=ocelar-test, serialNumber=CUIT 20111111112");
   EXPECT_EQ(p.certificado->cuit, "20111111112");
   EXPECT_LT(p.certificado->validoDesde, p.certificado->validoHasta);
-  EXPECT_NE(Detalle(p, "Certificado y clave").find(TextoFechaUtc(p.certificado->validoHasta)), std::string::npos);
-  EXPECT_NE(Detalle(p, "WSFEv1 (FEDummy)").find("AppServer OK, DbServer OK, AuthServer OK"), std::string::npos);
-  EXPECT_NE(Detalle(p, "Login en WSAA").find("válido hasta"), std::string::npos) << Detalle(p, "Login en WSAA");
+  EXPECT_NE(Detalle(p, "Certificado y clave").find(TextoFechaUtc(p.certificado->validoHasta)),
+            std::string::npos);
+  EXPECT_NE(Detalle(p, "WSFEv1 (FEDummy)").find("AppServer OK, DbServer OK, AuthServer OK"),
+            std::string::npos);
+  EXPECT_NE(Detalle(p, "Login en WSAA").find("válido hasta"), std::string::npos)
+      << Detalle(p, "Login en WSAA");
   EXPECT_EQ(prueba.sim->CantidadPeticiones("loginCms"), 1u);
   EXPECT_EQ(prueba.sim->CantidadPeticiones("FECompTotXRequest"), 1u);
 
@@ -81,24 +85,28 @@ TEST_F(PruebaConexionTest, ConfiguracionErroneaNoLlegaAWsaa) {
     const char* fallida;
     const char* texto;
   };
-  const std::string servicios = "[Servicios]\nWSAAHomo=" + prueba.sim->Host() + "\nWSWHomo=" + prueba.sim->Host() +
-                                "\nCA=" + prueba.sim.Ca().string() + "\nTimeout=10\n";
+  const std::string servicios = "[Servicios]\nWSAAHomo=" + prueba.sim->Host() +
+                                "\nWSWHomo=" + prueba.sim->Host() + "\nCA=" + prueba.sim.Ca().string() +
+                                "\nTimeout=10\n";
   const std::string cert = prueba.sim.Certificado().string();
   const std::string clave = prueba.sim.Clave().string();
   const auto validacion = [&](const std::string& c, const std::string& k, const std::string& cuit) {
     return "[Validacion]\nCertificado=" + c + "\nClave=" + k + "\nCUIT=" + cuit + "\nHOMO=1\n";
   };
   const std::string vencido =
-      prueba.sim.CertificadoConFechas("vencido.crt", -std::chrono::hours(48), -std::chrono::hours(24)).string();
+      prueba.sim.CertificadoConFechas("vencido.crt", -std::chrono::hours(48), -std::chrono::hours(24))
+          .string();
   const std::string futuro =
       prueba.sim.CertificadoConFechas("futuro.crt", std::chrono::hours(24), std::chrono::hours(48)).string();
   const std::vector<Caso> casos = {
       {"clave de otro certificado", validacion(cert, prueba.sim.ClaveAjena().string(), "20111111112"),
        "Certificado y clave", "no corresponde al certificado"},
-      {"certificado vencido", validacion(vencido, clave, "20111111112"), "Certificado y clave", "está vencido"},
+      {"certificado vencido", validacion(vencido, clave, "20111111112"), "Certificado y clave",
+       "está vencido"},
       {"certificado que todavía no vale", validacion(futuro, clave, "20111111112"), "Certificado y clave",
        "todavía no es válido"},
-      {"dígito verificador equivocado", validacion(cert, clave, "20-11111111-3"), "CUIT", "dígito verificador"},
+      {"dígito verificador equivocado", validacion(cert, clave, "20-11111111-3"), "CUIT",
+       "dígito verificador"},
       {"certificado inexistente",
        "[Validacion]\nCertificado=/no/existe.crt\nClave=" + clave + "\nCUIT=20111111112\nHOMO=1\n",
        "Certificado y clave", "No se encontró el archivo del certificado /no/existe.crt"},

@@ -31,8 +31,9 @@ std::string FacturaC(int numero) {
   const std::string n = std::to_string(numero);
   return R"({"CbteTipo": 11, "PtoVta": 3, "CbteDesde": )" + n +
          R"(, "Concepto": 1, "DocTipo": 80, "DocNro": 20304050607, "CbteFch": "20240201", "ImpTotal": 100,
-            "ImpNeto": 100, "MonId": "PES", "MonCotiz": 1, "Resultado": "A", "CodAutorizacion": "74031234567890",
-            "EmisionTipo": "CAE", "FchVto": "20240211", "FchProceso": "20240201100000"})";
+            "ImpNeto": 100, "MonId": "PES", "MonCotiz": 1, "Resultado": "A",
+            "CodAutorizacion": "74031234567890", "EmisionTipo": "CAE", "FchVto": "20240211",
+            "FchProceso": "20240201100000"})";
 }
 
 // Saves the widget as it shows now, when the run asked for images.
@@ -144,7 +145,8 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
     EXPECT_EQ(tabla->item(fila, 1)->text(), "Correcta") << tabla->item(fila, 0)->text().toStdString();
   EXPECT_EQ(tabla->item(3, 0)->text(), "Login en WSAA");
   const QString certificado = Control<QLabel>(*ventana, "lbCertificado")->text();
-  EXPECT_TRUE(certificado.contains("CN=ocelar-test, serialNumber=CUIT 20111111112")) << certificado.toStdString();
+  EXPECT_TRUE(certificado.contains("CN=ocelar-test, serialNumber=CUIT 20111111112"))
+      << certificado.toStdString();
   EXPECT_TRUE(certificado.contains("Válido del ")) << certificado.toStdString();
   EXPECT_TRUE(dialogos.mensajes.empty());
   EXPECT_TRUE(dialogos.errores.empty());

@@ -13,7 +13,8 @@ inline std::string ComprobanteCompleto() {
     "FchVtoPago": "20250210", "MonId": "DOL", "MonCotiz": 1045.25, "CanMisMonExt": "S",
     "CondicionIVAReceptorId": 1,
     "CbtesAsoc": [{"Tipo": 1, "PtoVta": 2, "Nro": 5, "Cuit": "20111111112", "CbteFch": "20250110"}],
-    "Tributos": [{"Id": 7, "Desc": "Percepción IIBB <b>CABA</b>", "BaseImp": 1000, "Alic": 1.55, "Importe": 15.5}],
+    "Tributos": [{"Id": 7, "Desc": "Percepción IIBB <b>CABA</b>", "BaseImp": 1000, "Alic": 1.55,
+                  "Importe": 15.5}],
     "Iva": [{"Id": 5, "BaseImp": 1000, "Importe": 210}, {"Id": 3, "BaseImp": 100, "Importe": 0}],
     "Opcionales": [{"Id": "2101", "Valor": "0150000000000000000012"}],
     "Compradores": [{"DocTipo": 80, "DocNro": 30712345678, "Porcentaje": 60},
@@ -22,7 +23,8 @@ inline std::string ComprobanteCompleto() {
     "Actividades": [{"Id": 620100}],
     "Resultado": "A", "CodAutorizacion": "75031234567890", "EmisionTipo": "CAE", "FchVto": "20250125",
     "FchProceso": "20250115103000",
-    "Observaciones": [{"Code": 10217, "Msg": "El credito fiscal discriminado en el comprobante puede no ser computable"}]})";
+    "Observaciones": [{"Code": 10217,
+                       "Msg": "El credito fiscal discriminado en el comprobante puede no ser computable"}]})";
 }
 
 }  // namespace ocelar::test

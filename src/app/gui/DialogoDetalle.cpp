@@ -29,7 +29,8 @@ bool EsNumero(const std::string& texto) {
 }
 
 QTableWidget* Tabla(const TablaDetalle& tabla, QWidget* padre) {
-  auto* vista = new QTableWidget(static_cast<int>(tabla.filas.size()), static_cast<int>(tabla.columnas.size()), padre);
+  auto* vista =
+      new QTableWidget(static_cast<int>(tabla.filas.size()), static_cast<int>(tabla.columnas.size()), padre);
   QStringList columnas;
   for (const std::string& c : tabla.columnas) columnas << QString::fromStdString(c);
   vista->setHorizontalHeaderLabels(columnas);

@@ -12,8 +12,8 @@ class DialogoDetalle : public QDialog {
   Q_OBJECT
 
  public:
-  // objectName "dlgDetalle"; each list's table is named "tv" + its position (tv0, tv1, ...), the elements' grid
-  // "gdCampos".
+  // objectName "dlgDetalle"; each list's table is named "tv" + its position (tv0, tv1, ...), the elements'
+  // grid "gdCampos".
   DialogoDetalle(const DetalleComprobante& detalle, QWidget* padre);
 };
 

@@ -721,7 +721,8 @@ void TForm2::ActualizarTotales() {
 void TForm2::ConstruirHerramientas() {
   btnUltimo = Crear<QPushButton>(Panel1, "btnUltimo");
   btnUltimo->setText(QStringLiteral("Último"));
-  btnUltimo->setToolTip(QStringLiteral("Trae de AFIP el último comprobante autorizado de este tipo y punto de venta"));
+  btnUltimo->setToolTip(
+      QStringLiteral("Trae de AFIP el último comprobante autorizado de este tipo y punto de venta"));
   btnUltimo->setGeometry(480, 57, 75, 25);
   btnUltimo->show();
   connect(btnUltimo, &QPushButton::clicked, this,
@@ -729,8 +730,8 @@ void TForm2::ConstruirHerramientas() {
 
   btnProbarConexion = Crear<QPushButton>(Panel2, "btnProbarConexion");
   btnProbarConexion->setText(QStringLiteral("Probar conexión"));
-  btnProbarConexion->setToolTip(
-      QStringLiteral("Guarda la configuración y prueba el certificado, la clave, el CUIT y el acceso a AFIP"));
+  btnProbarConexion->setToolTip(QStringLiteral(
+      "Guarda la configuración y prueba el certificado, la clave, el CUIT y el acceso a AFIP"));
   btnProbarConexion->setGeometry(160, 110, 110, 25);
   btnProbarConexion->show();
   connect(btnProbarConexion, &QPushButton::clicked, this,
@@ -797,9 +798,10 @@ void TForm2::btnUltimoClick() {
     return;
   }
   if (ultimo.numero <= 0 || ultimo.numero > std::numeric_limits<int>::max()) {
-    dialogos_.Mensaje(this, QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
-                                .arg(cxComboBox1->currentText())
-                                .arg(aPtoVta));
+    dialogos_.Mensaje(
+        this, QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
+                  .arg(cxComboBox1->currentText())
+                  .arg(aPtoVta));
     return;
   }
   edInicial->interpretText();
@@ -873,7 +875,8 @@ void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
   const std::int64_t fila = ordenGrilla_->mapToSource(indice).row();
   const std::optional<ClaveComprobante> clave = ComprobanteDeFila(*ADOTable1, fila);
   if (!clave) {
-    dialogos_.Mensaje(this, QStringLiteral("La fila no indica el tipo, el punto de venta y el número del comprobante"));
+    dialogos_.Mensaje(
+        this, QStringLiteral("La fila no indica el tipo, el punto de venta y el número del comprobante"));
     return;
   }
   std::optional<ResultadoDetalle> resultado;
