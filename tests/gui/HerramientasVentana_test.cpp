@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -53,6 +54,8 @@ class HerramientasVentanaTest : public EntornoVentana {
     simulador.EscribirIni(carpeta.Path());
     ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
     ventana->show();
+    ventana->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
   }
   void Elegir(int tipo, int ptoVta) {
     Control<QComboBox>(*ventana, "cxComboBox1")->setCurrentIndex(tipo);
@@ -98,11 +101,11 @@ TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
   EXPECT_TRUE(dialogos.mensajes.empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-  // A first number already chosen stays.
+  // A first number already chosen stays; Alt+M is "Último" (a button's shortcut clicks a moment later).
   simulador->SembrarComprobante(FacturaC(4));
   Control<QSpinBox>(*ventana, "edInicial")->setValue(2);
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
-  EXPECT_EQ(Valor("edFinal"), 4);
+  QTest::keyClick(ventana.get(), Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Valor("edFinal") == 4; }));
   EXPECT_EQ(Valor("edInicial"), 2);
 
   Control<QPushButton>(*ventana, "cxButton1")->click();

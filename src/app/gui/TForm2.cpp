@@ -765,6 +765,13 @@ void TForm2::ConstruirHerramientas() {
     configuracion->insertWidget(1, pnPrueba);
   }
 
+  // Keyboard: Alt+M and Alt+B, and each button in the tab order after the field it serves.
+  Atajo(btnUltimo, u'm');
+  Atajo(btnProbarConexion, u'b');
+  setTabOrder(edFinal, btnUltimo);
+  setTabOrder(btnUltimo, cxButton1);
+  setTabOrder(cxCheckBox1, btnProbarConexion);
+
   connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
     EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
   });
