@@ -7,18 +7,9 @@
 #include "app/DigitoCuit.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/TLoginInfo.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
-namespace {
-bool EsBlancoOControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-}  // namespace
-
-std::string_view Recortar(std::string_view texto) {
-  while (!texto.empty() && EsBlancoOControl(texto.front())) texto.remove_prefix(1);
-  while (!texto.empty() && EsBlancoOControl(texto.back())) texto.remove_suffix(1);
-  return texto;
-}
-
 bool FaltanDatosLogin(const TLoginInfo& login) {
   return Recortar(login.Certificado()).empty() || Recortar(login.Clave()).empty() ||
          Recortar(login.CUIT()).empty();

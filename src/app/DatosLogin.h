@@ -9,9 +9,6 @@ namespace ocelar {
 
 class TLoginInfo;
 
-// The text without leading and trailing blanks and control characters.
-std::string_view Recortar(std::string_view texto);
-
 // True when Certificado, Clave or CUIT, trimmed, is empty.
 bool FaltanDatosLogin(const TLoginInfo& login);
 

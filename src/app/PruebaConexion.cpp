@@ -8,6 +8,7 @@
 #include "app/DatosLogin.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "platform/Texto.h"
 #include "wsaa/VerificacionCertificado.h"
 #include "wsfev1/Twsfev1.h"
 

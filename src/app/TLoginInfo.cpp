@@ -6,6 +6,7 @@
 #include "app/DatosLogin.h"
 #include "app/Main.h"
 #include "platform/IniFile.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/NumeroDecimal.h"
+#include "platform/Texto.h"
 #include "platform/soap/XmlNames.h"
 
 namespace ocelar {
@@ -51,14 +52,6 @@ std::string_view Texto(const pugi::xml_node& elemento) {
     throw XmlError("Element \"" + std::string(elemento.name()) + "\" does not contain a single text node");
   }
   return hijo.value();
-}
-
-bool EsBlancoOControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
-
-std::string_view Recortar(std::string_view texto) {
-  while (!texto.empty() && EsBlancoOControl(texto.front())) texto.remove_prefix(1);
-  while (!texto.empty() && EsBlancoOControl(texto.back())) texto.remove_suffix(1);
-  return texto;
 }
 
 // A whole number of the given type, written as the schema allows ("+5" is 5); nothing when it is not one.

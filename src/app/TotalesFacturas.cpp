@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/Texto.h"
+
 namespace ocelar {
 namespace {
 
@@ -31,9 +33,7 @@ bool Cotizacion(const FieldValue& valor, double& cotizacion) {
   if (const auto* real = std::get_if<double>(&valor)) {
     cotizacion = *real;
   } else if (const auto* texto = std::get_if<std::string>(&valor)) {
-    std::string_view t = *texto;
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    const std::string_view t = Recortar(*texto, " ");
     const auto leido = std::from_chars(t.data(), t.data() + t.size(), cotizacion);
     if (t.empty() || leido.ec != std::errc() || leido.ptr != t.data() + t.size()) return false;
   } else {

@@ -44,17 +44,6 @@ std::string UpperAscii(std::string_view text) {
 }
 
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\0')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return text;
-}
-
 void PutUint16(char* at, std::uint16_t value) {
   at[0] = static_cast<char>(value & 0xFF);
   at[1] = static_cast<char>(value >> 8);
@@ -322,7 +311,7 @@ class DbfTable::Impl {
     std::string packed;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       std::string_view stored = record.substr(offsets_[i], static_cast<std::size_t>(fields_[i].width));
-      stored = TypeLetter(fields_[i].type) == 'C' ? TrimRight(stored) : TrimBlanks(stored);
+      stored = TypeLetter(fields_[i].type) == 'C' ? RecortarDerecha(stored, kBlancosDbf) : Recortar(stored, kBlancosDbf);
       packed += static_cast<char>(stored.size());
       packed += stored;
     }
@@ -337,11 +326,11 @@ class DbfTable::Impl {
 
   static FieldValue Decode(const FieldDef& field, std::string_view stored) {
     if (TypeLetter(field.type) == 'C') {
-      stored = TrimRight(stored);
+      stored = RecortarDerecha(stored, kBlancosDbf);
       if (stored.empty()) return std::monostate{};
       return cp1252::AUtf8(stored);
     }
-    stored = TrimBlanks(stored);
+    stored = Recortar(stored, kBlancosDbf);
     if (stored.empty()) return std::monostate{};
     if (!IsNumeric(field)) return std::string(stored);
     const char* end = stored.data() + stored.size();
@@ -442,7 +431,7 @@ std::string EncodeText(const FieldDef& field, std::string_view utf8) {
     throw DataError("El texto de " + std::to_string(bytes->size()) + " caracteres no cabe en la columna " +
                     Describe(field));
   }
-  bytes->resize(TrimRight(*bytes).size());
+  bytes->resize(RecortarDerecha(*bytes, kBlancosDbf).size());
   return std::move(*bytes);
 }
 
@@ -451,7 +440,7 @@ std::string EncodeString(const FieldDef& field, std::string_view utf8) {
     case 'C':
       return EncodeText(field, utf8);
     case 'D': {
-      const std::string_view text = TrimBlanks(utf8);
+      const std::string_view text = Recortar(utf8, kBlancosDbf);
       const bool digits = text.size() == 8 && text.find_first_not_of("0123456789") == std::string_view::npos;
       if (!text.empty() && !digits) {
         throw DataError("El valor \"" + std::string(utf8) + "\" no es una fecha AAAAMMDD para la columna " +
@@ -461,7 +450,7 @@ std::string EncodeString(const FieldDef& field, std::string_view utf8) {
     }
     default: {
       // Decimal text goes into the column digit for digit: no binary floating point rounds it on the way.
-      const std::string_view text = TrimBlanks(utf8);
+      const std::string_view text = Recortar(utf8, kBlancosDbf);
       const std::optional<NumeroDecimal> number = NumeroDecimal::Leer(text);
       if (!number) {
         throw DataError("El valor \"" + std::string(utf8) + "\" no es un número para la columna " +

@@ -23,13 +23,7 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+std::string_view Trim(std::string_view text) { return Recortar(text, kBlancosIni); }
 
 // One line of the file: its text without the line break, and the break as it was ("\n", "\r\n" or none).
 struct Line {
@@ -67,7 +61,7 @@ std::string Unquote(std::string_view value) {
 }
 
 std::string Quote(std::string_view value) {
-  const bool needsQuotes = (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()))) ||
+  const bool needsQuotes = Recortar(value, kBlancosIni).size() != value.size() ||
                            (value.size() >= 2 && value.front() == '"' && value.back() == '"');
   if (needsQuotes) return "\"" + std::string(value) + "\"";
   return std::string(value);
@@ -264,8 +258,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
   if (keyLine) {
     // The key keeps its spelling and indentation in the file.
     Line& line = lines[*keyLine];
-    std::string head = line.text.substr(0, line.text.find('='));
-    while (!head.empty() && IsBlank(head.back())) head.pop_back();
+    const std::string head(RecortarDerecha(line.text.substr(0, line.text.find('=')), kBlancosIni));
     line.text = head + "=" + quoted;
   } else if (found) {
     const std::size_t at = insertAfter ? *insertAfter + 1 : 0;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/Errors.h"
+#include "platform/Texto.h"
 #include "platform/XmlStringWriter.h"
 #include "platform/soap/XmlNames.h"
 
@@ -69,7 +70,7 @@ const char* FallaDeForma(pugi::xml_document& doc) {
 }  // namespace
 
 TXmlObject::TXmlObject(const std::string& aXMLContent) : FXmlDoc(std::make_unique<pugi::xml_document>()) {
-  if (aXMLContent.find_first_not_of(" \t\r\n") == std::string::npos) return;
+  if (Recortar(aXMLContent, kBlancosXml).empty()) return;
   // Parsed as a fragment so that what the parser would otherwise let pass silently (text beside the root, a
   // second root) stays in the tree and is refused below.
   const pugi::xml_parse_result r =

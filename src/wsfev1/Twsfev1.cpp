@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/Texto.h"
 #include "platform/soap/THTTPRIO.h"
 #include "wsaa/Twsaa.h"
 #include "wsfev1/Iwsfev1Soap.h"
@@ -31,13 +32,7 @@ FEAuthRequest& NuevoAuth(P& peticion) {
 }
 
 // Removes every character of code 32 or less from both ends.
-std::string RecortarControles(std::string texto) {
-  std::size_t inicio = 0;
-  while (inicio < texto.size() && static_cast<unsigned char>(texto[inicio]) <= 32) ++inicio;
-  std::size_t fin = texto.size();
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= 32) --fin;
-  return texto.substr(inicio, fin - inicio);
-}
+std::string RecortarControles(const std::string& texto) { return std::string(Recortar(texto)); }
 
 // Appends one line to a list text: a line feed first unless the text is still empty.
 void AgregarLinea(std::string& texto, const std::string& linea) {

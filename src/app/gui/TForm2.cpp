@@ -51,6 +51,7 @@
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
+#include "platform/Texto.h"
 #include "platform/TokenCancelacion.h"
 
 namespace ocelar {

@@ -1,3 +1,4 @@
+#include "platform/Texto.h"
 #include "platform/soap/Envelope.h"
 
 #include <sstream>
@@ -60,7 +61,7 @@ pugi::xml_node ReadEnvelope(std::string_view bytes, pugi::xml_document& doc) {
   doc.reset();
   const pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default);
   if (!parsed) {
-    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    if (Recortar(bytes, kBlancosXml).empty()) {
       throw ProtocolError("La respuesta del servicio llegó vacía");
     }
     throw ProtocolError(std::string("La respuesta del servicio no es XML bien formado: ") + parsed.description() +

@@ -1,3 +1,4 @@
+#include "platform/Texto.h"
 #include "platform/soap/XmlValue.h"
 
 #include <cmath>
@@ -23,13 +24,7 @@ std::string_view FormatDouble(double v, ValueText& buf) noexcept {
   return {buf.data(), static_cast<std::size_t>(end - buf.data())};
 }
 
-std::string_view Trim(std::string_view text) noexcept {
-  constexpr std::string_view kWhitespace = " \t\r\n";
-  const std::size_t first = text.find_first_not_of(kWhitespace);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kWhitespace);
-  return text.substr(first, last - first + 1);
-}
+std::string_view Trim(std::string_view text) noexcept { return Recortar(text, kBlancosXml); }
 
 bool ParseDouble(std::string_view text, double& out) noexcept {
   text = Trim(text);
