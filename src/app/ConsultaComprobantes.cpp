@@ -11,6 +11,7 @@
 #include "app/TProcesadorFactura.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
+#include "platform/Utf8.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -33,46 +34,6 @@ class CursorOcupadoGuard {
  private:
   InformeConsulta& informe_;
 };
-
-// The response body as UTF-8 text: a byte sequence that is not UTF-8 becomes U+FFFD, as a decoder does.
-std::string DecodificarUtf8(const std::string& bytes) {
-  std::string texto;
-  texto.reserve(bytes.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    std::size_t largo = 0;
-    unsigned char min2 = 0x80, max2 = 0xBF;
-    if (c < 0x80) {
-      largo = 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      largo = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      largo = 3;
-      if (c == 0xE0) min2 = 0xA0;
-      if (c == 0xED) max2 = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      largo = 4;
-      if (c == 0xF0) min2 = 0x90;
-      if (c == 0xF4) max2 = 0x8F;
-    }
-    bool valido = largo > 0 && i + largo <= n;
-    for (std::size_t k = 1; valido && k < largo; ++k) {
-      const unsigned char b = p[i + k];
-      valido = k == 1 ? (b >= min2 && b <= max2) : (b >= 0x80 && b <= 0xBF);
-    }
-    if (valido) {
-      texto.append(bytes, i, largo);
-      i += largo;
-    } else {
-      texto += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return texto;
-}
 
 // Shows the message that ends the query and keeps it in the result.
 void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string texto) {
@@ -123,7 +84,7 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
-    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
+    procesador->Procesa(SanearUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
     ++resultado.filas;
     // A cancel that comes once the last voucher is in leaves the query complete.
     if (numero < hasta && cancelacion && cancelacion->Cancelado()) {
