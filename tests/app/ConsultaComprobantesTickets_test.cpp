@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "ConsultaPrueba.h"
 #include "app/Main.h"
@@ -24,7 +25,9 @@ using test::IniSimulador;
 using test::NumerosPedidos;
 using test::Sembrar;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr std::int32_t kFacturaA = 1;
 
@@ -151,6 +154,49 @@ TEST(TicketsConsulta, AnAuthenticationErrorOfAFreshTicketIsShownAndAKeptOneSurvi
   EXPECT_EQ(r.fin, FinConsulta::Completa);
   EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u);
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
+}
+
+TEST(TicketsConsulta, ARenewedTicketRefusedAgainIsNotRenewedAndTheServiceErrorIsShown) {
+  struct Caso {
+    const char* nombre;
+    bool cuitAjeno;                     // the renewed ticket is refused for the same voucher
+    std::int64_t olvidarAlPedir;        // or WSAA forgets it before this voucher is asked for (0: never)
+    const char* error;                  // what the second refusal says
+    std::vector<std::int64_t> pedidos;  // numbers asked for in the query
+    std::vector<std::int64_t> filas;    // after the first query's one
+  };
+  const Caso casos[] = {
+      {"elMismoComprobante", true, 0, "No aparecio CUIT en lista de relaciones", {1, 1}, {1}},
+      {"unComprobanteSiguiente", false, 2, "Error al verificar hash", {1, 1, 2}, {1, 1}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ConsultaPrueba p;
+    Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
+    p.EscribirIni();
+    ASSERT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+    // The kept ticket is refused, and the new login is granted.
+    p.sim->OlvidarTickets();
+    if (c.cuitAjeno) {
+      IniSimulador ini;
+      ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+      p.EscribirIni(ini);
+    }
+    p.informe.alProgreso = [&](std::int64_t actual, std::int64_t) {
+      if (actual == c.olvidarAlPedir) p.sim->OlvidarTickets();
+    };
+    p.informe.llamadas.clear();
+    p.sim->LimpiarRegistro();
+
+    const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 3);
+    EXPECT_EQ(r.fin, FinConsulta::ErrorServicio);
+    EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+    ASSERT_EQ(p.informe.Mensajes().size(), 1u);
+    EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr(c.error));
+    EXPECT_THAT(p.informe.Mensajes()[0], Not(HasSubstr("ticket de acceso nuevo")));
+    EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAreArray(c.pedidos));
+    EXPECT_THAT(p.Filas(), ElementsAreArray(c.filas));
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ using test::NumerosPedidos;
 using test::Sembrar;
 using test::TextoDe;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 constexpr std::int32_t kFacturaA = 1;
 
@@ -196,6 +197,27 @@ TEST(ConsultaComprobantes, CancellingStopsAfterTheCurrentVoucher) {
   EXPECT_EQ(r.filas, 2);
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
   EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(1, 2));
+}
+
+TEST(ConsultaComprobantes, ACancelAfterTheLastVoucherLeavesTheQueryComplete) {
+  struct Caso {
+    std::int32_t hasta;
+    std::vector<std::int64_t> numeros;
+  };
+  for (const Caso& c : {Caso{1, {1}}, Caso{3, {1, 2, 3}}}) {
+    SCOPED_TRACE(c.hasta);
+    ConsultaPrueba p;
+    Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
+    p.EscribirIni();
+    // "Cancelar" pressed once the last voucher was loaded: only a question after it would see it.
+    p.informe.cancelarTras = c.hasta;
+    const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, c.hasta);
+    EXPECT_EQ(r.fin, FinConsulta::Completa);
+    EXPECT_EQ(r.filas, c.hasta);
+    EXPECT_THAT(p.Filas(), ElementsAreArray(c.numeros));
+    EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAreArray(c.numeros));
+    EXPECT_TRUE(p.informe.Mensajes().empty());
+  }
 }
 
 class FallasLevantadas : public ::testing::TestWithParam<sim::Falla> {};

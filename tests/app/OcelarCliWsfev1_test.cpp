@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +27,7 @@ using test::Salida;
 using test::SimuladorPrueba;
 using test::TempDir;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
@@ -117,6 +124,140 @@ TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
   const std::string cuerpoNota = Cuerpo(sim, "FECAESolicitar");
   EXPECT_THAT(Textos(cuerpoNota, "Nro"), ElementsAre("2"));
   EXPECT_THAT(Textos(cuerpoNota, "Tipo"), ElementsAre("1"));
+}
+
+// The members of FECAEDetRequest and its lists that are texts; every other one is a number.
+bool EsTexto(const std::string& ruta) {
+  static const std::set<std::string> textos = {
+      "CbteFch", "FchServDesde",          "FchServHasta",           "FchVtoPago",
+      "MonId",   "Tributos/Tributo/Desc", "Opcionales/Opcional/Id", "Opcionales/Opcional/Valor"};
+  return textos.count(ruta) > 0;
+}
+
+// "ruta=valor", a number written in its shortest fixed form whatever the text it came from.
+std::string Elemento(const std::string& ruta, const std::string& texto) {
+  if (EsTexto(ruta)) return ruta + "=" + texto;
+  char* fin = nullptr;
+  const double v = std::strtod(texto.c_str(), &fin);
+  if (texto.empty() || *fin != '\0') return ruta + "=" + texto + " (no es un número)";
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return ruta + "=" + std::string(buf, r.ptr);
+}
+std::string Elemento(const std::string& ruta, const nlohmann::json& v) {
+  return Elemento(ruta, v.is_string() ? v.get<std::string>() : v.dump());
+}
+
+// Every leaf element under `nodo`, in document order, as "ruta=valor" with the path from `nodo`.
+void Hojas(const pugi::xml_node& nodo, const std::string& prefijo, std::vector<std::string>& hojas) {
+  for (const auto& hijo : nodo.children()) {
+    if (hijo.type() != pugi::node_element) continue;
+    std::string nombre = hijo.name();
+    nombre = nombre.substr(nombre.find(':') + 1);  // without its prefix
+    const std::string ruta = prefijo.empty() ? nombre : prefijo + "/" + nombre;
+    if (hijo.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; })) {
+      Hojas(hijo, ruta, hojas);
+    } else {
+      hojas.push_back(Elemento(ruta, std::string(hijo.child_value())));
+    }
+  }
+}
+
+// The FECAEDetRequest that a voucher of the batch file must become, element by element in the service's
+// order: the file's members, the defaults of those it leaves out, and the totals of its lists.
+std::vector<std::string> DetalleEsperado(const nlohmann::json& c) {
+  std::vector<std::string> e;
+  auto miembro = [&](const char* elemento, const char* clave, const nlohmann::json& omision = nullptr) {
+    const nlohmann::json& v = c.contains(clave) ? c[clave] : omision;
+    if (!v.is_null()) e.push_back(Elemento(elemento, v));
+  };
+  auto suma = [&](const char* lista) {
+    double total = 0;
+    for (const auto& item : c.value(lista, nlohmann::json::array())) total += item["importe"].get<double>();
+    return total;
+  };
+  miembro("Concepto", "concepto");
+  miembro("DocTipo", "docTipo");
+  miembro("DocNro", "docNro");
+  miembro("CbteDesde", "cbteDesde");
+  miembro("CbteHasta", "cbteHasta", c["cbteDesde"]);
+  miembro("CbteFch", "cbteFch");
+  miembro("ImpTotal", "impTotal");
+  miembro("ImpTotConc", "impTotConc", 0);
+  miembro("ImpNeto", "impNeto", 0);
+  miembro("ImpOpEx", "impOpEx", 0);
+  e.push_back(Elemento("ImpTrib", nlohmann::json(suma("tributos"))));
+  e.push_back(Elemento("ImpIVA", nlohmann::json(suma("iva"))));
+  miembro("FchServDesde", "fchServDesde");
+  miembro("FchServHasta", "fchServHasta");
+  miembro("FchVtoPago", "fchVtoPago");
+  miembro("MonId", "monId", "PES");
+  miembro("MonCotiz", "monCotiz", 1);
+  auto lista = [&](const char* clave, const std::string& elemento,
+                   const std::vector<std::pair<const char*, const char*>>& campos) {
+    for (const auto& item : c.value(clave, nlohmann::json::array())) {
+      for (const auto& [hijo, campo] : campos) {
+        if (item.contains(campo)) e.push_back(Elemento(elemento + "/" + hijo, item[campo]));
+      }
+    }
+  };
+  lista("asociados", "CbtesAsoc/CbteAsoc", {{"Tipo", "tipo"}, {"PtoVta", "ptoVta"}, {"Nro", "nro"}});
+  lista("tributos", "Tributos/Tributo",
+        {{"Id", "id"}, {"Desc", "desc"}, {"BaseImp", "baseImp"}, {"Alic", "alic"}, {"Importe", "importe"}});
+  lista("iva", "Iva/AlicIva", {{"Id", "id"}, {"BaseImp", "baseImp"}, {"Importe", "importe"}});
+  lista("opcionales", "Opcionales/Opcional", {{"Id", "id"}, {"Valor", "valor"}});
+  return e;
+}
+
+// The amounts of a batch file (of the vouchers and of their items), by where they stand.
+void Importes(const nlohmann::json& v, const std::string& donde, std::map<std::string, double>& importes) {
+  static const std::set<std::string> claves = {"impTotal", "impTotConc", "impNeto", "impOpEx",
+                                               "monCotiz", "baseImp",    "alic",    "importe"};
+  for (const auto& [clave, hijo] : v.items()) {
+    const std::string aqui = donde + "/" + clave;
+    if (hijo.is_structured()) {
+      Importes(hijo, aqui, importes);
+    } else if (claves.count(clave) > 0) {
+      importes[aqui] = hijo.get<double>();
+    }
+  }
+}
+
+TEST(OcelarCliWsfev1, EveryMemberOfTheBatchReachesItsOwnElementOfTheRequest) {
+  const std::string archivo = test::DataPath("cli/lote-importes.json").string();
+  const auto lote = nlohmann::json::parse(test::ReadFile(archivo));
+  // The file itself: no amount is zero and no two are equal, so any two exchanged show.
+  std::map<std::string, double> importes;
+  Importes(lote, "", importes);
+  std::map<double, std::string> vistos;
+  for (const auto& [donde, importe] : importes) {
+    EXPECT_NE(importe, 0) << donde;
+    const auto [otro, nuevo] = vistos.emplace(importe, donde);
+    EXPECT_TRUE(nuevo) << donde << " repite el importe de " << otro->second;
+  }
+
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  // Debit notes, which carry associated vouchers.
+  const Salida s = cli.Ejecutar(Autorizar(archivo, "2"));
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(s.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                                  "Comprobante 2: Resultado A, CAE [0-9]{14}, CAEFchVto 20240130\n"));
+
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(Cuerpo(sim, "FECAESolicitar").c_str()));
+  const auto cabecera = doc.select_node("//*[local-name()='FeCabReq']").node();
+  std::vector<std::string> hojasCabecera;
+  Hojas(cabecera, "", hojasCabecera);
+  EXPECT_THAT(hojasCabecera, ElementsAre("CantReg=2", "PtoVta=1", "CbteTipo=2"));
+  const auto detalles = doc.select_nodes("//*[local-name()='FECAEDetRequest']");
+  ASSERT_EQ(detalles.size(), lote.size());
+  for (std::size_t i = 0; i < lote.size(); ++i) {
+    SCOPED_TRACE("comprobante " + std::to_string(i + 1));
+    std::vector<std::string> hojas;
+    Hojas((detalles.begin() + static_cast<std::ptrdiff_t>(i))->node(), "", hojas);
+    EXPECT_THAT(hojas, ElementsAreArray(DetalleEsperado(lote[i])));
+  }
 }
 
 TEST(OcelarCliWsfev1, AVoucherOutOfSequenceIsShownWithItsObservationAndExitsOne) {
