@@ -130,9 +130,8 @@ int Principal(int llamadas, int rondas) {
   ocelar::ConfiguracionServicios servicios;
   servicios.WSAAHomo = servicios.WSWHomo = simulador.Host();
   servicios.CA = certs.caCert.string();
-  ocelar::EstablecerServicios(servicios);
 
-  ocelar::Twsfev1 cliente;
+  ocelar::Twsfev1 cliente(servicios);
   cliente.Set_URL(simulador.UrlWSFE());
   cliente.Set_CUIT(opciones.cuit);
   if (cliente.Login(certs.contribuyenteCert.string(), certs.contribuyenteKey.string(), simulador.UrlWSAA()) == 0) {

@@ -107,7 +107,7 @@ struct Entorno {
         << "\nCA=" << ca << "\n";
     ini.close();
     carpetaPrograma = programa.string() + "/";
-    ocelar::IniciarAplicacion(carpetaPrograma);
+    carpetas = ocelar::IniciarAplicacion(carpetaPrograma);
     tabla = ocelar::AbrirTablaFacturas(carpetaPrograma);
     // The login, and the ticket kept for the measured queries.
     Consultar(1, 1);
@@ -115,7 +115,7 @@ struct Entorno {
 
   ocelar::ResultadoConsulta Consultar(std::int32_t desde, std::int32_t hasta, Simulador* limpiar = nullptr) {
     InformeMudo informe(limpiar);
-    const auto r = ocelar::ConsultarComprobantes(kFacturaA, 1, desde, hasta, *tabla, informe);
+    const auto r = ocelar::ConsultarComprobantes(kFacturaA, 1, desde, hasta, carpetas, *tabla, informe);
     if (r.fin != ocelar::FinConsulta::Completa || r.filas != hasta - desde + 1) {
       throw std::runtime_error("the query did not load the whole range");
     }
@@ -125,6 +125,7 @@ struct Entorno {
   CarpetaTemporal carpeta;
   std::unique_ptr<Simulador> sim;
   std::string ca, carpetaPrograma;
+  ocelar::Carpetas carpetas;
   std::unique_ptr<ocelar::DbfTable> tabla;
 };
 

@@ -18,7 +18,6 @@
 #include <utility>
 
 #include "platform/Errors.h"
-#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
@@ -155,7 +154,9 @@ AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj)
   if (!reloj_) reloj_ = [] { return Clock::now(); };
 }
 
-std::filesystem::path AlmacenTickets::ArchivoPredeterminado() { return RutaAplicacion() + kNombreArchivo; }
+std::filesystem::path AlmacenTickets::ArchivoPredeterminado(const std::string& carpetaPrograma) {
+  return carpetaPrograma + kNombreArchivo;
+}
 
 std::optional<std::string> AlmacenTickets::Clave(const std::filesystem::path& certificado,
                                                  std::string_view servicio, std::string_view urlWsaa) {

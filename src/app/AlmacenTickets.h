@@ -30,8 +30,8 @@ class AlmacenTickets {
   // The store in `archivo`; reloj gives "now" (the system clock when empty).
   explicit AlmacenTickets(std::filesystem::path archivo, Reloj reloj = {});
 
-  // RutaAplicacion() + "tickets.json".
-  static std::filesystem::path ArchivoPredeterminado();
+  // carpetaPrograma + "tickets.json".
+  static std::filesystem::path ArchivoPredeterminado(const std::string& carpetaPrograma);
 
   // The key of a certificate file, a service and a WSAA URL; none when the certificate file cannot be read
   // (its tickets are then neither offered nor kept).

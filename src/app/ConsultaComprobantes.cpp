@@ -3,10 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AlmacenTickets.h"
-#include "app/DatosLogin.h"
+#include "app/ConexionWsfev1.h"
 #include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
 #include "wsfev1/Twsfev1.h"
 
@@ -74,7 +72,8 @@ std::string DecodificarUtf8(const std::string& bytes) {
 }  // namespace
 
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                        std::int32_t aHasta, DataSet& tabla, InformeConsulta& informe) {
+                                        std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
+                                        InformeConsulta& informe) {
   ResultadoConsulta resultado;
   if (aDesde <= 0) {
     informe.Mensaje("El comprobante inicial debe ser mayor a 0");
@@ -93,27 +92,21 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   }
 
   const CursorOcupadoGuard cursor(informe);
-  // The settings first: loading them also takes the section "Servicios" (hosts, trust anchors, time bound),
-  // which the facade's transport reads when it is made, so the WSAA and WSFEv1 calls see the same file.
-  const auto loginInfo = TLoginInfo::Create();
-  const auto facade = std::make_unique<Twsfev1>();
-  if (FaltanDatosLogin(*loginInfo)) {
+  ConexionWsfev1 conexion(carpetas);
+  if (conexion.FaltanDatos()) {
     informe.Mensaje("Faltan parámetros necesarios");
     informe.MostrarConfiguracion();
     resultado.fin = FinConsulta::FaltanDatos;
     return resultado;
   }
   const auto procesador = TProcesadorFactura::Create(tabla);
-  facade->Set_CUIT(ConvertirCuit(loginInfo->CUIT()));
-  facade->Set_URL(loginInfo->WSW());
-
-  AlmacenTickets almacen(AlmacenTickets::ArchivoPredeterminado());
-  SesionWsfev1 sesion(*facade, almacen, loginInfo->Certificado(), loginInfo->Clave(), loginInfo->WSAA());
-  if (sesion.Ingresar() == 0) {
+  Twsfev1* const facade = &conexion.Facade();
+  if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
     informe.Mensaje(DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
     return resultado;
   }
+  SesionWsfev1& sesion = conexion.Sesion();
 
   // 64-bit: the range may end at the largest 32-bit number.
   const std::int64_t desde = aDesde;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/Carpetas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {
@@ -39,9 +40,10 @@ struct ResultadoConsulta {
   std::int64_t filas = 0;  // rows appended by this query
 };
 
-// The range query: validations, settings, login, one FECompConsultar per number in ascending order, one row
-// per voucher in `tabla`.
+// The range query: validations, the settings of carpetas.programa, login, one FECompConsultar per number in
+// ascending order, one row per voucher in `tabla`.
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
-                                        std::int32_t aHasta, DataSet& tabla, InformeConsulta& informe);
+                                        std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
+                                        InformeConsulta& informe);
 
 }  // namespace ocelar

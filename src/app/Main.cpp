@@ -3,36 +3,29 @@
 #include <clocale>
 #include <utility>
 
+#include "platform/IniFile.h"
 #include "platform/Runtime.h"
 
 #include "wsaa/LoginCms1.h"
 #include "wsfev1/servicefev1.h"
 
 namespace ocelar {
-namespace {
 
-IniFile& ArchivoIniDelProceso() {
-  static IniFile archivo(RutaAplicacion() + kArchivoIni);
-  return archivo;
-}
-
-}  // namespace
-
-void IniciarAplicacion(const std::string& rutaAplicacion) {
+Carpetas IniciarAplicacion(const std::string& rutaAplicacion) {
   // Binding registration: WSAA first, then WSFEv1.
   RegistrarLoginCms1();
   RegistrarServicefev1();
-  SetRutaAplicacion(rutaAplicacion.empty() ? ExecutableFolder() : rutaAplicacion);
-  // Assigned, not replaced: references taken by an earlier start-up stay valid.
-  ArchivoIniDelProceso() = IniFile(RutaAplicacion() + kArchivoIni);
+  std::string carpeta = rutaAplicacion.empty() ? ExecutableFolder() : rutaAplicacion;
+  if (carpeta.back() != '/') carpeta += '/';
   std::setlocale(LC_NUMERIC, "C");
-  EstablecerServicios(ConfiguracionServicios::Leer(ArchivoIni()));
+  ConfiguracionServicios servicios = ConfiguracionServicios::Leer(IniFile(carpeta + kArchivoIni));
+  servicios.CarpetaEjecutable = carpeta;
+  EstablecerServicios(std::move(servicios));
+  return Carpetas{carpeta, carpeta};
 }
 
-IniFile& ArchivoIni() { return ArchivoIniDelProceso(); }
-
-std::string CompletarRuta(const std::string& ruta) {
-  if (ruta.find('/') == std::string::npos) return RutaAplicacion() + ruta;
+std::string CompletarRuta(const std::string& ruta, const std::string& carpetaPrograma) {
+  if (ruta.find('/') == std::string::npos) return carpetaPrograma + ruta;
   return ruta;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// Start-up state of the program: the voucher-type catalogue, the settings file kept for the run, and path
-// completion of bare file names.
+// Start-up of the program: the voucher-type catalogue, the start-up itself, and path completion of bare file
+// names.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "platform/IniFile.h"
+#include "app/Carpetas.h"
 
 namespace ocelar {
 
@@ -28,16 +28,13 @@ inline constexpr std::array<TipoCmp, 9> TiposComprobante{{
 
 inline constexpr const char* kArchivoIni = "Ocelar.ini";
 
-// Start-up before any window: registers the service bindings (WSAA, then WSFEv1), sets RutaAplicacion to
-// rutaAplicacion (the executable's folder by default), opens ArchivoIni on RutaAplicacion + "Ocelar.ini"
-// (neither creating nor reading it), makes "." the decimal separator of the process (C numeric locale) and
-// takes the service settings of the section "Servicios" from the file.
-void IniciarAplicacion(const std::string& rutaAplicacion);
+// Start-up before any window: registers the service bindings (WSAA, then WSFEv1), makes "." the decimal
+// separator of the process (C numeric locale) and takes the service settings of the section "Servicios" of
+// rutaAplicacion + "Ocelar.ini" as the start-up's (Servicios()). Returns the folders of the run: both are
+// rutaAplicacion (the executable's folder when empty), with a trailing "/". Writes nothing.
+Carpetas IniciarAplicacion(const std::string& rutaAplicacion);
 
-// The settings file opened at start-up.
-IniFile& ArchivoIni();
-
-// A bare file name (no "/" in it) becomes RutaAplicacion + name; any other path is returned unchanged.
-std::string CompletarRuta(const std::string& ruta);
+// A bare file name (no "/" in it) becomes carpetaPrograma + name; any other path is returned unchanged.
+std::string CompletarRuta(const std::string& ruta, const std::string& carpetaPrograma);
 
 }  // namespace ocelar

@@ -1,38 +1,41 @@
 #include "app/TLoginInfo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/Main.h"
 #include "platform/IniFile.h"
-#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
 constexpr const char* kSeccion = "Validacion";
 }  // namespace
 
-std::unique_ptr<TLoginInfo> TLoginInfo::Create() { return std::make_unique<TLoginInfo>(); }
+std::unique_ptr<TLoginInfo> TLoginInfo::Create(const Carpetas& carpetas) {
+  return std::make_unique<TLoginInfo>(carpetas);
+}
 
-TLoginInfo::TLoginInfo() { Load(); }
+TLoginInfo::TLoginInfo(Carpetas carpetas) : FCarpetas(std::move(carpetas)) { Load(); }
 
 void TLoginInfo::Load() {
-  const IniFile ini(RutaAplicacion() + kArchivoIni);
+  const IniFile ini(FCarpetas.programa + kArchivoIni);
   FCertificado = ini.ReadString(kSeccion, "Certificado", "");
-  if (!FCertificado.empty()) FCertificado = CompletarRuta(FCertificado);
+  if (!FCertificado.empty()) FCertificado = CompletarRuta(FCertificado, FCarpetas.programa);
   FClave = ini.ReadString(kSeccion, "Clave", "");
-  if (!FClave.empty()) FClave = CompletarRuta(FClave);
+  if (!FClave.empty()) FClave = CompletarRuta(FClave, FCarpetas.programa);
   FCUIT = ini.ReadString(kSeccion, "CUIT", "");
   std::erase(FCUIT, '-');
   FHomo = ini.ReadString(kSeccion, "Homo", "") == "1";
-  EstablecerServicios(ConfiguracionServicios::Leer(ini));
+  FConfiguracion = ConfiguracionServicios::Leer(ini);
+  FConfiguracion.CarpetaEjecutable = FCarpetas.ejecutable;
 }
 
 std::string TLoginInfo::WSAA() const {
-  return UrlHttps(FHomo ? Servicios().WSAAHomo : Servicios().WSAAProd, kRutaWSAA);
+  return UrlHttps(FHomo ? FConfiguracion.WSAAHomo : FConfiguracion.WSAAProd, kRutaWSAA);
 }
 
 std::string TLoginInfo::WSW() const {
-  return UrlHttps(FHomo ? Servicios().WSWHomo : Servicios().WSWProd, kRutaWSFEv1);
+  return UrlHttps(FHomo ? FConfiguracion.WSWHomo : FConfiguracion.WSWProd, kRutaWSFEv1);
 }
 
 }  // namespace ocelar

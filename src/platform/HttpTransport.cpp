@@ -92,8 +92,7 @@ std::string HostDeUrl(const std::string& url) {
   return result;
 }
 
-HttpOptions HttpOptions::FromServicios() {
-  const ConfiguracionServicios& s = Servicios();
+HttpOptions HttpOptions::FromServicios(const ConfiguracionServicios& s) {
   HttpOptions o;
   o.caFile = s.CA;
   o.timeoutSeconds = s.Timeout > 0 ? s.Timeout : 60;

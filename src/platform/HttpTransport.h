@@ -8,14 +8,16 @@
 
 namespace ocelar {
 
+struct ConfiguracionServicios;
+
 struct HttpOptions {
   std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
   long timeoutSeconds = 60;         // bound of each call, connection included
   bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
 
-  // From the process-wide service settings (Runtime.h).
-  static HttpOptions FromServicios();
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja.
+  static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 
 struct HttpResponse {
@@ -37,7 +39,7 @@ enum class Reenvio {
 
 class HttpTransport {
  public:
-  explicit HttpTransport(HttpOptions options = HttpOptions::FromServicios());
+  explicit HttpTransport(HttpOptions options = {});
   ~HttpTransport();
   HttpTransport(const HttpTransport&) = delete;
   HttpTransport& operator=(const HttpTransport&) = delete;

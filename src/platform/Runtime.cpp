@@ -9,24 +9,12 @@
 namespace ocelar {
 namespace {
 
-std::string& Ruta() {
-  static std::string ruta;
-  return ruta;
-}
-
 ConfiguracionServicios& ServiciosEnVigor() {
   static ConfiguracionServicios servicios;
   return servicios;
 }
 
 }  // namespace
-
-const std::string& RutaAplicacion() { return Ruta(); }
-
-void SetRutaAplicacion(std::string folderWithTrailingSlash) {
-  if (!folderWithTrailingSlash.empty() && folderWithTrailingSlash.back() != '/') folderWithTrailingSlash += '/';
-  Ruta() = std::move(folderWithTrailingSlash);
-}
 
 std::string ExecutableFolder() {
   std::error_code ec;

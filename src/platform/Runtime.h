@@ -1,15 +1,11 @@
 #pragma once
-// Process-wide values set once at start-up: the program's folder and the service settings of the section
-// "Servicios" of the settings file.
+// The service settings (section "Servicios" of the settings file and the programs' own folder), the start-up
+// values of them, and the services' fixed paths.
 #include <string>
 
 namespace ocelar {
 
 class IniFile;
-
-// The folder of the running executable, ending in "/". Empty until SetRutaAplicacion.
-const std::string& RutaAplicacion();
-void SetRutaAplicacion(std::string folderWithTrailingSlash);
 
 // Folder of the running executable (from /proc/self/exe), ending in "/".
 std::string ExecutableFolder();
@@ -21,16 +17,20 @@ struct ConfiguracionServicios {
   std::string WSWHomo = "wswhomo.afip.gov.ar";
   std::string WSWProd = "servicios1.afip.gov.ar";
   std::string CA;        // PEM bundle of trust anchors; empty: the system's store
-  std::string OpenSSL;   // signing tool; empty: "openssl" in RutaAplicacion when present, else PATH
+  std::string OpenSSL;   // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
   int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
   bool TLSSeguridadBaja = false;  // lowers OpenSSL's security level to 1 for the services' hosts
+  // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
+  // the file. Empty: only PATH.
+  std::string CarpetaEjecutable;
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60.
+  // positive whole number gives 60. CarpetaEjecutable stays empty.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 
-// The service settings in force (defaults until EstablecerServicios).
+// The service settings of the start-up (defaults until EstablecerServicios), for the WSFEv1 client made
+// without settings of its own; everything else takes its settings from its maker.
 const ConfiguracionServicios& Servicios();
 void EstablecerServicios(ConfiguracionServicios servicios);
 

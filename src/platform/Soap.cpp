@@ -202,7 +202,7 @@ const TypeRegistration* RemClassRegistry::FindByXmlType(const std::string& nameS
   return nullptr;
 }
 
-THTTPRIO::THTTPRIO() : THTTPRIO(HttpOptions::FromServicios()) {}
+THTTPRIO::THTTPRIO() : THTTPRIO(HttpOptions{}) {}
 
 THTTPRIO::THTTPRIO(HttpOptions options) : transport_(std::make_unique<HttpTransport>(std::move(options))) {}
 

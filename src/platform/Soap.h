@@ -107,7 +107,7 @@ class RemClassRegistry {
 // The HTTP SOAP proxy: one transport (one kept-alive connection) for its life.
 class THTTPRIO {
  public:
-  THTTPRIO();  // transport options from the process-wide service settings
+  THTTPRIO();  // the transport's default options (the system's trust anchors, 60 seconds)
   explicit THTTPRIO(HttpOptions options);
   ~THTTPRIO();
   THTTPRIO(const THTTPRIO&) = delete;

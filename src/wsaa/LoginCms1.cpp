@@ -95,7 +95,7 @@ std::unique_ptr<LoginCMS> GetLoginCMS(bool useWSDL, const std::string& addr, THT
   }
   const InterfaceRegistration* registro = InvRegistry::Instance().Find(kInterfaz);
   if (registro == nullptr) throw ProtocolError("La interfaz LoginCMS no está registrada en la capa SOAP");
-  const std::string direccion = addr.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : addr;
+  const std::string direccion = addr.empty() ? UrlHttps(ConfiguracionServicios{}.WSAAHomo, kRutaWSAA) : addr;
   std::unique_ptr<THTTPRIO> propio;
   if (HTTPRIO == nullptr) {
     propio = std::make_unique<THTTPRIO>();

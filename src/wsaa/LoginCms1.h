@@ -35,8 +35,9 @@ class fault : public SoapFault {
 void RegistrarLoginCms1();
 
 // Attaches LoginCMS to HTTPRIO, or to a new proxy that the result owns when HTTPRIO is null (a proxy passed in
-// stays the caller's). An empty addr means the WSAA test endpoint of the settings. WSDL mode is refused
-// (ProtocolError), as is an interface that was never registered; no proxy is left behind when it raises.
+// stays the caller's; a new one has the transport's default options). An empty addr means AFIP's WSAA test
+// endpoint. WSDL mode is refused (ProtocolError), as is an interface that was never registered; no proxy is
+// left behind when it raises.
 std::unique_ptr<LoginCMS> GetLoginCMS(bool useWSDL = false, const std::string& addr = "", THTTPRIO* HTTPRIO = nullptr);
 
 }  // namespace ocelar

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <mutex>
 #include <random>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
@@ -39,11 +40,12 @@ std::int32_t NuevoUniqueId() {
   return distribucion(generador);
 }
 
-// The tool: the OpenSSL setting, else "openssl" in the program's folder when it is there, else the one on PATH.
-std::string ProgramaOpenSSL() {
-  if (!Servicios().OpenSSL.empty()) return Servicios().OpenSSL;
-  if (!RutaAplicacion().empty()) {
-    const std::string junto = RutaAplicacion() + "openssl";
+// The tool: the OpenSSL setting, else "openssl" in the programs' own folder when it is there, else the one on
+// PATH.
+std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
+  if (!servicios.OpenSSL.empty()) return servicios.OpenSSL;
+  if (!servicios.CarpetaEjecutable.empty()) {
+    const std::string junto = servicios.CarpetaEjecutable + "openssl";
     struct stat st{};
     if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return junto;
   }
@@ -99,7 +101,7 @@ std::string ExtraeBase64(const std::string& salida) {
 
 }  // namespace
 
-TOpenSSL::TOpenSSL() = default;
+TOpenSSL::TOpenSSL(ConfiguracionServicios servicios) : FConfiguracion(std::move(servicios)) {}
 TOpenSSL::~TOpenSSL() = default;
 
 void TOpenSSL::GrabaTicketAcceso(const std::string& aArchivo, const std::string& aServicio) {
@@ -147,10 +149,10 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
   } limpieza{*this};
 
   std::vector<std::string> argumentos = ArmaLineaComando();
-  argumentos.insert(argumentos.begin(), ProgramaOpenSSL());
+  argumentos.insert(argumentos.begin(), ProgramaOpenSSL(FConfiguracion));
 
   ProcessOptions opciones;
-  opciones.timeout = std::chrono::seconds(Servicios().Timeout > 0 ? Servicios().Timeout : 60);
+  opciones.timeout = std::chrono::seconds(FConfiguracion.Timeout > 0 ? FConfiguracion.Timeout : 60);
   ProcessResult resultado;
   try {
     resultado = RunProcess(argumentos, opciones);

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/Runtime.h"
+
 namespace ocelar {
 
 class TempFile;
 
 class TOpenSSL {
  public:
-  TOpenSSL();
+  // The tool and its time bound from servicios: OpenSSL, else "openssl" in CarpetaEjecutable when it is
+  // there, else the one on PATH; Timeout.
+  explicit TOpenSSL(ConfiguracionServicios servicios);
   ~TOpenSSL();
   TOpenSSL(const TOpenSSL&) = delete;
   TOpenSSL& operator=(const TOpenSSL&) = delete;
@@ -36,6 +40,7 @@ class TOpenSSL {
   std::string FCertificado;
   std::string FClavePrivada;
   std::string FServicio;
+  ConfiguracionServicios FConfiguracion;
   std::unique_ptr<TempFile> FArchivoContenido;
   std::unique_ptr<TempFile> FArchivoCms;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
@@ -24,15 +25,15 @@ std::int32_t CodigoDeFalla(const std::string& codigo) {
 
 }  // namespace
 
-Twsaa::Twsaa() = default;
+Twsaa::Twsaa(ConfiguracionServicios servicios) : FConfiguracion(std::move(servicios)) {}
 
 std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                            const std::string& Servicio) {
   FServicio = Servicio;
   FCertificado = Certificado;
   FClavePrivada = ClavePrivada;
-  FURL = URL.empty() ? UrlHttps(Servicios().WSAAHomo, kRutaWSAA) : URL;
-  auto proxy = std::make_unique<THTTPRIO>();
+  FURL = URL.empty() ? UrlHttps(FConfiguracion.WSAAHomo, kRutaWSAA) : URL;
+  auto proxy = std::make_unique<THTTPRIO>(HttpOptions::FromServicios(FConfiguracion));
   try {
     const std::string cms = FirmaTicket();
     const std::unique_ptr<LoginCMS> service = GetLoginCMS(false, FURL, proxy.get());
@@ -59,7 +60,7 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
 }
 
 std::string Twsaa::FirmaTicket() {
-  const auto openssl = std::make_unique<TOpenSSL>();
+  const auto openssl = std::make_unique<TOpenSSL>(FConfiguracion);
   return openssl->Execute(FCertificado, FClavePrivada, FServicio);
 }
 

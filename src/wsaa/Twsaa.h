@@ -4,16 +4,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Runtime.h"
+
 namespace ocelar {
 
 class Twsaa {
  public:
-  Twsaa();
+  // The transport (trust anchors, time bound, security level) and the signing tool from servicios.
+  explicit Twsaa(ConfiguracionServicios servicios);
 
   // Signs a request for Servicio with Certificado and ClavePrivada and calls loginCms at URL (empty: the WSAA test
-  // endpoint). 0xFFFF when the answer was received and read (token and sign then hold it); 0 on any failure, with
-  // the error pair set: a fault's code when it is all digits, else -1, and the failure's message. A failed login
-  // leaves token and sign as they were.
+  // endpoint of the settings). 0xFFFF when the answer was received and read (token and sign then hold it); 0 on
+  // any failure, with the error pair set: a fault's code when it is all digits, else -1, and the failure's
+  // message. A failed login leaves token and sign as they were.
   std::uint16_t login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                       const std::string& Servicio);
   std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }
@@ -36,6 +39,7 @@ class Twsaa {
   std::string FErrorDesc;
   std::string FServicio;
   std::string FExpirationTime;
+  ConfiguracionServicios FConfiguracion;
 };
 
 }  // namespace ocelar

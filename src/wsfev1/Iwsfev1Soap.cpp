@@ -178,7 +178,7 @@ std::unique_ptr<Iwsfev1Soap> GetServiceSoap(bool useWSDL, const std::string& add
   }
   if ((interfaz.invokeOptions & ioDocument) != 0) proxy->ConverterOptions |= soDocument;
   if ((interfaz.invokeOptions & ioLiteral) != 0) proxy->ConverterOptions |= soLiteralParams;
-  proxy->SetURL(addr.empty() ? UrlHttps(Servicios().WSWHomo, kRutaWSFEv1) : addr);
+  proxy->SetURL(addr.empty() ? UrlHttps(ConfiguracionServicios{}.WSWHomo, kRutaWSFEv1) : addr);
   return std::make_unique<Servicefev1Soap>(*proxy, std::move(propio));
 }
 

@@ -91,9 +91,9 @@ class Iwsfev1Soap {
   virtual THTTPRIO& Proxy() const noexcept = 0;
 };
 
-// Attaches the interface to proxy, or to a new proxy (owned by the result) when proxy is null; a proxy passed
-// in is not owned and must outlive the result. An empty addr gives the test endpoint
-// UrlHttps(Servicios().WSWHomo, kRutaWSFEv1); the proxy's URL is set to it. Adds the converter options of the
+// Attaches the interface to proxy, or to a new proxy (owned by the result, with the transport's default
+// options) when proxy is null; a proxy passed in is not owned and must outlive the result. An empty addr
+// gives AFIP's WSFEv1 test endpoint; the proxy's URL is set to it. Adds the converter options of the
 // interface's registration (soDocument, soLiteralParams) to the proxy's, keeping those there. WSDL mode is
 // not supported: useWSDL raises Error. Raises Error as well when RegistrarServicefev1 has not run.
 std::unique_ptr<Iwsfev1Soap> GetServiceSoap(bool useWSDL, const std::string& addr, THTTPRIO* proxy);

@@ -56,15 +56,17 @@ Item& Anexar(Lista& lista, std::unique_ptr<Item> item,
 
 }  // namespace
 
-Twsfev1::Twsfev1() {
+Twsfev1::Twsfev1() : Twsfev1(Servicios()) {}
+
+Twsfev1::Twsfev1(ConfiguracionServicios servicios) : FConfiguracion(std::move(servicios)) {
   FErrorCode = 0;
-  FProxy = std::make_unique<THTTPRIO>();
+  FProxy = std::make_unique<THTTPRIO>(HttpOptions::FromServicios(FConfiguracion));
   FHTTPRIO = FProxy.get();
   FHTTPRIO->ConverterOptions |= soDocument | soUTF8InHeader | soDontSendEmptyNodes;
   FHTTPRIO->OnAfterExecute = [this](const std::string& methodName, std::string_view responseBody) {
     GuardaRespuesta(methodName, responseBody);
   };
-  Fwsfev1 = GetServiceSoap(false, "", FHTTPRIO);
+  Fwsfev1 = GetServiceSoap(false, UrlHttps(FConfiguracion.WSWHomo, kRutaWSFEv1), FHTTPRIO);
 }
 
 // The pending batch and the held answer go first, then the binding, then the proxy it is attached to.
@@ -123,7 +125,7 @@ void Twsfev1::EstablecerTicket(std::string token, std::string sign, std::string 
 
 std::uint16_t Twsfev1::Login(const std::string& Certificado, const std::string& ClavePrivada,
                              const std::string& URL) {
-  const auto wsaa = std::make_unique<Twsaa>();
+  const auto wsaa = std::make_unique<Twsaa>(FConfiguracion);
   const std::uint16_t ok = wsaa->login(Certificado, ClavePrivada, URL, "wsfe");
   if (ok != 0) {
     FToken = wsaa->Get_Token();

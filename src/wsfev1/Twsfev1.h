@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Runtime.h"
 #include "wsfev1/IClienteWsfev1.h"
 
 namespace ocelar {
@@ -27,8 +28,11 @@ class THTTPRIO;
 
 class Twsfev1 : public IClienteWsfev1 {
  public:
-  // A proxy with the transport settings in force, its URL at the WSFEv1 test endpoint.
+  // Twsfev1(Servicios()): the service settings of the start-up.
   Twsfev1();
+  // A proxy whose transport takes servicios (trust anchors, time bound, security level), its URL at their
+  // WSFEv1 test endpoint; Login's WSAA client and signing tool take them too.
+  explicit Twsfev1(ConfiguracionServicios servicios);
   ~Twsfev1() override;
   Twsfev1(const Twsfev1&) = delete;
   Twsfev1& operator=(const Twsfev1&) = delete;
@@ -100,6 +104,7 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string FToken;
   std::string FSign;
   std::string FTicketVence;
+  ConfiguracionServicios FConfiguracion;
   // The proxy outlives the binding attached to it: declared first, destroyed last.
   std::unique_ptr<THTTPRIO> FProxy;
   std::unique_ptr<Iwsfev1Soap> Fwsfev1;

@@ -60,7 +60,7 @@ TEST(TicketsConsulta, QueriesAndRunsInARowShareOneLogin) {
 
   // A second run on the same folder: start-up again, a new table, nothing kept in memory.
   p.tabla.reset();
-  IniciarAplicacion(p.programa.Folder());
+  p.carpetas = IniciarAplicacion(p.programa.Folder());
   BorrarTablaFacturas(p.programa.Folder());
   p.tabla = AbrirTablaFacturas(p.programa.Folder());
   EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 3).fin, FinConsulta::Completa);

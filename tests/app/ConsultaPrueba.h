@@ -81,7 +81,7 @@ inline std::vector<std::int64_t> NumerosPedidos(const sim::Simulador& s) {
 class ConsultaPrueba {
  public:
   explicit ConsultaPrueba(OpcionesSimulador opciones = {}) : sim(opciones) {
-    IniciarAplicacion(programa.Folder());
+    carpetas = IniciarAplicacion(programa.Folder());
     tabla = AbrirTablaFacturas(programa.Folder());
   }
 
@@ -89,7 +89,7 @@ class ConsultaPrueba {
 
   ResultadoConsulta Consultar(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde,
                               std::int32_t hasta) {
-    return ConsultarComprobantes(tipo, ptoVta, desde, hasta, *tabla, informe);
+    return ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
   }
 
   // CbteDesde of every row of the table.
@@ -105,6 +105,7 @@ class ConsultaPrueba {
 
   SimuladorPrueba sim;
   TempDir programa;
+  Carpetas carpetas;
   std::unique_ptr<DbfTable> tabla;
   InformePrueba informe;
 };

@@ -18,14 +18,10 @@ namespace {
 using test::TempDir;
 using test::WriteFile;
 
-// Points the program's folder at a fresh temporary folder and puts the defaults back afterwards.
+// A fresh temporary folder as the program folder; the programs' own folder is another one.
 class TLoginInfoTest : public ::testing::Test {
  protected:
-  TLoginInfoTest() { SetRutaAplicacion(dir_.Folder()); }
-  ~TLoginInfoTest() override {
-    SetRutaAplicacion("");
-    EstablecerServicios(ConfiguracionServicios{});
-  }
+  ~TLoginInfoTest() override { EstablecerServicios(ConfiguracionServicios{}); }
   // Writes the settings file; an empty text removes it.
   void Ini(const std::string& texto) {
     if (texto.empty()) {
@@ -35,6 +31,7 @@ class TLoginInfoTest : public ::testing::Test {
     }
   }
   TempDir dir_;
+  const Carpetas carpetas_{dir_.Folder(), "/opt/ocelar/bin/"};
 };
 
 TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
@@ -63,7 +60,7 @@ TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     Ini(caso.ini);
-    const auto info = TLoginInfo::Create();
+    const auto info = TLoginInfo::Create(carpetas_);
     EXPECT_EQ(info->Certificado(), caso.certificado);
     EXPECT_EQ(info->Clave(), caso.clave);
     EXPECT_EQ(info->CUIT(), caso.cuit);
@@ -72,7 +69,7 @@ TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
 }
 
 TEST_F(TLoginInfoTest, PicksEndpointsByModeFromTheServiceHosts) {
-  TLoginInfo porDefecto;
+  TLoginInfo porDefecto(carpetas_);
   EXPECT_EQ(porDefecto.WSAA(), "https://wsaa.afip.gov.ar/ws/services/LoginCms");
   EXPECT_EQ(porDefecto.WSW(), "https://servicios1.afip.gov.ar/wsfev1/service.asmx");
   porDefecto.SetHomo(true);
@@ -82,30 +79,31 @@ TEST_F(TLoginInfoTest, PicksEndpointsByModeFromTheServiceHosts) {
   Ini("[Validacion]\nHomo=1\n"
       "[Servicios]\nWSAAHomo=127.0.0.1:4431\nWSAAProd=127.0.0.1:4432\nWSWHomo=127.0.0.1:4433\n"
       "WSWProd=localhost:4434\nTimeout=7\n");
-  TLoginInfo info;
+  TLoginInfo info(carpetas_);
   EXPECT_EQ(info.WSAA(), "https://127.0.0.1:4431/ws/services/LoginCms");
   EXPECT_EQ(info.WSW(), "https://127.0.0.1:4433/wsfev1/service.asmx");
   info.SetHomo(false);
   EXPECT_EQ(info.WSAA(), "https://127.0.0.1:4432/ws/services/LoginCms");
   EXPECT_EQ(info.WSW(), "https://localhost:4434/wsfev1/service.asmx");
-  EXPECT_EQ(Servicios().Timeout, 7) << "the service settings in force are the file's";
+  EXPECT_EQ(info.Configuracion().Timeout, 7) << "the service settings kept are the file's";
+  EXPECT_EQ(info.Configuracion().CarpetaEjecutable, "/opt/ocelar/bin/");
+  EXPECT_EQ(Servicios().Timeout, 60) << "reading them changes nothing process-wide";
 
   // Each Load sees the file as it is now.
   Ini("[Validacion]\nHomo=0\n[Servicios]\nWSWProd=127.0.0.1:9999\n");
   info.Load();
   EXPECT_FALSE(info.Homo());
   EXPECT_EQ(info.WSW(), "https://127.0.0.1:9999/wsfev1/service.asmx");
-  EXPECT_EQ(Servicios().Timeout, 60);
+  EXPECT_EQ(info.Configuracion().Timeout, 60);
 }
 
-TEST_F(TLoginInfoTest, StartUpSetsTheProgramFolderSettingsFileAndServices) {
+TEST_F(TLoginInfoTest, StartUpGivesTheFoldersAndTheStartUpServices) {
   Ini("[servicios]\nWSWHomo=127.0.0.1:4433\n");
-  IniFile& antes = ArchivoIni();
-  IniciarAplicacion(dir_.Folder());
-  EXPECT_EQ(RutaAplicacion(), dir_.Folder());
-  EXPECT_EQ(&ArchivoIni(), &antes) << "the object kept for the run stays the same";
-  EXPECT_EQ(ArchivoIni().FileName(), dir_.Folder() + "Ocelar.ini");
+  const Carpetas carpetas = IniciarAplicacion(dir_.Path().string());
+  EXPECT_EQ(carpetas.programa, dir_.Folder()) << "with a trailing slash";
+  EXPECT_EQ(carpetas.ejecutable, dir_.Folder());
   EXPECT_EQ(Servicios().WSWHomo, "127.0.0.1:4433");
+  EXPECT_EQ(Servicios().CarpetaEjecutable, dir_.Folder());
   EXPECT_EQ(Servicios().WSAAHomo, "wsaahomo.afip.gov.ar");
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1)
@@ -113,10 +111,10 @@ TEST_F(TLoginInfoTest, StartUpSetsTheProgramFolderSettingsFileAndServices) {
 }
 
 TEST_F(TLoginInfoTest, CompletarRutaTakesBareNamesFromTheProgramFolder) {
-  EXPECT_EQ(CompletarRuta("cert.crt"), dir_.Folder() + "cert.crt");
-  EXPECT_EQ(CompletarRuta("/abs/cert.crt"), "/abs/cert.crt");
-  EXPECT_EQ(CompletarRuta("sub/cert.crt"), "sub/cert.crt");
-  EXPECT_EQ(CompletarRuta("./cert.crt"), "./cert.crt");
+  EXPECT_EQ(CompletarRuta("cert.crt", dir_.Folder()), dir_.Folder() + "cert.crt");
+  EXPECT_EQ(CompletarRuta("/abs/cert.crt", dir_.Folder()), "/abs/cert.crt");
+  EXPECT_EQ(CompletarRuta("sub/cert.crt", dir_.Folder()), "sub/cert.crt");
+  EXPECT_EQ(CompletarRuta("./cert.crt", dir_.Folder()), "./cert.crt");
 }
 
 }  // namespace

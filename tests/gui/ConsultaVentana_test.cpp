@@ -32,8 +32,7 @@ class ConsultaVentanaTest : public EntornoVentana {
     EntornoVentana::SetUp();
     for (int numero = 1; numero <= 3; ++numero) simulador->SembrarComprobante(Factura(numero));
     simulador.EscribirIni(carpeta.Path());
-    IniciarAplicacion(carpeta.Folder());  // the start-up takes the simulator's hosts from the settings
-    ventana = std::make_unique<TForm2>(nullptr, dialogos);
+    ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
     ventana->show();
     Control<QComboBox>(*ventana, "cxComboBox1")->setCurrentIndex(6);  // Factura C
     Control<QSpinBox>(*ventana, "edPos")->setValue(3);
@@ -68,7 +67,7 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
   EXPECT_EQ(progreso, "Comprobante 1 de 6");
   ASSERT_EQ(Grilla().rowCount(), 3);
   for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));  // CBTEDESDE
-  EXPECT_EQ(Celda(0, 2), "20304050607.00");   // DOCNRO
+  EXPECT_EQ(Celda(0, 2), "20304050607");      // DOCNRO, a whole number
   EXPECT_EQ(Celda(0, 6), "123456789.12");     // IMPTOTAL
   EXPECT_EQ(Celda(0, 15), "PES");             // MONID
   EXPECT_EQ(Celda(0, 23), "11");              // CBTETIPO

@@ -30,6 +30,23 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // The save dialog gives the queued answers in order ("" cancels), then cancels; it records what it was asked.
+  std::optional<QString> GuardarArchivo(QWidget*, const QString& titulo, const QString& sugerido,
+                                        const QStringList& filtros) override {
+    guardados.push_back({titulo, sugerido, filtros});
+    if (respuestasGuardar.empty()) return std::nullopt;
+    const QString respuesta = respuestasGuardar.front();
+    respuestasGuardar.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
+  struct PedidoGuardar {
+    QString titulo, sugerido;
+    QStringList filtros;
+  };
+  std::vector<PedidoGuardar> guardados;
+  std::deque<QString> respuestasGuardar;
   std::vector<QString> mensajes;
   std::vector<QString> errores;
   std::deque<QString> respuestasArchivo;
@@ -57,7 +74,7 @@ class EntornoVentana : public ::testing::Test {
  protected:
   void SetUp() override {
     Aplicacion().SetDialogos(dialogos);
-    IniciarAplicacion(carpeta.Folder());
+    carpetas = IniciarAplicacion(carpeta.Folder());
   }
   void TearDown() override {
     // Anything shown after the test lands here rather than in a box nobody answers.
@@ -68,6 +85,7 @@ class EntornoVentana : public ::testing::Test {
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
   TempDir carpeta;
+  Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;
 };
 

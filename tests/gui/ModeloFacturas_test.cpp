@@ -53,12 +53,19 @@ TEST_F(ModeloFacturasTest, MuestraCadaFilaMientrasSeLlenaConPuntoDecimal) {
   tabla->Post();
 
   EXPECT_EQ(Texto(0, "CONCEPTO"), "1");
-  EXPECT_EQ(Texto(0, "DOCNRO"), "20304050607.00");
+  EXPECT_EQ(Texto(0, "DOCNRO"), "20304050607") << "a document number, though the table keeps two decimals";
   EXPECT_EQ(Texto(0, "IMPTOTAL"), "123456789.12");
   EXPECT_EQ(Texto(0, "IMPNETO"), "-0.50");
   EXPECT_EQ(Texto(0, "MONID"), "DOL");
   EXPECT_EQ(Texto(0, "MONCOTIZ"), "1012.5000");
   EXPECT_EQ(Texto(0, "IMPIVA"), "") << "a value never set shows empty";
+  // The tooltip is the cell's whole text; sorting sees the values themselves.
+  const QModelIndex cae = modelo->index(0, Columna("IMPTOTAL"));
+  EXPECT_EQ(modelo->data(cae, Qt::ToolTipRole).toString(), "123456789.12");
+  EXPECT_FALSE(modelo->data(modelo->index(0, Columna("IMPIVA")), Qt::ToolTipRole).isValid());
+  EXPECT_EQ(modelo->data(cae, ModeloFacturas::RolOrden).toDouble(), 123456789.12);
+  EXPECT_EQ(modelo->data(modelo->index(0, Columna("CONCEPTO")), ModeloFacturas::RolOrden).toLongLong(), 1);
+  EXPECT_EQ(modelo->data(modelo->index(0, Columna("MONID")), ModeloFacturas::RolOrden).toString(), "DOL");
   EXPECT_EQ(modelo->data(modelo->index(0, Columna("IMPTOTAL")), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
             Qt::AlignRight);
   EXPECT_FALSE(modelo->flags(modelo->index(0, 0)) & Qt::ItemIsEditable);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -51,7 +52,7 @@ std::string Valor(const std::filesystem::path& ini, const char* clave) {
 }
 
 TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
-  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+  auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
 
   EXPECT_EQ(ventana->windowTitle(), "Ocelar");
   EXPECT_EQ(ventana->size(), QSize(813, 536));
@@ -92,13 +93,13 @@ TEST_F(TForm2Test, CadaInicioEmpiezaConLaTablaVacia) {
     anterior->SetString(anterior->FindField("MONID"), "PES");
     anterior->Post();
   }
-  TForm2 ventana(nullptr, dialogos);
+  TForm2 ventana(carpetas, nullptr, dialogos);
   EXPECT_EQ(Control<QTableView>(ventana, "cxGrid1")->model()->rowCount(), 0);
   EXPECT_EQ(DbfTable::Open((carpeta / "FACTURAS.DBF").string())->RecordCount(), 0);
 }
 
 TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
-  TForm2 ventana(nullptr, dialogos);
+  TForm2 ventana(carpetas, nullptr, dialogos);
   ventana.show();
 
   struct Caso {
@@ -169,7 +170,7 @@ TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
 }
 
 TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
-  TForm2 ventana(nullptr, dialogos);
+  TForm2 ventana(carpetas, nullptr, dialogos);
   auto* grilla = Control<QTableView>(ventana, "cxGrid1");
   const QAbstractItemModel* modelo = grilla->model();
   const char* nombres[] = {"CONCEPTO",   "DOCTIPO",    "DOCNRO",     "CBTEDESDE", "CBTEHASTA",  "CBTEFCH",
@@ -180,16 +181,20 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   for (int i = 0; i < 24; ++i)
     EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), nombres[i]) << "column " << i;
 
+  // The design's widths, counted in digits of six pixels, grow with the grid's font; the others start at least
+  // at the grid's default.
   const std::pair<int, int> anchos[] = {{5, 50},  {12, 69}, {13, 70}, {14, 73}, {16, 59},
                                         {17, 81}, {18, 89}, {19, 64}, {20, 62}, {21, 73}};
-  for (const auto& [columna, ancho] : anchos) EXPECT_EQ(grilla->columnWidth(columna), ancho) << nombres[columna];
-  EXPECT_EQ(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
+  const double digito = QFontMetrics(grilla->font()).horizontalAdvance(QLatin1Char('0'));
+  for (const auto& [columna, ancho] : anchos)
+    EXPECT_GE(grilla->columnWidth(columna), std::lround(ancho * digito / 6.0)) << nombres[columna];
+  EXPECT_GE(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
 
   EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(TForm2Test, SalirDeConfiguracionGuardaYMostrarlaRecarga) {
-  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+  auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
   auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");
   auto* certificado = Control<QLineEdit>(*ventana, "edCertificado");
   auto* clave = Control<QLineEdit>(*ventana, "edClave");
@@ -230,7 +235,7 @@ TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
   for (const auto& [linea, marcada] : casos) {
     SCOPED_TRACE(linea);
     WriteFile(Ini(), std::string("[Validacion]\n") + linea + "\n");
-    TForm2 ventana(nullptr, dialogos);
+    TForm2 ventana(carpetas, nullptr, dialogos);
     EXPECT_EQ(Control<QCheckBox>(ventana, "cxCheckBox1")->isChecked(), marcada);
   }
 }
@@ -249,7 +254,7 @@ TEST_F(TForm2Test, ElTipoDeComprobanteSaleDelCatalogo) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.escrito ? c.escrito : std::to_string(c.indice));
     DialogosGrabados propios;
-    VentanaQueAnota ventana(nullptr, propios);
+    VentanaQueAnota ventana(carpetas, nullptr, propios);
     auto* combo = Control<QComboBox>(ventana, "cxComboBox1");
     Control<QSpinBox>(ventana, "edPos")->setValue(4);
     Control<QSpinBox>(ventana, "edInicial")->setValue(-5);
@@ -277,7 +282,7 @@ TEST_F(TForm2Test, ElTipoDeComprobanteSaleDelCatalogo) {
 
 TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
   WriteFile(Ini(), "[Validacion]\nCUIT=20111111112\n");
-  VentanaQueAnota ventana(nullptr, dialogos);
+  VentanaQueAnota ventana(carpetas, nullptr, dialogos);
   ventana.show();
   auto* consultar = Control<QPushButton>(ventana, "cxButton1");
   auto* cancelar = Control<QPushButton>(ventana, "btnCancelar");
@@ -332,7 +337,7 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 }
 
 TEST_F(TForm2Test, UnFalloDelManejadorSeInformaYLaVentanaSigue) {
-  VentanaQueAnota ventana(nullptr, dialogos);
+  VentanaQueAnota ventana(carpetas, nullptr, dialogos);
   auto* consultar = Control<QPushButton>(ventana, "cxButton1");
   ventana.durante = [](VentanaQueAnota& v) {
     v.CursorOcupado(true);
@@ -356,7 +361,7 @@ TEST_F(TForm2Test, UnFalloDelManejadorSeInformaYLaVentanaSigue) {
 }
 
 TEST_F(TForm2Test, UnaConfiguracionQueNoSePuedeEscribirSeInformaAlCerrar) {
-  auto ventana = std::make_unique<TForm2>(nullptr, dialogos);
+  auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
   std::filesystem::create_directory(Ini());  // the settings file cannot be replaced by a directory
   ventana.reset();
   ASSERT_EQ(dialogos.errores.size(), 1u);
@@ -368,7 +373,7 @@ TEST_F(TForm2Test, UnaTablaQueNoSePuedeAbrirImpideConstruirLaVentana) {
   std::filesystem::create_directory(carpeta / "FACTURAS.DBF");
   WriteFile(carpeta / "FACTURAS.DBF" / "dentro", "x");
   try {
-    TForm2 ventana(nullptr, dialogos);
+    TForm2 ventana(carpetas, nullptr, dialogos);
     ADD_FAILURE() << "the window was built";
   } catch (const DataError& e) {
     EXPECT_NE(std::string(e.what()).find((carpeta / "FACTURAS.DBF").string()), std::string::npos) << e.what();
@@ -377,7 +382,7 @@ TEST_F(TForm2Test, UnaTablaQueNoSePuedeAbrirImpideConstruirLaVentana) {
 }
 
 TEST_F(TForm2Test, LosBotonesDeArchivoSoloCambianElTextoAlConfirmar) {
-  TForm2 ventana(nullptr, dialogos);
+  TForm2 ventana(carpetas, nullptr, dialogos);
   for (const char* nombre : {"edCertificado", "edClave"}) {
     SCOPED_TRACE(nombre);
     auto* edicion = Control<QLineEdit>(ventana, nombre);

@@ -56,12 +56,9 @@ class LoginSimuladorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegistrarLoginCms1();
-    servicios_ = Servicios();
-    ConfiguracionServicios s;
-    s.CA = sim_.Ca().string();
-    s.OpenSSL = "openssl";
-    s.Timeout = 5;
-    EstablecerServicios(s);
+    servicios.CA = sim_.Ca().string();
+    servicios.OpenSSL = "openssl";
+    servicios.Timeout = 5;
     fs::create_directory(temporales_);
     setenv("TMPDIR", temporales_.c_str(), 1);
     // Ticket times are Argentina's wall clock whatever the machine's zone: a zone far east of it still logs in.
@@ -73,7 +70,6 @@ class LoginSimuladorTest : public ::testing::Test {
     unsetenv("TMPDIR");
     unsetenv("TZ");
     tzset();
-    EstablecerServicios(servicios_);
   }
 
   std::uint16_t Login(Twsaa& w, const fs::path& cert, const fs::path& clave) {
@@ -98,13 +94,12 @@ class LoginSimuladorTest : public ::testing::Test {
   const fs::path temporales_ = dir_ / "tmp";
   std::vector<std::string> mensajes_;
   ScopedMessageSink sink_{[this](const std::string& m) { mensajes_.push_back(m); }};
-
- private:
-  ConfiguracionServicios servicios_;
+  // What each Twsaa of the test is made with.
+  ConfiguracionServicios servicios;
 };
 
 TEST_F(LoginSimuladorTest, SuccessfulLoginGivesTheSimulatorsTicket) {
-  Twsaa w;
+  Twsaa w(servicios);
   ASSERT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0xFFFF) << w.Get_ErrorDesc();
   const auto peticiones = sim_->Peticiones();
   ASSERT_EQ(peticiones.size(), 1u);
@@ -139,7 +134,7 @@ TEST_F(LoginSimuladorTest, FailuresGiveFalseAndTheFaultsPair) {
                                          {"key protected by a pass phrase", claveConFrase}}) {
     SCOPED_TRACE(c.nombre);
     const auto inicio = std::chrono::steady_clock::now();
-    Twsaa w;
+    Twsaa w(servicios);
     EXPECT_EQ(Login(w, sim_.Certificado(), c.clave), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the signing waited for input";
     EXPECT_EQ(w.Get_ErrorCode(), -1);
@@ -153,17 +148,15 @@ TEST_F(LoginSimuladorTest, FailuresGiveFalseAndTheFaultsPair) {
 TEST_F(LoginSimuladorTest, FaultCodeOfDigitsIsThatNumber) {
   sim_->FijarFaultSoap("500", "Error interno del servidor");
   sim_->FijarFalla(sim::Falla::FaultSoap, 1, "wsaa");
-  Twsaa w;
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(w.Get_ErrorCode(), 500);
   EXPECT_EQ(w.Get_ErrorDesc(), "Error interno del servidor");
 }
 
 TEST_F(LoginSimuladorTest, MissingToolShowsErrorTwoAndThenTheFault) {
-  ConfiguracionServicios s = Servicios();
-  s.OpenSSL = (dir_ / "sin-openssl" / "openssl").string();
-  EstablecerServicios(s);
-  Twsaa w;
+  servicios.OpenSSL = (dir_ / "sin-openssl" / "openssl").string();
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
   EXPECT_EQ(w.Get_ErrorCode(), -1);
@@ -172,10 +165,8 @@ TEST_F(LoginSimuladorTest, MissingToolShowsErrorTwoAndThenTheFault) {
 }
 
 TEST_F(LoginSimuladorTest, ServerCertificateOfAnUnknownAuthoritySendsNothing) {
-  ConfiguracionServicios s = Servicios();
-  s.CA = test::CrearCa(dir_.Path(), "otra-ca").cert.string();
-  EstablecerServicios(s);
-  Twsaa w;
+  servicios.CA = test::CrearCa(dir_.Path(), "otra-ca").cert.string();
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
   EXPECT_EQ(w.Get_ErrorCode(), -1);
   EXPECT_NE(w.Get_ErrorDesc().find("no verificado"), std::string::npos) << w.Get_ErrorDesc();
@@ -209,7 +200,7 @@ TEST_F(LoginSimuladorTest, PathsWithBlanksOrALeadingDash) {
                                          {"-signer", "-nodetach"}}) {
     SCOPED_TRACE(c.cert.string());
     sim_->OlvidarTickets();  // a second ticket for the same certificate would be refused as already issued
-    Twsaa w;
+    Twsaa w(servicios);
     EXPECT_EQ(Login(w, c.cert, c.clave), 0xFFFF) << w.Get_ErrorDesc();
     EXPECT_FALSE(w.Get_Token().empty());
   }

@@ -41,8 +41,6 @@ class TOpenSSLTest : public ::testing::Test {
     fs::create_directory(temporales_);
     antesTmpdir_ = getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "";
     setenv("TMPDIR", temporales_.c_str(), 1);
-    servicios_ = Servicios();
-    rutaAplicacion_ = RutaAplicacion();
   }
   void TearDown() override {
     EXPECT_TRUE(fs::is_empty(temporales_)) << "a temporary file outlived Execute";
@@ -51,15 +49,11 @@ class TOpenSSLTest : public ::testing::Test {
     } else {
       setenv("TMPDIR", antesTmpdir_.c_str(), 1);
     }
-    EstablecerServicios(servicios_);
-    SetRutaAplicacion(rutaAplicacion_);
   }
 
   void UsarHerramienta(const std::string& ruta, int timeout = 10) {
-    ConfiguracionServicios s = Servicios();
-    s.OpenSSL = ruta;
-    s.Timeout = timeout;
-    EstablecerServicios(s);
+    servicios.OpenSSL = ruta;
+    servicios.Timeout = timeout;
   }
 
   // A stand-in for the tool, in a folder with a blank in its name: it records its arguments and the request it
@@ -79,11 +73,11 @@ class TOpenSSLTest : public ::testing::Test {
   ScopedMessageSink sink_{[this](const std::string& m) { mensajes_.push_back(m); }};
   test::TempDir dir_;
   const fs::path temporales_ = dir_ / "tmp";
+  // What each TOpenSSL of the test is made with.
+  ConfiguracionServicios servicios;
 
  private:
   std::string antesTmpdir_;
-  ConfiguracionServicios servicios_;
-  std::string rutaAplicacion_;
 };
 
 TEST_F(TOpenSSLTest, ArgumentsAreTheCommandLineWithEachPathWhole) {
@@ -101,7 +95,7 @@ TEST_F(TOpenSSLTest, ArgumentsAreTheCommandLineWithEachPathWhole) {
   UsarHerramienta(HerramientaFalsa(""));
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.cert);
-    TOpenSSL openssl;
+    TOpenSSL openssl(servicios);
     EXPECT_EQ(openssl.Execute(c.cert, c.clave, "wsfe"), "");
     const std::vector<std::string> args = Lineas(test::ReadFile(dir_ / "args.txt"));
     ASSERT_EQ(args.size(), 11u);
@@ -151,7 +145,7 @@ TEST_F(TOpenSSLTest, ResultIsTheBase64BodyAfterTheMarker) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     test::WriteFile(dir_ / "salida.txt", c.salida);
-    TOpenSSL openssl;
+    TOpenSSL openssl(servicios);
     EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), c.resultado);
   }
 }
@@ -170,7 +164,7 @@ TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
     SCOPED_TRACE(c.herramienta);
     mensajes_.clear();
     UsarHerramienta(c.herramienta);
-    TOpenSSL openssl;
+    TOpenSSL openssl(servicios);
     EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
     EXPECT_EQ(mensajes_, std::vector<std::string>{c.mensaje});
     EXPECT_TRUE(fs::is_empty(temporales_));
@@ -179,14 +173,14 @@ TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
 
 TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
   const std::string enCarpeta = HerramientaFalsa("", "openssl");
-  SetRutaAplicacion((dir_ / "bin dir").string());
+  servicios.CarpetaEjecutable = (dir_ / "bin dir").string() + "/";
   UsarHerramienta("");
-  TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+  TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
   EXPECT_TRUE(fs::exists(dir_ / "args.txt")) << "the tool next to the program was not used";
   fs::remove(dir_ / "args.txt");
 
   UsarHerramienta((dir_ / "otra" / "openssl").string());
-  TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+  TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
   EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
 }
@@ -198,7 +192,7 @@ TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
   UsarHerramienta(script.string(), 1);
   const auto inicio = std::chrono::steady_clock::now();
   try {
-    TOpenSSL().Execute("c.crt", "c.key", "wsfe");
+    TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
     FAIL() << "no error";
   } catch (const ProcessError& e) {
     const std::string m = e.what();
@@ -211,7 +205,7 @@ TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
 TEST_F(TOpenSSLTest, UnwritableTemporaryFolderRaises) {
   setenv("TMPDIR", (dir_ / "no-existe").c_str(), 1);
   UsarHerramienta(HerramientaFalsa(""));
-  EXPECT_THROW(TOpenSSL().Execute("c.crt", "c.key", "wsfe"), Error);
+  EXPECT_THROW(TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe"), Error);
   EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
 }
 
@@ -249,7 +243,8 @@ fs::path TOpenSSLRealTest::claveConFrase_;
 
 TEST_F(TOpenSSLRealTest, SignedStructureVerifiesAndCarriesTheRequest) {
   const FechaHora antes = std::chrono::floor<std::chrono::seconds>(AhoraArgentina());
-  const std::string cms = TOpenSSL().Execute(contribuyente_.cert.string(), contribuyente_.key.string(), "wsfe");
+  const std::string cms =
+      TOpenSSL(servicios).Execute(contribuyente_.cert.string(), contribuyente_.key.string(), "wsfe");
   const FechaHora despues = AhoraArgentina();
   ASSERT_FALSE(cms.empty());
   EXPECT_EQ(cms.find('\n'), cms.find("\r\n") + 1) << "lines are joined with CR LF";
@@ -281,7 +276,7 @@ TEST_F(TOpenSSLRealTest, ToolFailuresGiveTheEmptyText) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     const auto inicio = std::chrono::steady_clock::now();
-    EXPECT_EQ(TOpenSSL().Execute(c.cert, c.clave, "wsfe"), "");
+    EXPECT_EQ(TOpenSSL(servicios).Execute(c.cert, c.clave, "wsfe"), "");
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the tool waited for input";
   }
   EXPECT_TRUE(mensajes_.empty());

@@ -57,12 +57,9 @@ class TwsaaTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    servicios_ = Servicios();
-    ConfiguracionServicios s;
-    s.CA = ca_.cert.string();
-    s.OpenSSL = "openssl";
-    s.Timeout = 10;
-    EstablecerServicios(s);
+    servicios.CA = ca_.cert.string();
+    servicios.OpenSSL = "openssl";
+    servicios.Timeout = 10;
     fs::create_directory(temporales_);
     setenv("TMPDIR", temporales_.c_str(), 1);
     wsaa_ = std::make_unique<test::ServidorTls>(servidor_, [this](const httplib::Request&, httplib::Response& res) {
@@ -75,7 +72,6 @@ class TwsaaTest : public ::testing::Test {
     wsaa_.reset();
     EXPECT_TRUE(fs::is_empty(temporales_)) << "a temporary file outlived the login";
     unsetenv("TMPDIR");
-    EstablecerServicios(servicios_);
   }
 
   void Responder(int status, std::string cuerpo) {
@@ -96,9 +92,10 @@ class TwsaaTest : public ::testing::Test {
   std::unique_ptr<test::ServidorTls> wsaa_;
   std::vector<std::string> mensajes_;
   ScopedMessageSink sink_{[this](const std::string& m) { mensajes_.push_back(m); }};
+  // What each Twsaa of the test is made with.
+  ConfiguracionServicios servicios;
 
  private:
-  ConfiguracionServicios servicios_;
   std::mutex mutex_;
   int status_ = 200;
   std::string cuerpo_;
@@ -110,7 +107,7 @@ test::ParClave TwsaaTest::contribuyente_;
 
 TEST_F(TwsaaTest, RequestHasTheWireShapeAndItsBodyValidatesAgainstTheSchema) {
   Responder(200, RespuestaLogin(Ticket("T", "S")));
-  Twsaa w;
+  Twsaa w(servicios);
   ASSERT_EQ(Login(w, Url()), 0xFFFF) << w.Get_ErrorDesc();
   const auto recibidos = wsaa_->Recibidos();
   ASSERT_EQ(recibidos.size(), 1u);
@@ -176,7 +173,7 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     Responder(c.status, c.cuerpo);
-    Twsaa w;
+    Twsaa w(servicios);
     EXPECT_EQ(Login(w, Url()), c.resultado);
     EXPECT_EQ(w.Get_ErrorCode(), c.codigo);
     if (c.parcial) {
@@ -191,7 +188,7 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
 }
 
 TEST_F(TwsaaTest, FailedLoginKeepsTheEarlierTicketAndSuccessKeepsTheErrorPair) {
-  Twsaa w;
+  Twsaa w(servicios);
   Responder(500, test::FaultSoap("ns1:coe.notAuthorized", "Computador no autorizado a acceder al servicio"));
   EXPECT_EQ(Login(w, Url()), 0);
   Responder(200, RespuestaLogin(Ticket("T1", "S1")));
@@ -207,22 +204,18 @@ TEST_F(TwsaaTest, FailedLoginKeepsTheEarlierTicketAndSuccessKeepsTheErrorPair) {
 }
 
 TEST_F(TwsaaTest, EmptyUrlIsTheTestEndpointOfTheSettings) {
-  ConfiguracionServicios s = Servicios();
-  s.WSAAHomo = wsaa_->Host();
-  EstablecerServicios(s);
+  servicios.WSAAHomo = wsaa_->Host();
   Responder(200, RespuestaLogin(Ticket("T", "S")));
-  Twsaa w;
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, ""), 0xFFFF) << w.Get_ErrorDesc();
   ASSERT_EQ(wsaa_->Recibidos().size(), 1u);
   EXPECT_EQ(wsaa_->Recibidos()[0].path, kRutaWSAA);
 }
 
 TEST_F(TwsaaTest, MissingToolShowsErrorTwoThenSendsAnEmptyRequest) {
-  ConfiguracionServicios s = Servicios();
-  s.OpenSSL = (dir_ / "no-existe" / "openssl").string();
-  EstablecerServicios(s);
+  servicios.OpenSSL = (dir_ / "no-existe" / "openssl").string();
   Responder(500, test::FaultSoap("ns1:cms.bad", "El CMS no es valido"));
-  Twsaa w;
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, Url()), 0);
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
   EXPECT_EQ(w.Get_ErrorCode(), -1);
@@ -235,10 +228,8 @@ TEST_F(TwsaaTest, MissingToolShowsErrorTwoThenSendsAnEmptyRequest) {
 
 TEST_F(TwsaaTest, ServerOfAnUnknownAuthorityGetsNothing) {
   test::TempDir otra;
-  ConfiguracionServicios s = Servicios();
-  s.CA = test::CrearCa(otra.Path(), "otra").cert.string();
-  EstablecerServicios(s);
-  Twsaa w;
+  servicios.CA = test::CrearCa(otra.Path(), "otra").cert.string();
+  Twsaa w(servicios);
   EXPECT_EQ(Login(w, Url()), 0);
   EXPECT_EQ(w.Get_ErrorCode(), -1);
   EXPECT_NE(w.Get_ErrorDesc().find("no verificado"), std::string::npos) << w.Get_ErrorDesc();

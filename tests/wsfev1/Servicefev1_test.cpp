@@ -324,7 +324,6 @@ TEST_F(Servicefev1, GetServiceSoapAttachesTheInterfaceToAProxy) {
   propio.ConverterOptions = soUTF8InHeader | soDontSendEmptyNodes;
   const auto servicio = GetServiceSoap(false, "", &propio);
   EXPECT_EQ(&servicio->Proxy(), &propio);
-  EXPECT_EQ(propio.URL(), UrlHttps(Servicios().WSWHomo, kRutaWSFEv1));
   EXPECT_EQ(propio.URL(), "https://wswhomo.afip.gov.ar/wsfev1/service.asmx");
   EXPECT_EQ(propio.ConverterOptions, kOpcionesFachada);
 

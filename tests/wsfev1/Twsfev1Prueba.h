@@ -75,8 +75,10 @@ class Twsfev1Prueba : public ::testing::Test {
   void SetUp() override {
     RegistrarLoginCms1();
     RegistrarServicefev1();
-    EstablecerServicios(Configuracion(sim.Ca().string(), 10));
-    fe = std::make_unique<Twsfev1>();
+    servicios = Configuracion(sim.Ca().string(), 10);
+    // Also the start-up's, for the clients a test makes without settings of their own.
+    EstablecerServicios(servicios);
+    fe = std::make_unique<Twsfev1>(servicios);
     fe->Set_URL(sim->UrlWSFE());
     fe->Set_CUIT(std::stoll(sim.Cuit()));
   }
@@ -122,6 +124,7 @@ class Twsfev1Prueba : public ::testing::Test {
   }
 
   SimuladorPrueba sim;
+  ConfiguracionServicios servicios;
   std::unique_ptr<Twsfev1> fe;
 };
 

@@ -156,8 +156,7 @@ TEST_F(Twsfev1Consultas, DummySinLoginNiCuit) {
 
 // Each failure of the exchange itself is raised; the error pair and the string outputs are as they were.
 TEST_F(Twsfev1Consultas, FallosDelIntercambioSeLanzanYNoTocanElPar) {
-  EstablecerServicios(Configuracion(sim.Ca().string(), 1));
-  fe = std::make_unique<Twsfev1>();
+  fe = std::make_unique<Twsfev1>(Configuracion(sim.Ca().string(), 1));
   fe->Set_URL(sim->UrlWSFE());
   fe->Set_CUIT(std::stoll(sim.Cuit()));
   ASSERT_EQ(fe->CmpConsultar(6, 1, 1), 0);  // no ticket: error 600 in the pair
@@ -204,8 +203,7 @@ TEST_F(Twsfev1Consultas, CertificadoDelServidorNoConfiableEsFalloDeTransporte) {
   // Trust anchors that did not sign the simulator's certificate.
   const TempDir otra;
   const sim::Certificados ajenos = sim::CrearCertificados(otra.Path());
-  EstablecerServicios(Configuracion(ajenos.caCert.string(), 10));
-  Twsfev1 cliente;
+  Twsfev1 cliente(Configuracion(ajenos.caCert.string(), 10));
   cliente.Set_URL(sim->UrlWSFE());
   EXPECT_THROW(cliente.CmpConsultar(6, 1, 1), TransportError);
   EXPECT_EQ(cliente.Get_ErrorCode(), 0);

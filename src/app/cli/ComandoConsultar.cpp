@@ -82,8 +82,8 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   const std::int64_t antes = tabla.RecordCount();
   ResultadoConsulta resultado;
   try {
-    InformeCli informe(ctx.Terminal());
-    resultado = ConsultarComprobantes(tipo, ptoVta, desde, hasta, tabla, informe);
+    InformeCli informe(ctx.Terminal(), ctx.CarpetasEnUso().programa);
+    resultado = ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe);
   } catch (...) {
     // Rows appended before the failure stay, and the user is told how many.
     ctx.Terminal().TerminarProgreso();

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/TLoginInfo.h"
+#include "app/ConexionWsfev1.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/LoteJson.h"
@@ -97,15 +97,11 @@ void Ultimo(const ArgumentosUltimo& args, ContextoCli& ctx) {
   Imprimir(std::to_string(numero));
 }
 
-// The health check needs no ticket: a facade of its own on the configured endpoint, without login.
+// The health check needs no ticket: the settings-only step, a facade of its own on the configured endpoint.
 void Estado(ContextoCli& ctx) {
-  ctx.Iniciar();
-  // The settings before the facade, whose transport takes the section "Servicios" when it is made.
-  const auto login = TLoginInfo::Create();
-  Twsfev1 facade;
-  facade.Set_URL(login->WSW());
+  ConexionWsfev1 conexion(ctx.CarpetasEnUso());
   std::string app, auth, db;
-  facade.Dummy(app, auth, db);
+  conexion.Facade().Dummy(app, auth, db);
   Imprimir("AppServer: " + app + "\nDbServer: " + db + "\nAuthServer: " + auth);
   if (app != "OK" || db != "OK" || auth != "OK") {
     ctx.Mensaje("ocelar-cli: WSFEv1 informa un servidor que no está OK");

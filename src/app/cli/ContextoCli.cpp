@@ -1,13 +1,9 @@
 #include "app/cli/ContextoCli.h"
 
-#include <utility>
-
-#include "app/AlmacenTickets.h"
-#include "app/DatosLogin.h"
+#include "app/ConexionWsfev1.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
 #include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/SalidaTerminal.h"
@@ -27,51 +23,53 @@ void ContextoCli::Iniciar() {
   if (iniciado_) return;
   SetMessageSink([this](const std::string& mensaje) { terminal_.Mensaje(mensaje); });
   iniciado_ = true;
-  IniciarAplicacion(ExecutableFolder());
+  carpetas_ = IniciarAplicacion(ExecutableFolder());
+}
+
+const Carpetas& ContextoCli::CarpetasEnUso() {
+  Iniciar();
+  return carpetas_;
 }
 
 DbfTable& ContextoCli::TablaFacturas() {
   Iniciar();
   if (!tabla_) {
-    BorrarTablaFacturas(RutaAplicacion());
-    tabla_ = AbrirTablaFacturas(RutaAplicacion());
+    BorrarTablaFacturas(carpetas_.programa);
+    tabla_ = AbrirTablaFacturas(carpetas_.programa);
   }
   return *tabla_;
 }
 
 Twsfev1& ContextoCli::Wsfev1() {
   Iniciar();
-  if (sesion_) return *facade_;
-  // The settings before the facade, whose transport takes the section "Servicios" when it is made.
-  auto login = TLoginInfo::Create();
-  auto facade = std::make_unique<Twsfev1>();
-  if (FaltanDatosLogin(*login)) {
-    throw ErrorComando(CodigoSalida::Uso,
-                       "Faltan parámetros necesarios (Certificado, Clave y CUIT de la sección "
-                       "Validacion de " +
-                           RutaAplicacion() + kArchivoIni + ")");
+  if (ingresado_) return conexion_->Facade();
+  conexion_ = std::make_unique<ConexionWsfev1>(carpetas_);
+  switch (conexion_->Ingresar()) {
+    case ConexionWsfev1::Ingreso::Listo:
+      break;
+    case ConexionWsfev1::Ingreso::FaltanDatos:
+      throw ErrorComando(CodigoSalida::Uso,
+                         "Faltan parámetros necesarios (Certificado, Clave y CUIT de la sección "
+                         "Validacion de " +
+                             carpetas_.programa + kArchivoIni + ")");
+    case ConexionWsfev1::Ingreso::LoginFallido:
+      throw ErrorComando(CodigoSalida::Fallo, ErrorDesc());
   }
-  facade->Set_CUIT(ConvertirCuit(login->CUIT()));
-  facade->Set_URL(login->WSW());
-  auto almacen = std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado());
-  auto sesion =
-      std::make_unique<SesionWsfev1>(*facade, *almacen, login->Certificado(), login->Clave(), login->WSAA());
-  facade_ = std::move(facade);
-  login_ = std::move(login);
-  almacen_ = std::move(almacen);
-  if (sesion->Ingresar() == 0) throw ErrorComando(CodigoSalida::Fallo, ErrorDesc());
-  sesion_ = std::move(sesion);
-  return *facade_;
+  ingresado_ = true;
+  return conexion_->Facade();
 }
 
 std::uint16_t ContextoCli::Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada) {
   Twsfev1& facade = Wsfev1();
-  const std::uint16_t ok = sesion_->Llamar([&] { return llamada(facade); });
-  if (const auto& fallo = sesion_->RenovacionFallida()) throw ErrorComando(CodigoSalida::Fallo, *fallo);
+  SesionWsfev1& sesion = conexion_->Sesion();
+  const std::uint16_t ok = sesion.Llamar([&] { return llamada(facade); });
+  if (const auto& fallo = sesion.RenovacionFallida()) throw ErrorComando(CodigoSalida::Fallo, *fallo);
   return ok;
 }
 
-std::string ContextoCli::ErrorDesc() const { return facade_ ? DescripcionError(*facade_) : std::string(); }
+std::string ContextoCli::ErrorDesc() const {
+  return conexion_ ? DescripcionError(conexion_->Facade()) : std::string();
+}
 
 void ContextoCli::Mensaje(const std::string& texto) { terminal_.Mensaje(texto); }
 

@@ -8,15 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "app/Carpetas.h"
 #include "app/cli/CodigoSalida.h"
 
 namespace ocelar {
 
-class AlmacenTickets;
+class ConexionWsfev1;
 class DbfTable;
 class SalidaTerminal;
-class SesionWsfev1;
-class TLoginInfo;
 class Twsfev1;
 
 class ContextoCli {
@@ -26,17 +25,21 @@ class ContextoCli {
   ContextoCli(const ContextoCli&) = delete;
   ContextoCli& operator=(const ContextoCli&) = delete;
 
-  // Start-up as the window does it: bindings registered, RutaAplicacion the executable's folder, Ocelar.ini
-  // opened, "." as decimal separator; the core's messages go to standard error. Later calls do nothing.
+  // Start-up as the window does it: bindings registered, the program folder the executable's, "." as decimal
+  // separator; the core's messages go to standard error. Later calls do nothing.
   void Iniciar();
+
+  // The folders of the run (after Iniciar, which it runs).
+  const Carpetas& CarpetasEnUso();
 
   // FACTURAS.DBF in the program's folder, deleted and recreated empty on the first call, as the window's
   // start does. A table that cannot be made raises DataError (exit 1).
   DbfTable& TablaFacturas();
 
-  // A facade logged in with the settings of Ocelar.ini (made on the first call): the kept ticket when valid,
-  // else a login whose ticket is kept. Raises ErrorComando: "Faltan parámetros necesarios" (exit 2), or the
-  // login's error description (exit 1); a CUIT that is not a number raises ErrorConfiguracion (exit 2).
+  // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
+  // ticket when valid, else a login whose ticket is kept. Raises ErrorComando: "Faltan parámetros necesarios"
+  // (exit 2), or the login's error description (exit 1); a CUIT that is not a number raises
+  // ErrorConfiguracion (exit 2).
   Twsfev1& Wsfev1();
 
   // Runs llamada on Wsfev1(); when it returns 0 with WSFEv1's authentication error (600) on a kept ticket,
@@ -63,11 +66,10 @@ class ContextoCli {
   SalidaTerminal& terminal_;
   bool iniciado_ = false;
   CodigoSalida salida_ = CodigoSalida::Ok;
+  Carpetas carpetas_;
   std::unique_ptr<DbfTable> tabla_;
-  std::unique_ptr<Twsfev1> facade_;
-  std::unique_ptr<TLoginInfo> login_;
-  std::unique_ptr<AlmacenTickets> almacen_;
-  std::unique_ptr<SesionWsfev1> sesion_;
+  std::unique_ptr<ConexionWsfev1> conexion_;
+  bool ingresado_ = false;
 };
 
 }  // namespace ocelar

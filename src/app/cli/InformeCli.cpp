@@ -1,8 +1,9 @@
 #include "app/cli/InformeCli.h"
 
+#include <utility>
+
 #include "app/Main.h"
 #include "app/cli/SalidaTerminal.h"
-#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
@@ -13,7 +14,8 @@ extern "C" void AlInterrumpir(int) { gCancelado = 1; }
 
 }  // namespace
 
-InformeCli::InformeCli(SalidaTerminal& terminal) : terminal_(terminal) {
+InformeCli::InformeCli(SalidaTerminal& terminal, std::string carpetaPrograma)
+    : terminal_(terminal), carpetaPrograma_(std::move(carpetaPrograma)) {
   gCancelado = 0;
   ::sigaction(SIGINT, nullptr, &anterior_);
   // A program started with SIGINT ignored (in the background of a script, under nohup) keeps it so.
@@ -35,7 +37,7 @@ void InformeCli::CursorOcupado(bool ocupado) {
 }
 
 void InformeCli::MostrarConfiguracion() {
-  terminal_.Mensaje("Complete Certificado, Clave y CUIT en la sección [Validacion] de " + RutaAplicacion() +
+  terminal_.Mensaje("Complete Certificado, Clave y CUIT en la sección [Validacion] de " + carpetaPrograma_ +
                     kArchivoIni + " (o en la pestaña Configuración de la ventana).");
 }
 

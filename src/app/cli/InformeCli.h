@@ -14,8 +14,8 @@ class SalidaTerminal;
 
 class InformeCli final : public InformeConsulta {
  public:
-  // Takes SIGINT for the life of the object.
-  explicit InformeCli(SalidaTerminal& terminal);
+  // Takes SIGINT for the life of the object. carpetaPrograma names the settings file in the hint.
+  InformeCli(SalidaTerminal& terminal, std::string carpetaPrograma);
   ~InformeCli() override;
   InformeCli(const InformeCli&) = delete;
   InformeCli& operator=(const InformeCli&) = delete;
@@ -28,6 +28,7 @@ class InformeCli final : public InformeConsulta {
 
  private:
   SalidaTerminal& terminal_;
+  std::string carpetaPrograma_;
   struct sigaction anterior_ {};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window's modal dialogs behind one interface, so that a caller can answer them in advance.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -17,6 +18,11 @@ class Dialogos {
   // A modal file-open dialog with no filter, title or initial folder: the chosen file's full path, or nothing
   // when the user cancels.
   virtual std::optional<QString> AbrirArchivo(QWidget* padre) = 0;
+  // A modal save dialog with the title, the suggested file and the name filters (the first one chosen, its
+  // extension added to a name typed without one; overwriting asks first): the chosen file's full path, or
+  // nothing when the user cancels.
+  virtual std::optional<QString> GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
+                                                const QStringList& filtros) = 0;
 };
 
 }  // namespace ocelar

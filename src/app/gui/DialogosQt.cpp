@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace ocelar {
 namespace {
@@ -23,6 +24,26 @@ std::optional<QString> DialogosQt::AbrirArchivo(QWidget* padre) {
   const QString elegido = QFileDialog::getOpenFileName(padre);
   if (elegido.isEmpty()) return std::nullopt;
   return QFileInfo(elegido).absoluteFilePath();
+}
+
+std::optional<QString> DialogosQt::GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
+                                                  const QStringList& filtros) {
+  QFileDialog dialogo(padre, titulo);
+  dialogo.setAcceptMode(QFileDialog::AcceptSave);
+  dialogo.setNameFilters(filtros);
+  // The extension of the filter in use goes on a name typed without one, before overwriting is asked about.
+  const auto extension = [](const QString& filtro) {
+    const qsizetype inicio = filtro.indexOf(QStringLiteral("(*."));
+    if (inicio < 0) return QString();
+    const qsizetype fin = filtro.indexOf(QRegularExpression(QStringLiteral("[ )]")), inicio + 3);
+    return filtro.mid(inicio + 3, fin < 0 ? -1 : fin - inicio - 3);
+  };
+  if (!filtros.isEmpty()) dialogo.setDefaultSuffix(extension(filtros.front()));
+  QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo,
+                   [&](const QString& filtro) { dialogo.setDefaultSuffix(extension(filtro)); });
+  dialogo.selectFile(sugerido);
+  if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
+  return QFileInfo(dialogo.selectedFiles().front()).absoluteFilePath();
 }
 
 Dialogos& DialogosEstandar() {

@@ -1,11 +1,11 @@
 #include "app/gui/ModeloFacturas.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
 #include <variant>
 
+#include "app/FormatoFacturas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {
@@ -15,37 +15,36 @@ int FilasDe(const DataSet& tabla) {
   return static_cast<int>(std::clamp<std::int64_t>(tabla.RecordCount(), 0, std::numeric_limits<int>::max()));
 }
 
-bool EsNumerico(FieldType tipo) {
-  return tipo == FieldType::Integer || tipo == FieldType::LargeInt || tipo == FieldType::Float ||
-         tipo == FieldType::BCD;
-}
-
-// Numbers are written by std::to_chars, which never looks at the locale.
-QString TextoDeNumero(double valor, int decimales) {
-  char texto[400];
-  std::to_chars_result escrito{};
-  if (decimales > 0)
-    escrito = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed, decimales);
-  if (decimales <= 0 || escrito.ec != std::errc()) escrito = std::to_chars(texto, texto + sizeof texto, valor);
-  return QString::fromLatin1(texto, static_cast<qsizetype>(escrito.ptr - texto));
-}
-
-QString TextoDeValor(const FieldValue& valor, const FieldDef& campo) {
-  if (const auto* entero = std::get_if<std::int64_t>(&valor)) return QString::number(*entero);
-  if (const auto* real = std::get_if<double>(&valor)) return TextoDeNumero(*real, campo.decimals);
-  if (const auto* texto = std::get_if<std::string>(&valor)) return QString::fromStdString(*texto);
-  return {};
-}
-
 }  // namespace
 
 const std::array<ModeloFacturas::Columna, 24>& ModeloFacturas::Columnas() {
   static const std::array<Columna, 24> columnas{{
-      {"CONCEPTO", 0},   {"DOCTIPO", 0},     {"DOCNRO", 0},      {"CBTEDESDE", 0},   {"CBTEHASTA", 0},
-      {"CBTEFCH", 50},   {"IMPTOTAL", 0},    {"IMPTOTCONC", 0},  {"IMPNETO", 0},     {"IMPOPEX", 0},
-      {"IMPTRIB", 0},    {"IMPIVA", 0},      {"FCHSERVDES", 69}, {"FCHSERVHAS", 70}, {"FCHVTOPAGO", 73},
-      {"MONID", 0},      {"MONCOTIZ", 59},   {"RESULTADO", 81},  {"CODAUTORIZ", 89}, {"EMISIONTIP", 64},
-      {"FCHVTO", 62},    {"FCHPROCESO", 73}, {"PTOVTA", 0},      {"CBTETIPO", 0},
+      // clang-format off
+      {"CONCEPTO", 0, "3"},
+      {"DOCTIPO", 0, "99"},
+      {"DOCNRO", 0, "20304050607"},               // a CUIT
+      {"CBTEDESDE", 0, "99999999"},
+      {"CBTEHASTA", 0, "99999999"},
+      {"CBTEFCH", 50, "20250131"},                // yyyymmdd
+      {"IMPTOTAL", 0, "-99999999.99"},
+      {"IMPTOTCONC", 0, "-99999999.99"},
+      {"IMPNETO", 0, "-99999999.99"},
+      {"IMPOPEX", 0, "-99999999.99"},
+      {"IMPTRIB", 0, "-99999999.99"},
+      {"IMPIVA", 0, "-99999999.99"},
+      {"FCHSERVDES", 69, "20250131"},
+      {"FCHSERVHAS", 70, "20250131"},
+      {"FCHVTOPAGO", 73, "20250131"},
+      {"MONID", 0, "PES"},
+      {"MONCOTIZ", 59, "1012.5000"},
+      {"RESULTADO", 81, "A"},
+      {"CODAUTORIZ", 89, "75011234569007"},       // a fourteen-digit CAE
+      {"EMISIONTIP", 64, "CAEA"},
+      {"FCHVTO", 62, "20250131"},
+      {"FCHPROCESO", 73, "20250131235959"},       // yyyymmddhhmmss
+      {"PTOVTA", 0, "99999"},
+      {"CBTETIPO", 0, "999"},
+      // clang-format on
   }};
   return columnas;
 }
@@ -71,10 +70,21 @@ QVariant ModeloFacturas::data(const QModelIndex& indice, int rol) const {
   const FieldDef& definicion = tabla_.Field(campo);
   switch (rol) {
     case Qt::DisplayRole:
-      return TextoDeValor(tabla_.Value(indice.row(), campo), definicion);
+    case Qt::ToolTipRole: {
+      QString texto = QString::fromStdString(TextoDeCampo(tabla_.Value(indice.row(), campo), definicion));
+      if (rol == Qt::ToolTipRole && texto.isEmpty()) return {};
+      return texto;
+    }
+    case RolOrden: {
+      const FieldValue valor = tabla_.Value(indice.row(), campo);
+      if (const auto* entero = std::get_if<std::int64_t>(&valor)) return QVariant::fromValue<qlonglong>(*entero);
+      if (const auto* real = std::get_if<double>(&valor)) return *real;
+      if (const auto* texto = std::get_if<std::string>(&valor)) return QString::fromStdString(*texto);
+      return {};
+    }
     case Qt::TextAlignmentRole:
-      return EsNumerico(definicion.type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                         : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+      return EsCampoNumerico(definicion.type) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                              : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
       return {};
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The grid's view of the voucher table: the 24 columns bound by field name, headers as the table reports the
-// names, read-only. Numbers are shown with "." as decimal separator whatever the locale. It follows the table
-// through its observer, so a row shows as soon as it is appended and while it is being filled.
+// names, read-only. Cells read as TextoDeCampo writes them ("." as decimal separator whatever the locale,
+// DOCNRO as a whole number), with the full text as tooltip and the value itself under RolOrden for sorting.
+// It follows the table through its observer, so a row shows as soon as it is appended and while it is being
+// filled.
 #include <QAbstractTableModel>
 #include <array>
 #include <vector>
@@ -15,9 +17,12 @@ class ModeloFacturas final : public QAbstractTableModel {
 
  public:
   struct Columna {
-    const char* campo;  // field name the column is bound to
-    int ancho;          // width in pixels; 0 keeps the grid's default
+    const char* campo;    // field name the column is bound to
+    int ancho;            // width in pixels at the design's font (Tahoma 8 points); 0 keeps the grid's default
+    const char* muestra;  // the longest value the column is meant to show whole
   };
+  // The role that sorts a column: whole numbers and numbers as numbers, text as text; an absent value is none.
+  static constexpr int RolOrden = Qt::UserRole + 1;
   // The grid's columns in display order.
   static const std::array<Columna, 24>& Columnas();
 

@@ -2,9 +2,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -14,20 +18,24 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
+#include "app/ExportarFacturas.h"
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
+#include "app/gui/AnchosGrilla.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
-#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
@@ -89,14 +97,20 @@ QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAc
 
 }  // namespace
 
-TForm2::TForm2(QWidget* AOwner, Dialogos& dialogos) : QMainWindow(AOwner), dialogos_(dialogos) {
+TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
+    : QMainWindow(AOwner),
+      dialogos_(dialogos),
+      carpetas_(carpetas),
+      archivoIni_(carpetas.programa + kArchivoIni) {
   ConstruirComponentes();
   CargarConfiguracion();
-  BorrarTablaFacturas(RutaAplicacion());
+  BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
-  FRutaAplicacion = RutaAplicacion();
+  FRutaAplicacion = carpetas_.programa;
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
+  ConstruirExportacion();
+  ConstruirTotales();
 }
 
 TForm2::~TForm2() {
@@ -222,12 +236,9 @@ void TForm2::ConectarEventos() {
 }
 
 void TForm2::AbrirTablaFacturas() {
-  ADOTable1 = ocelar::AbrirTablaFacturas(RutaAplicacion());
+  ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
   DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
-  cxGrid1->setModel(DataSource1.get());
-  const auto& columnas = ModeloFacturas::Columnas();
-  for (std::size_t i = 0; i < columnas.size(); ++i)
-    if (columnas[i].ancho > 0) cxGrid1->setColumnWidth(static_cast<int>(i), columnas[i].ancho);
+  PrepararGrilla();
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
@@ -235,7 +246,7 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = ArchivoIni();
+  const IniFile& ini = archivoIni_;
   edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
   edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
   edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
@@ -243,7 +254,7 @@ void TForm2::CargarConfiguracion() {
 }
 
 void TForm2::GuardarConfiguracion() {
-  IniFile& ini = ArchivoIni();
+  IniFile& ini = archivoIni_;
   ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
   ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
   ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
@@ -288,7 +299,7 @@ void TForm2::cxButton1Click() {
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                    std::int32_t aHasta) {
-  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, *ADOTable1, *this);
+  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas_, *ADOTable1, *this);
 }
 
 void TForm2::IniciarIndicadoresConsulta() {
@@ -296,6 +307,8 @@ void TForm2::IniciarIndicadoresConsulta() {
   cancelado_ = false;
   visibleAlConsultar_ = isVisible();
   cxButton1->setEnabled(false);
+  if (btnExportar != nullptr) btnExportar->setEnabled(false);
+  if (acExportar != nullptr) acExportar->setEnabled(false);
   pbConsulta->setRange(0, 1);
   pbConsulta->setValue(0);
   pbConsulta->setFormat(QStringLiteral("Consultando…"));
@@ -310,6 +323,8 @@ void TForm2::TerminarIndicadoresConsulta() {
   pbConsulta->hide();
   pbConsulta->reset();
   cxButton1->setEnabled(true);
+  if (btnExportar != nullptr) btnExportar->setEnabled(true);
+  if (acExportar != nullptr) acExportar->setEnabled(true);
   consultando_ = false;
 }
 
@@ -343,6 +358,153 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
 bool TForm2::Cancelado() {
   if (consultando_ && visibleAlConsultar_ && !isVisible()) cancelado_ = true;
   return cancelado_;
+}
+
+DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
+
+void TForm2::PrepararGrilla() {
+  ordenGrilla_ = new QSortFilterProxyModel(cxGrid1);
+  ordenGrilla_->setObjectName(QStringLiteral("ordenGrilla"));
+  ordenGrilla_->setSortRole(ModeloFacturas::RolOrden);
+  ordenGrilla_->setSourceModel(DataSource1.get());
+  cxGrid1->setModel(ordenGrilla_);
+  QHeaderView* encabezado = cxGrid1->horizontalHeader();
+  // No column sorts at start: the rows show in the query's order until a header is clicked.
+  encabezado->setSortIndicatorClearable(true);
+  encabezado->setSortIndicator(-1, Qt::AscendingOrder);
+  cxGrid1->setSortingEnabled(true);
+  AjustarAnchosIniciales(*cxGrid1);
+
+  acCopiar = new QAction(QStringLiteral("Copiar"), cxGrid1);
+  acCopiar->setObjectName(QStringLiteral("acCopiar"));
+  acCopiar->setShortcut(QKeySequence::Copy);
+  acCopiar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  connect(acCopiar, &QAction::triggered, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { CopiarSeleccion(); }); });
+  cxGrid1->addAction(acCopiar);
+  acExportar = new QAction(QStringLiteral("Exportar…"), cxGrid1);
+  acExportar->setObjectName(QStringLiteral("acExportar"));
+  connect(acExportar, &QAction::triggered, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+  cxGrid1->addAction(acExportar);
+  cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+std::vector<std::int64_t> TForm2::FilasDeLaGrilla(bool soloSeleccion) const {
+  std::vector<std::int64_t> filas;
+  if (ordenGrilla_ == nullptr) return filas;
+  const QItemSelectionModel* seleccion = cxGrid1->selectionModel();
+  for (int fila = 0; fila < ordenGrilla_->rowCount(); ++fila) {
+    const QModelIndex indice = ordenGrilla_->index(fila, 0);
+    if (soloSeleccion && (seleccion == nullptr || !seleccion->isRowSelected(fila, QModelIndex()))) continue;
+    filas.push_back(ordenGrilla_->mapToSource(indice).row());
+  }
+  return filas;
+}
+
+void TForm2::CopiarSeleccion() {
+  const std::vector<std::int64_t> filas = FilasDeLaGrilla(true);
+  if (filas.empty()) return;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(TextoTabulado(*ADOTable1, filas)));
+}
+
+void TForm2::ConstruirExportacion() {
+  btnExportar = Crear<QPushButton>(Panel1, "btnExportar");
+  btnExportar->setText(QStringLiteral("Exportar…"));
+  btnExportar->setGeometry(730, 82, 75, 25);
+  btnExportar->show();
+  connect(btnExportar, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+}
+
+void TForm2::ExportarGrilla() {
+  if (consultando_) return;
+  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
+  const std::optional<QString> archivo = dialogos_.GuardarArchivo(
+      this, QStringLiteral("Exportar comprobantes"), QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
+      {QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("CSV, texto separado por comas (*.csv)")});
+  if (!archivo) return;
+  const std::vector<std::int64_t> filas = FilasDeLaGrilla(false);
+  const CursorEspera cursor;
+  Exportar(*ADOTable1, filas, archivo->toStdString());
+  const QString cuantos = filas.size() == 1 ? QStringLiteral("Se exportó 1 comprobante")
+                                            : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
+  dialogos_.Mensaje(this, cuantos + QStringLiteral(" a ") + QDir::toNativeSeparators(*archivo));
+}
+
+void TForm2::ConstruirTotales() {
+  auto* consultas = qobject_cast<QVBoxLayout*>(cxTabSheet1->layout());
+  pnTotales = Crear<QWidget>(cxTabSheet1, "pnTotales");
+  auto* disposicion = new QVBoxLayout(pnTotales);
+  disposicion->setContentsMargins(4, 2, 4, 2);
+  disposicion->setSpacing(2);
+  lbFilas = Crear<QLabel>(pnTotales, "lbFilas");
+  disposicion->addWidget(lbFilas);
+  tvTotales = Crear<QTableWidget>(pnTotales, "tvTotales");
+  tvTotales->setColumnCount(7);
+  tvTotales->setHorizontalHeaderLabels({QStringLiteral("Comprobante"), QStringLiteral("Moneda"),
+                                        QStringLiteral("Cantidad"), QStringLiteral("IMPNETO"),
+                                        QStringLiteral("IMPIVA"), QStringLiteral("IMPTRIB"),
+                                        QStringLiteral("IMPTOTAL")});
+  tvTotales->verticalHeader()->hide();
+  tvTotales->verticalHeader()->setDefaultSectionSize(19);
+  tvTotales->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tvTotales->setSelectionMode(QAbstractItemView::NoSelection);
+  tvTotales->setFocusPolicy(Qt::NoFocus);
+  tvTotales->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  tvTotales->horizontalHeader()->setStretchLastSection(false);
+  disposicion->addWidget(tvTotales);
+  if (consultas != nullptr) consultas->addWidget(pnTotales);
+
+  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { ActualizarTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { ActualizarTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { ActualizarTotales(); });
+  ActualizarTotales();
+}
+
+void TForm2::ActualizarTotales() {
+  totales_.Actualizar(*ADOTable1);
+  const std::int64_t filas = totales_.Filas();
+  lbFilas->setText(filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas));
+
+  const std::vector<LineaTotales>& lineas = totales_.Lineas();
+  tvTotales->setRowCount(static_cast<int>(lineas.size()));
+  for (std::size_t i = 0; i < lineas.size(); ++i) {
+    const LineaTotales& linea = lineas[i];
+    const int fila = static_cast<int>(i);
+    QString tipo = QStringLiteral("Tipo %1").arg(linea.tipo);
+    for (const TipoCmp& t : TiposComprobante)
+      if (t.TipoAfip == linea.tipo) tipo = QString::fromUtf8(t.Descripcion);
+    const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
+      auto* celda = new QTableWidgetItem(texto);
+      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+      if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
+      tvTotales->setItem(fila, columna, celda);
+    };
+    poner(0, tipo, false);
+    poner(1, QString::fromStdString(linea.moneda), false);
+    poner(2, QString::number(linea.filas), true);
+    for (std::size_t k = 0; k < linea.centavos.size(); ++k) {
+      QString texto = QString::fromStdString(TextoDeCentavos(linea.centavos[k]));
+      QString ayuda;
+      if (linea.EsExtranjera()) {
+        if (linea.cotizacionCompleta) {
+          texto += QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
+          ayuda = QStringLiteral("Entre paréntesis, en pesos: cada importe por su MONCOTIZ");
+        } else {
+          texto += QStringLiteral(" ($ ?)");
+          ayuda = QStringLiteral("Hay comprobantes sin una cotización (MONCOTIZ) que se pueda leer");
+        }
+      }
+      poner(3 + static_cast<int>(k), texto, true, ayuda);
+    }
+  }
+  // Room for up to four lines; more scroll.
+  const int visibles = std::clamp(static_cast<int>(lineas.size()), 1, 4);
+  tvTotales->setFixedHeight(tvTotales->horizontalHeader()->sizeHint().height() + visibles * 19 +
+                            2 * tvTotales->frameWidth());
+  tvTotales->setVisible(!lineas.empty());
 }
 
 }  // namespace ocelar

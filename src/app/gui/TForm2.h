@@ -8,11 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
+#include "app/TotalesFacturas.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
+#include "platform/IniFile.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -20,9 +25,11 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QTableWidget;
 
 namespace ocelar {
 
@@ -33,10 +40,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings, deletes and recreates the local table in RutaAplicacion and
-  // fills the voucher types with the first selected. A failure of the table leaves as DataError naming the
-  // file. dialogos must outlive the window.
-  explicit TForm2(QWidget* AOwner = nullptr, Dialogos& dialogos = DialogosEstandar());
+  // Builds the controls, loads the settings of carpetas.programa, deletes and recreates the local table there
+  // and fills the voucher types with the first selected. A failure of the table leaves as DataError naming
+  // the file. dialogos must outlive the window.
+  explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
+                  Dialogos& dialogos = DialogosEstandar());
   // Saves the settings (a failure is shown through the standard error report), then releases the table.
   ~TForm2() override;
   TForm2(const TForm2&) = delete;
@@ -49,6 +57,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // "Cancelar" was clicked, or the window was closed, since the query started.
   bool Cancelado() override;
+
+ protected:
+  // The table behind the grid, for a query run by a subclass.
+  DataSet& TablaFacturas();
 
  private:
   void cxButton1Click();
@@ -73,7 +85,27 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
 
+  // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
+  // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
+  // context menu.
+  void PrepararGrilla();
+  // The table's rows in the order the grid shows them; only the selected ones when soloSeleccion.
+  std::vector<std::int64_t> FilasDeLaGrilla(bool soloSeleccion) const;
+  // Ctrl+C: the selected rows, with the headers, as tab-separated text on the clipboard; nothing without a
+  // selection.
+  void CopiarSeleccion();
+  // The "Exportar…" button beside the query strip; off while a query runs.
+  void ConstruirExportacion();
+  // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
+  void ExportarGrilla();
+  // The totals under the grid, following the table.
+  void ConstruirTotales();
+  void ActualizarTotales();
+
   Dialogos& dialogos_;
+  const Carpetas carpetas_;
+  // The settings file of the program folder, for the configuration tab's load and save.
+  IniFile archivoIni_;
   std::string FRutaAplicacion;
 
   QTabWidget* cxPageControl1 = nullptr;
@@ -107,6 +139,15 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;
+
+  QSortFilterProxyModel* ordenGrilla_ = nullptr;
+  QAction* acCopiar = nullptr;
+  QAction* acExportar = nullptr;
+  QPushButton* btnExportar = nullptr;
+  QWidget* pnTotales = nullptr;
+  QLabel* lbFilas = nullptr;
+  QTableWidget* tvTotales = nullptr;
+  TotalesFacturas totales_;
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;

@@ -25,8 +25,8 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<ocelar::TForm2> Form2;
   try {
-    ocelar::IniciarAplicacion(ocelar::ExecutableFolder());
-    Form2 = std::make_unique<ocelar::TForm2>();
+    const ocelar::Carpetas carpetas = ocelar::IniciarAplicacion(ocelar::ExecutableFolder());
+    Form2 = std::make_unique<ocelar::TForm2>(carpetas);
   } catch (...) {
     const QString texto = QStringLiteral("Ocelar no pudo iniciarse.\n\n") +
                           ocelar::MensajeDeExcepcion(std::current_exception());

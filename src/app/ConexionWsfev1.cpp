@@ -1,0 +1,51 @@
+#include "app/ConexionWsfev1.h"
+
+#include <stdexcept>
+
+#include "app/AlmacenTickets.h"
+#include "app/DatosLogin.h"
+#include "app/SesionWsfev1.h"
+#include "app/TLoginInfo.h"
+#include "wsfev1/Twsfev1.h"
+
+namespace ocelar {
+
+ConexionWsfev1::ConexionWsfev1(const Carpetas& carpetas)
+    : login_(TLoginInfo::Create(carpetas)), facade_(std::make_unique<Twsfev1>(login_->Configuracion())) {
+  facade_->Set_URL(login_->WSW());
+}
+
+ConexionWsfev1::~ConexionWsfev1() = default;
+
+bool ConexionWsfev1::FaltanDatos() const { return FaltanDatosLogin(*login_); }
+
+ConexionWsfev1::Ingreso ConexionWsfev1::Ingresar() {
+  if (listo_) return Ingreso::Listo;
+  if (FaltanDatos()) return Ingreso::FaltanDatos;
+  facade_->Set_CUIT(ConvertirCuit(login_->CUIT()));
+  if (!sesion_) {
+    almacen_ =
+        std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado(login_->CarpetasEnUso().programa));
+    sesion_ = std::make_unique<SesionWsfev1>(*facade_, *almacen_, login_->Certificado(), login_->Clave(),
+                                             login_->WSAA());
+  }
+  if (sesion_->Ingresar() == 0) return Ingreso::LoginFallido;
+  listo_ = true;
+  return Ingreso::Listo;
+}
+
+SesionWsfev1& ConexionWsfev1::Sesion() {
+  if (!listo_) throw std::logic_error("ConexionWsfev1::Sesion antes de ingresar");
+  return *sesion_;
+}
+
+std::unique_ptr<Twsfev1> ConexionWsfev1::OtraFacade() const {
+  if (!listo_) throw std::logic_error("ConexionWsfev1::OtraFacade antes de ingresar");
+  auto otra = std::make_unique<Twsfev1>(login_->Configuracion());
+  otra->Set_URL(facade_->Get_URL());
+  otra->Set_CUIT(facade_->Get_CUIT());
+  otra->EstablecerTicket(facade_->Get_Token(), facade_->Get_Sign(), facade_->Get_TicketVence());
+  return otra;
+}
+
+}  // namespace ocelar

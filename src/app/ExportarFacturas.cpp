@@ -1,0 +1,310 @@
+#include "app/ExportarFacturas.h"
+
+#include <strings.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+#include "app/ErrorExportacion.h"
+#include "app/FormatoFacturas.h"
+
+namespace ocelar {
+namespace {
+
+// What a column becomes in a worksheet.
+enum class Clase { Texto, Importe, Entero, Numero, Fecha, FechaHora };
+
+struct ClaseDeCampo {
+  const char* campo;
+  Clase clase;
+};
+
+// The voucher table's columns that are not text in a worksheet; every other one is written as text (CAE,
+// DOCNRO and the codes: a code or document number is not a quantity, and its digits must stay as they are).
+constexpr ClaseDeCampo kClases[] = {
+    {"IMPTOTAL", Clase::Importe},   {"IMPTOTCONC", Clase::Importe}, {"IMPNETO", Clase::Importe},
+    {"IMPOPEX", Clase::Importe},    {"IMPTRIB", Clase::Importe},    {"IMPIVA", Clase::Importe},
+    {"CBTEDESDE", Clase::Entero},   {"CBTEHASTA", Clase::Entero},   {"MONCOTIZ", Clase::Numero},
+    {"CBTEFCH", Clase::Fecha},      {"FCHSERVDES", Clase::Fecha},   {"FCHSERVHAS", Clase::Fecha},
+    {"FCHVTOPAGO", Clase::Fecha},   {"FCHVTO", Clase::Fecha},       {"FCHPROCESO", Clase::FechaHora},
+};
+
+Clase ClaseDe(const FieldDef& campo) {
+  for (const ClaseDeCampo& c : kClases)
+    if (strcasecmp(c.campo, campo.name.c_str()) == 0) return c.clase;
+  return Clase::Texto;
+}
+
+std::string Celda(const DataSet& tabla, std::int64_t fila, int campo) {
+  return TextoDeCampo(tabla.Value(fila, campo), tabla.Field(campo));
+}
+
+void ValidarFilas(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
+  const std::int64_t total = tabla.RecordCount();
+  for (std::int64_t fila : filas)
+    if (fila < 0 || fila >= total)
+      throw ErrorExportacion("No se pudo exportar a " + archivo + ": la fila " + std::to_string(fila) +
+                             " no está en la tabla");
+}
+
+std::string CampoCsv(const std::string& valor) {
+  if (valor.find_first_of(",\"\r\n") == std::string::npos) return valor;
+  std::string citado = "\"";
+  for (char c : valor) {
+    if (c == '"') citado += '"';
+    citado += c;
+  }
+  citado += '"';
+  return citado;
+}
+
+std::string CampoTabulado(std::string valor) {
+  std::replace_if(valor.begin(), valor.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return valor;
+}
+
+template <typename Campo>
+std::string Texto(const DataSet& tabla, const std::vector<std::int64_t>& filas, char separador,
+                  const char* finDeLinea, Campo campoDe) {
+  std::string texto;
+  const int campos = tabla.FieldCount();
+  for (int c = 0; c < campos; ++c) {
+    if (c > 0) texto += separador;
+    texto += campoDe(tabla.Field(c).name);
+  }
+  texto += finDeLinea;
+  for (std::int64_t fila : filas) {
+    for (int c = 0; c < campos; ++c) {
+      if (c > 0) texto += separador;
+      texto += campoDe(Celda(tabla, fila, c));
+    }
+    texto += finDeLinea;
+  }
+  return texto;
+}
+
+// The partial file beside the target; removed by the guard unless it replaced the target.
+class ArchivoParcial {
+ public:
+  explicit ArchivoParcial(const std::string& archivo) : archivo_(archivo), parcial_(archivo + ".parcial") {}
+  ~ArchivoParcial() {
+    if (!reemplazado_) {
+      std::error_code ec;
+      std::filesystem::remove(parcial_, ec);
+    }
+  }
+  ArchivoParcial(const ArchivoParcial&) = delete;
+  ArchivoParcial& operator=(const ArchivoParcial&) = delete;
+
+  const std::string& Ruta() const noexcept { return parcial_; }
+
+  void Reemplazar() {
+    std::error_code ec;
+    std::filesystem::rename(parcial_, archivo_, ec);
+    if (ec) throw ErrorExportacion("No se pudo exportar a " + archivo_ + ": " + ec.message());
+    reemplazado_ = true;
+  }
+
+ private:
+  std::string archivo_;
+  std::string parcial_;
+  bool reemplazado_ = false;
+};
+
+// yyyymmdd, and hhmmss after it when conHora; false for anything else, or a day the calendar lacks.
+bool LeerFecha(const std::string& texto, bool conHora, lxw_datetime& fecha) {
+  const std::size_t largo = conHora ? 14 : 8;
+  if (texto.size() != largo || !std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const auto numero = [&](std::size_t desde, std::size_t cifras) { return std::stoi(texto.substr(desde, cifras)); };
+  fecha = lxw_datetime{numero(0, 4), numero(4, 2), numero(6, 2), 0, 0, 0.0};
+  if (conHora) {
+    fecha.hour = numero(8, 2);
+    fecha.min = numero(10, 2);
+    fecha.sec = numero(12, 2);
+  }
+  static constexpr int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (fecha.year < 1900 || fecha.month < 1 || fecha.month > 12 || fecha.day < 1) return false;
+  const bool bisiesto = (fecha.year % 4 == 0 && fecha.year % 100 != 0) || fecha.year % 400 == 0;
+  const int dias = kDias[fecha.month - 1] + (fecha.month == 2 && bisiesto ? 1 : 0);
+  return fecha.day <= dias && fecha.hour <= 23 && fecha.min <= 59 && fecha.sec <= 59;
+}
+
+// A number written with "."; false for text that is not one whole.
+bool LeerNumero(const std::string& texto, double& numero) {
+  if (texto.empty()) return false;
+  char* fin = nullptr;
+  errno = 0;
+  numero = std::strtod(texto.c_str(), &fin);  // the process's numeric locale is C: "." is the decimal mark
+  return errno == 0 && fin == texto.c_str() + texto.size();
+}
+
+// Width in characters of a worksheet column.
+double AnchoDe(Clase clase, const std::string& encabezado) {
+  double ancho = static_cast<double>(encabezado.size()) + 2;
+  switch (clase) {
+    case Clase::Importe: ancho = std::max(ancho, 14.0); break;
+    case Clase::Fecha: ancho = std::max(ancho, 11.0); break;
+    case Clase::FechaHora: ancho = std::max(ancho, 19.0); break;
+    default: ancho = std::max(ancho, 10.0); break;
+  }
+  return ancho;
+}
+
+class Libro {
+ public:
+  Libro(const std::string& ruta, const std::string& archivo) : archivo_(archivo) {
+    libro_ = workbook_new(ruta.c_str());
+    if (libro_ == nullptr) throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear el libro");
+  }
+  ~Libro() {
+    if (libro_ != nullptr) workbook_close(libro_);  // an unfinished book: its partial file is removed after
+  }
+  Libro(const Libro&) = delete;
+  Libro& operator=(const Libro&) = delete;
+
+  lxw_workbook* operator->() const noexcept { return libro_; }
+  lxw_workbook* get() const noexcept { return libro_; }
+
+  void Verificar(lxw_error error) const {
+    if (error != LXW_NO_ERROR)
+      throw ErrorExportacion("No se pudo exportar a " + archivo_ + ": " + lxw_strerror(error));
+  }
+
+  void Cerrar() {
+    lxw_workbook* libro = libro_;
+    libro_ = nullptr;
+    const lxw_error error = workbook_close(libro);
+    if (error != LXW_NO_ERROR) {
+      const int causa = errno;
+      std::string texto = "No se pudo exportar a " + archivo_ + ": " + lxw_strerror(error);
+      if (error == LXW_ERROR_CREATING_XLSX_FILE && causa != 0) texto += " (" + std::string(std::strerror(causa)) + ")";
+      throw ErrorExportacion(texto);
+    }
+  }
+
+ private:
+  std::string archivo_;
+  lxw_workbook* libro_ = nullptr;
+};
+
+}  // namespace
+
+FormatoExportacion FormatoDeArchivo(const std::string& archivo) {
+  constexpr std::string_view kCsv = ".csv";
+  if (archivo.size() >= kCsv.size() && strcasecmp(archivo.c_str() + archivo.size() - kCsv.size(), ".csv") == 0)
+    return FormatoExportacion::Csv;
+  return FormatoExportacion::Xlsx;
+}
+
+std::string TextoTabulado(const DataSet& tabla, const std::vector<std::int64_t>& filas) {
+  return Texto(tabla, filas, '\t', "\n", CampoTabulado);
+}
+
+std::string TextoCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas) {
+  return Texto(tabla, filas, ',', "\r\n", CampoCsv);
+}
+
+void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
+  ValidarFilas(tabla, filas, archivo);
+  const std::string texto = TextoCsv(tabla, filas);
+  ArchivoParcial parcial(archivo);
+  {
+    std::ofstream salida(parcial.Ruta(), std::ios::binary | std::ios::trunc);
+    if (salida) salida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
+    if (salida) salida.close();
+    if (!salida) {
+      const int causa = errno;
+      throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(causa));
+    }
+  }
+  parcial.Reemplazar();
+}
+
+void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
+  ValidarFilas(tabla, filas, archivo);
+  ArchivoParcial parcial(archivo);
+  {
+    Libro libro(parcial.Ruta(), archivo);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro.get(), "Comprobantes");
+    if (hoja == nullptr) throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear la hoja");
+
+    lxw_format* encabezado = workbook_add_format(libro.get());
+    format_set_bold(encabezado);
+    lxw_format* texto = workbook_add_format(libro.get());
+    format_set_num_format(texto, "@");
+    lxw_format* importe = workbook_add_format(libro.get());
+    format_set_num_format(importe, "#,##0.00");
+    lxw_format* entero = workbook_add_format(libro.get());
+    format_set_num_format(entero, "0");
+    lxw_format* fecha = workbook_add_format(libro.get());
+    format_set_num_format(fecha, "dd/mm/yyyy");
+    lxw_format* fechaHora = workbook_add_format(libro.get());
+    format_set_num_format(fechaHora, "dd/mm/yyyy hh:mm:ss");
+
+    const int campos = tabla.FieldCount();
+    std::vector<Clase> clases;
+    for (int c = 0; c < campos; ++c) {
+      const FieldDef& definicion = tabla.Field(c);
+      const Clase clase = ClaseDe(definicion);
+      clases.push_back(clase);
+      const auto columna = static_cast<lxw_col_t>(c);
+      libro.Verificar(worksheet_set_column(hoja, columna, columna, AnchoDe(clase, definicion.name),
+                                           clase == Clase::Texto ? texto : nullptr));
+      libro.Verificar(worksheet_write_string(hoja, 0, columna, definicion.name.c_str(), encabezado));
+    }
+
+    lxw_row_t fila = 1;
+    for (std::int64_t origen : filas) {
+      for (int c = 0; c < campos; ++c) {
+        const auto columna = static_cast<lxw_col_t>(c);
+        const FieldValue valor = tabla.Value(origen, c);
+        if (std::holds_alternative<std::monostate>(valor)) continue;
+        const std::string comoTexto = TextoDeCampo(valor, tabla.Field(c));
+        const Clase clase = clases[static_cast<std::size_t>(c)];
+        lxw_datetime momento{};
+        double numero = 0;
+        lxw_error escrito = LXW_NO_ERROR;
+        if ((clase == Clase::Fecha || clase == Clase::FechaHora) &&
+            LeerFecha(comoTexto, clase == Clase::FechaHora, momento)) {
+          escrito = worksheet_write_datetime(hoja, fila, columna, &momento, clase == Clase::Fecha ? fecha : fechaHora);
+        } else if (clase == Clase::FechaHora && LeerFecha(comoTexto, false, momento)) {
+          escrito = worksheet_write_datetime(hoja, fila, columna, &momento, fecha);
+        } else if ((clase == Clase::Importe || clase == Clase::Entero || clase == Clase::Numero) &&
+                   (std::holds_alternative<std::int64_t>(valor) || std::holds_alternative<double>(valor))) {
+          numero = std::holds_alternative<double>(valor) ? std::get<double>(valor)
+                                                         : static_cast<double>(std::get<std::int64_t>(valor));
+          escrito = worksheet_write_number(hoja, fila, columna, numero,
+                                           clase == Clase::Importe ? importe : clase == Clase::Entero ? entero : nullptr);
+        } else if (clase == Clase::Numero && LeerNumero(comoTexto, numero)) {
+          escrito = worksheet_write_number(hoja, fila, columna, numero, nullptr);
+        } else {
+          escrito = worksheet_write_string(hoja, fila, columna, comoTexto.c_str(), texto);
+        }
+        libro.Verificar(escrito);
+      }
+      ++fila;
+    }
+    worksheet_freeze_panes(hoja, 1, 0);
+    if (campos > 0)
+      libro.Verificar(worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(campos - 1)));
+    libro.Cerrar();
+  }
+  parcial.Reemplazar();
+}
+
+void Exportar(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
+  if (FormatoDeArchivo(archivo) == FormatoExportacion::Csv) {
+    ExportarCsv(tabla, filas, archivo);
+  } else {
+    ExportarXlsx(tabla, filas, archivo);
+  }
+}
+
+}  // namespace ocelar

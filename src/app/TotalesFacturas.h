@@ -1,0 +1,61 @@
+#pragma once
+// The totals under the grid: the number of rows, and per voucher type and currency the count and the sums of
+// IMPNETO, IMPIVA, IMPTRIB and IMPTOTAL, with their peso equivalent (each row's amount times its MONCOTIZ)
+// for a currency other than pesos. Amounts are summed in cents, so the sums are exact.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/DataSet.h"
+
+namespace ocelar {
+
+// AFIP's code of the peso.
+inline constexpr const char* kMonedaPesos = "PES";
+
+struct LineaTotales {
+  // The amount fields summed, in the order of the sums below.
+  static constexpr std::array<const char*, 4> kCampos{"IMPNETO", "IMPIVA", "IMPTRIB", "IMPTOTAL"};
+
+  std::int32_t tipo = 0;  // CBTETIPO; 0 when the row has none
+  std::string moneda;     // MONID as stored
+  std::int64_t filas = 0;
+  std::array<std::int64_t, 4> centavos{};  // sums of kCampos, in cents of the currency
+  // Sums of each row's amount times its MONCOTIZ, in cents of peso, each row rounded to the cent; only for a
+  // currency other than pesos.
+  std::array<std::int64_t, 4> centavosPesos{};
+  // False when a row of a foreign currency had no usable MONCOTIZ: the peso sums then leave it out.
+  bool cotizacionCompleta = true;
+
+  bool EsExtranjera() const { return moneda != kMonedaPesos; }
+};
+
+// Cents as text with "." and two decimals, whatever the locale ("-0.50", "1210.00").
+std::string TextoDeCentavos(std::int64_t centavos);
+
+class TotalesFacturas {
+ public:
+  // Brings the totals in line with the table. Rows already counted are not read again, except the row being
+  // filled (the last one while pending), which counts as it stands; a table with fewer rows than were counted
+  // is counted again from the start.
+  void Actualizar(const DataSet& tabla);
+
+  // One line per voucher type and currency, by type code and then currency, pesos first.
+  const std::vector<LineaTotales>& Lineas() const noexcept { return lineas_; }
+  std::int64_t Filas() const noexcept { return filas_; }
+
+ private:
+  void Sumar(std::vector<LineaTotales>& lineas, const DataSet& tabla, std::int64_t fila) const;
+
+  bool camposBuscados_ = false;
+  int campoTipo_ = -1, campoMoneda_ = -1, campoCotizacion_ = -1;
+  std::array<int, 4> camposImporte_{-1, -1, -1, -1};
+
+  std::int64_t contadas_ = 0;          // rows folded into base_
+  std::vector<LineaTotales> base_;     // totals of the rows before contadas_
+  std::vector<LineaTotales> lineas_;   // base_ with the pending row, if any
+  std::int64_t filas_ = 0;
+};
+
+}  // namespace ocelar

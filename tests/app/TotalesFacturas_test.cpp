@@ -1,0 +1,100 @@
+#include "app/TotalesFacturas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "app/TablaFacturas.h"
+#include "platform/DbfTable.h"
+#include "support/FilasFacturas.h"
+#include "support/TempDir.h"
+
+namespace ocelar::test {
+namespace {
+
+std::string Sumas(const LineaTotales& l, bool pesos = false) {
+  std::string texto;
+  for (std::int64_t c : pesos ? l.centavosPesos : l.centavos) texto += (texto.empty() ? "" : " ") + TextoDeCentavos(c);
+  return texto;
+}
+
+TEST(TotalesFacturas, UnaLineaPorTipoYMonedaConSumasExactasYSuEquivalenteEnPesos) {
+  TempDir carpeta;
+  auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+  AgregarFila(*tabla, {{"CBTETIPO", E(3)}, {"MONID", T("PES")}, {"IMPTOTAL", D(-5.5)}});
+  AgregarFila(*tabla, FacturaDolares());
+  AgregarFila(*tabla, FacturaPesos());
+  // Amounts that do not add up exactly in binary floating point.
+  AgregarFila(*tabla, {{"CBTETIPO", E(1)}, {"MONID", T("PES")}, {"IMPNETO", D(0.1)}, {"IMPIVA", D(0.2)},
+                       {"IMPTOTAL", D(0.3)}});
+  AgregarFila(*tabla, {{"CBTETIPO", E(1)}, {"MONID", T("PES")}, {"IMPNETO", D(0.2)}, {"IMPTOTAL", D(0.2)}});
+
+  TotalesFacturas totales;
+  totales.Actualizar(*tabla);
+  EXPECT_EQ(totales.Filas(), 5);
+  const auto& lineas = totales.Lineas();
+  ASSERT_EQ(lineas.size(), 3u);
+
+  EXPECT_EQ(lineas[0].tipo, 1);
+  EXPECT_EQ(lineas[0].moneda, "PES");
+  EXPECT_EQ(lineas[0].filas, 3);
+  EXPECT_EQ(Sumas(lineas[0]), "1000.30 210.20 0.00 1210.50");
+  EXPECT_FALSE(lineas[0].EsExtranjera());
+
+  EXPECT_EQ(lineas[1].tipo, 1);
+  EXPECT_EQ(lineas[1].moneda, "DOL");
+  EXPECT_EQ(lineas[1].filas, 1);
+  EXPECT_EQ(Sumas(lineas[1]), "3200.00 672.00 0.00 3872.00");
+  EXPECT_TRUE(lineas[1].cotizacionCompleta);
+  EXPECT_EQ(Sumas(lineas[1], true), "3240000.00 680400.00 0.00 3920400.00");
+
+  EXPECT_EQ(lineas[2].tipo, 3);
+  EXPECT_EQ(Sumas(lineas[2]), "0.00 0.00 0.00 -5.50");
+
+  // A dollar row without a rate that reads: the pesos leave it out and say so.
+  AgregarFila(*tabla, {{"CBTETIPO", E(1)}, {"MONID", T("DOL")}, {"MONCOTIZ", T("1,5")}, {"IMPTOTAL", D(10.0)}});
+  totales.Actualizar(*tabla);
+  EXPECT_EQ(totales.Lineas()[1].filas, 2);
+  EXPECT_EQ(Sumas(totales.Lineas()[1]), "3200.00 672.00 0.00 3882.00");
+  EXPECT_FALSE(totales.Lineas()[1].cotizacionCompleta);
+  EXPECT_EQ(Sumas(totales.Lineas()[1], true), "3240000.00 680400.00 0.00 3920400.00");
+}
+
+TEST(TotalesFacturas, LaFilaQueSeLlenaCuentaComoEstaSinContarseDosVeces) {
+  TempDir carpeta;
+  auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+  TotalesFacturas totales;
+  totales.Actualizar(*tabla);
+  EXPECT_EQ(totales.Filas(), 0);
+  EXPECT_TRUE(totales.Lineas().empty());
+
+  AgregarFila(*tabla, FacturaPesos());
+  tabla->Append();
+  tabla->SetInteger(tabla->FindField("CBTETIPO"), 1);
+  tabla->SetString(tabla->FindField("MONID"), "PES");
+  tabla->SetFloat(tabla->FindField("IMPTOTAL"), 1.0);
+  totales.Actualizar(*tabla);
+  ASSERT_EQ(totales.Lineas().size(), 1u);
+  EXPECT_EQ(totales.Lineas()[0].filas, 2);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1211.00");
+
+  tabla->SetFloat(tabla->FindField("IMPTOTAL"), 2.0);
+  totales.Actualizar(*tabla);
+  EXPECT_EQ(totales.Lineas()[0].filas, 2);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1212.00");
+  tabla->Post();
+  totales.Actualizar(*tabla);
+  totales.Actualizar(*tabla);
+  EXPECT_EQ(totales.Filas(), 2);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1212.00");
+}
+
+TEST(TotalesFacturas, TextoDeCentavos) {
+  const std::pair<std::int64_t, const char*> casos[] = {
+      {0, "0.00"}, {5, "0.05"}, {-50, "-0.50"}, {121000, "1210.00"}, {LLONG_MIN, "-92233720368547758.08"}};
+  for (const auto& [centavos, texto] : casos) EXPECT_EQ(TextoDeCentavos(centavos), texto);
+}
+
+}  // namespace
+}  // namespace ocelar::test
