@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the response loader over a real FACTURAS table in a temporary folder. The loader
-// may refuse an input only with the failures it documents (XmlError, DataError); anything else is a finding.
+// may refuse an input only with the failures it documents (XmlError, DataError, ProtocolError), and either
+// posts one whole row or leaves the table as it was; anything else is a finding.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -50,15 +51,21 @@ class Tabla {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Tabla tabla;
   ocelar::DbfTable& actual = tabla.Actual();
-  // A row left pending by an earlier refusal is posted by the next load's append, and counts already.
   const std::int64_t antes = actual.RecordCount();
   const std::string texto(reinterpret_cast<const char*>(data), size);
+  bool cargada = false;
   try {
-    ocelar::TProcesadorFactura(actual).Procesa(texto);
-    // A load that ends without failure leaves its row posted.
-    if (actual.HasPendingRow() || actual.RecordCount() != antes + 1) std::abort();
+    // Inputs of odd length also go through the check of the voucher asked for.
+    if (size % 2 == 0) {
+      ocelar::TProcesadorFactura(actual).Procesa(texto);
+    } else {
+      ocelar::TProcesadorFactura(actual).Procesa(texto, 1, 1, 15);
+    }
+    cargada = true;
   } catch (const ocelar::XmlError&) {
   } catch (const ocelar::DataError&) {
+  } catch (const ocelar::ProtocolError&) {
   }
+  if (actual.HasPendingRow() || actual.RecordCount() != antes + (cargada ? 1 : 0)) std::abort();
   return 0;
 }

@@ -125,7 +125,7 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
       resultado.fin = FinConsulta::ErrorServicio;
       return resultado;
     }
-    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()));
+    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
     ++resultado.filas;
     if (numero < hasta && informe.Cancelado()) {
       resultado.fin = FinConsulta::Cancelada;

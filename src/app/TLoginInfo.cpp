@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/DatosLogin.h"
 #include "app/Main.h"
 #include "platform/IniFile.h"
 
@@ -19,10 +20,11 @@ TLoginInfo::TLoginInfo(Carpetas carpetas) : FCarpetas(std::move(carpetas)) { Loa
 
 void TLoginInfo::Load() {
   const IniFile ini(FCarpetas.programa + kArchivoIni);
+  // A value of blanks (quoted in the file) names no file: it stays as it is, for the blank-settings check.
   FCertificado = ini.ReadString(kSeccion, "Certificado", "");
-  if (!FCertificado.empty()) FCertificado = CompletarRuta(FCertificado, FCarpetas.programa);
+  if (!Recortar(FCertificado).empty()) FCertificado = CompletarRuta(FCertificado, FCarpetas.programa);
   FClave = ini.ReadString(kSeccion, "Clave", "");
-  if (!FClave.empty()) FClave = CompletarRuta(FClave, FCarpetas.programa);
+  if (!Recortar(FClave).empty()) FClave = CompletarRuta(FClave, FCarpetas.programa);
   FCUIT = ini.ReadString(kSeccion, "CUIT", "");
   std::erase(FCUIT, '-');
   FHomo = ini.ReadString(kSeccion, "Homo", "") == "1";

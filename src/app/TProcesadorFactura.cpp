@@ -2,36 +2,51 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <pugixml.hpp>
 
 #include "platform/Errors.h"
+#include "platform/NumeroDecimal.h"
 
 namespace ocelar {
+
+struct TProcesadorFactura::Pedido {
+  std::int32_t CbteTipo;
+  std::int32_t PtoVta;
+  std::int64_t CbteNro;
+};
+
 namespace {
 
-// From the document: the envelope (after the declaration), the body, the operation's response, its result,
-// the voucher record.
-constexpr std::array<int, 5> kRuta{1, 0, 0, 0, 0};
+// From the envelope: the body, the operation's response, its result, the voucher record.
+constexpr std::array<const char*, 4> kRuta{"Body", "FECompConsultarResponse", "FECompConsultarResult",
+                                           "ResultGet"};
 constexpr std::size_t kLargoNombre = 10;
 
-std::string NombreNodo(const pugi::xml_node& nodo) {
-  if (nodo.type() == pugi::node_document) return "el documento";
-  return "el elemento \"" + std::string(nodo.name()) + "\"";
+// The name without its namespace prefix.
+std::string_view NombreLocal(const pugi::xml_node& nodo) {
+  const std::string_view nombre = nodo.name();
+  const std::size_t dos = nombre.find(':');
+  return dos == std::string_view::npos ? nombre : nombre.substr(dos + 1);
 }
 
-pugi::xml_node Hijo(const pugi::xml_node& padre, int posicion, std::size_t paso) {
-  pugi::xml_node hijo = padre.first_child();
-  for (int i = 0; i < posicion && hijo; ++i) hijo = hijo.next_sibling();
-  if (!hijo) {
-    throw XmlError("La respuesta no tiene la forma esperada: " + NombreNodo(padre) +
-                   " no tiene nodo en la posición " + std::to_string(posicion) + " (paso " +
-                   std::to_string(paso) + " de " + std::to_string(kRuta.size()) + " hacia el comprobante)");
+// The first child element of that local name; an empty handle when there is none.
+pugi::xml_node Hijo(const pugi::xml_node& padre, std::string_view local) {
+  for (pugi::xml_node hijo = padre.first_child(); hijo; hijo = hijo.next_sibling()) {
+    if (hijo.type() == pugi::node_element && NombreLocal(hijo) == local) return hijo;
   }
-  return hijo;
+  return {};
+}
+
+[[noreturn]] void SinElemento(const pugi::xml_node& padre, std::string_view local) {
+  const std::string donde =
+      padre.type() == pugi::node_document ? "el documento" : "el elemento \"" + std::string(padre.name()) + "\"";
+  throw XmlError("La respuesta no tiene la forma esperada: " + donde + " no tiene el elemento " +
+                 std::string(local) + " (camino al comprobante: Envelope/Body/FECompConsultarResponse/"
+                                      "FECompConsultarResult/ResultGet)");
 }
 
 // The element's text: that of its single text or CDATA child, empty without children.
@@ -52,21 +67,92 @@ std::string_view Recortar(std::string_view texto) {
   return texto;
 }
 
-// A 32-bit whole number, or 0 when the text is not one.
-std::int32_t Entero(std::string_view texto) {
+// A whole number of the given type, written as the schema allows ("+5" is 5); nothing when it is not one.
+template <typename Entero>
+std::optional<Entero> LeerEntero(std::string_view texto) {
   texto = Recortar(texto);
-  std::int32_t valor = 0;
+  if (texto.size() > 1 && texto.front() == '+' && texto[1] >= '0' && texto[1] <= '9') texto.remove_prefix(1);
+  Entero valor = 0;
   const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  return ec == std::errc() && fin == texto.data() + texto.size() ? valor : 0;
+  if (texto.empty() || ec != std::errc() || fin != texto.data() + texto.size()) return std::nullopt;
+  return valor;
 }
 
-// A decimal number with "." as separator, or 0 when the text is not one.
-double Decimal(std::string_view texto) {
-  texto = Recortar(texto);
-  double valor = 0;
-  const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  return ec == std::errc() && fin == texto.data() + texto.size() && std::isfinite(valor) ? valor : 0;
+// The service's messages of an Errors list: "602: No existen datos ...", one per Err, separated by "; ".
+std::string MensajesDeError(const pugi::xml_node& errores) {
+  std::string texto;
+  for (pugi::xml_node err = errores.first_child(); err; err = err.next_sibling()) {
+    if (err.type() != pugi::node_element) continue;
+    if (!texto.empty()) texto += "; ";
+    texto += std::string(Hijo(err, "Code").text().get()) + ": " + Hijo(err, "Msg").text().get();
+  }
+  return texto;
 }
+
+// The voucher record of a FECompConsultar response.
+pugi::xml_node Comprobante(const pugi::xml_document& documento) {
+  const pugi::xml_node sobre = documento.document_element();
+  if (!sobre || NombreLocal(sobre) != "Envelope") SinElemento(documento, "Envelope");
+  pugi::xml_node nodo = sobre;
+  for (std::size_t paso = 0; paso + 1 < kRuta.size(); ++paso) {
+    const pugi::xml_node hijo = Hijo(nodo, kRuta[paso]);
+    if (!hijo) SinElemento(nodo, kRuta[paso]);
+    nodo = hijo;
+  }
+  if (const pugi::xml_node registro = Hijo(nodo, kRuta.back())) return registro;
+  if (const pugi::xml_node errores = Hijo(nodo, "Errors")) {
+    throw ProtocolError("WSFEv1 respondió con errores y sin el comprobante: " + MensajesDeError(errores));
+  }
+  throw XmlError("La respuesta no tiene la forma esperada: FECompConsultarResult no trae el comprobante "
+                 "(ResultGet) ni errores (Errors)");
+}
+
+// The record says which voucher it is, and it is the one asked for.
+void Verificar(const pugi::xml_node& registro, std::int32_t aCbteTipo, std::int32_t aPtoVta,
+               std::int64_t aCbteNro) {
+  const auto numero = [&](const char* nombre) -> std::optional<std::int64_t> {
+    const pugi::xml_node e = Hijo(registro, nombre);
+    if (!e) return std::nullopt;
+    return LeerEntero<std::int64_t>(Texto(e));
+  };
+  const std::optional<std::int64_t> tipo = numero("CbteTipo");
+  const std::optional<std::int64_t> ptoVta = numero("PtoVta");
+  const std::optional<std::int64_t> desde = numero("CbteDesde");
+  const std::optional<std::int64_t> hasta = Hijo(registro, "CbteHasta") ? numero("CbteHasta") : desde;
+  const std::string pedido = "el tipo " + std::to_string(aCbteTipo) + ", punto de venta " +
+                             std::to_string(aPtoVta) + ", número " + std::to_string(aCbteNro);
+  if (!tipo || !ptoVta || !desde || !hasta) {
+    throw ProtocolError("La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y "
+                        "CbteHasta); se pidió " +
+                        pedido + ". No se agregó la fila.");
+  }
+  if (*tipo != aCbteTipo || *ptoVta != aPtoVta || aCbteNro < *desde || aCbteNro > *hasta) {
+    std::string llego = "el tipo " + std::to_string(*tipo) + ", punto de venta " + std::to_string(*ptoVta) +
+                        ", número " + std::to_string(*desde);
+    if (*hasta != *desde) llego += " a " + std::to_string(*hasta);
+    throw ProtocolError("WSFEv1 respondió por otro comprobante: se pidió " + pedido + " y llegó " + llego +
+                        ". No se agregó la fila.");
+  }
+}
+
+// Drops the new row unless it was posted: a failure while it is filled or written leaves the table as it was.
+class FilaNueva {
+ public:
+  explicit FilaNueva(DataSet& tabla) : tabla_(tabla) { tabla_.Append(); }
+  ~FilaNueva() {
+    if (!posteada_ && tabla_.HasPendingRow()) tabla_.Cancel();
+  }
+  FilaNueva(const FilaNueva&) = delete;
+  FilaNueva& operator=(const FilaNueva&) = delete;
+  void Post() {
+    tabla_.Post();
+    posteada_ = true;
+  }
+
+ private:
+  DataSet& tabla_;
+  bool posteada_ = false;
+};
 
 }  // namespace
 
@@ -74,7 +160,15 @@ std::unique_ptr<TProcesadorFactura> TProcesadorFactura::Create(DataSet& aDataSet
   return std::make_unique<TProcesadorFactura>(aDataSet);
 }
 
-void TProcesadorFactura::Procesa(const std::string& aXmlR) {
+void TProcesadorFactura::Procesa(const std::string& aXmlR) { Cargar(aXmlR, nullptr); }
+
+void TProcesadorFactura::Procesa(const std::string& aXmlR, std::int32_t aCbteTipo, std::int32_t aPtoVta,
+                                 std::int64_t aCbteNro) {
+  const Pedido pedido{aCbteTipo, aPtoVta, aCbteNro};
+  Cargar(aXmlR, &pedido);
+}
+
+void TProcesadorFactura::Cargar(const std::string& aXmlR, const Pedido* pedido) {
   pugi::xml_document documento;
   const pugi::xml_parse_result resultado = documento.load_buffer(
       aXmlR.data(), aXmlR.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
@@ -82,24 +176,27 @@ void TProcesadorFactura::Procesa(const std::string& aXmlR) {
     throw XmlError(std::string("La respuesta no es un XML válido: ") + resultado.description() +
                    " (posición " + std::to_string(resultado.offset) + ")");
   }
+  const pugi::xml_node registro = Comprobante(documento);
+  if (pedido) Verificar(registro, pedido->CbteTipo, pedido->PtoVta, pedido->CbteNro);
 
-  pugi::xml_node nodo = documento;
-  for (std::size_t paso = 0; paso < kRuta.size(); ++paso) nodo = Hijo(nodo, kRuta[paso], paso + 1);
-
-  FDataSet.Append();
-  for (pugi::xml_node hijo = nodo.first_child(); hijo; hijo = hijo.next_sibling()) {
+  FilaNueva fila(FDataSet);
+  for (pugi::xml_node hijo = registro.first_child(); hijo; hijo = hijo.next_sibling()) {
     if (hijo.type() != pugi::node_element) continue;
-    const std::string_view nombre = std::string_view(hijo.name()).substr(0, kLargoNombre);
-    const int campo = FDataSet.FindField(nombre);
+    const int campo = FDataSet.FindField(NombreLocal(hijo).substr(0, kLargoNombre));
     if (campo < 0) continue;
     const std::string_view texto = Texto(hijo);
     switch (FDataSet.Field(campo).type) {
       case FieldType::Integer:
       case FieldType::LargeInt:
-        FDataSet.SetInteger(campo, Entero(texto));
+        FDataSet.SetInteger(campo, LeerEntero<std::int32_t>(texto).value_or(0));
         break;
       case FieldType::Float:
-        FDataSet.SetFloat(campo, Decimal(texto));
+        // The decimal text itself, so that the column holds the number sent, digit for digit.
+        if (const std::string_view numero = Recortar(texto); NumeroDecimal::Leer(numero)) {
+          FDataSet.SetString(campo, numero);
+        } else {
+          FDataSet.SetFloat(campo, 0);
+        }
         break;
       default:
         if (texto.empty()) {
@@ -110,7 +207,7 @@ void TProcesadorFactura::Procesa(const std::string& aXmlR) {
         break;
     }
   }
-  FDataSet.Post();
+  fila.Post();
 }
 
 }  // namespace ocelar

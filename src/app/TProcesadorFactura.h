@@ -1,7 +1,10 @@
 #pragma once
-// Turns the raw text of one FECompConsultar response into one posted row of the table: walks child positions
-// 1, 0, 0, 0, 0 from the document to the voucher record, appends a row, and fills every column whose name is
-// the first ten characters of a child element's name, converting the text by the column's reported type.
+// Turns the raw text of one FECompConsultar response into one posted row of the table: finds the voucher
+// record by local names (Envelope, Body, FECompConsultarResponse, FECompConsultarResult, ResultGet, whatever
+// their prefixes, a SOAP Header and sibling elements such as Events passed over), appends a row, and fills
+// every column whose name is the first ten characters of a child element's local name, converting the text by
+// the column's reported type. A row is either posted whole or not at all.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,12 +18,20 @@ class TProcesadorFactura {
   static std::unique_ptr<TProcesadorFactura> Create(DataSet& aDataSet);
   explicit TProcesadorFactura(DataSet& aDataSet) noexcept : FDataSet(aDataSet) {}
 
-  // Text that is not XML or a document without the expected positions raises XmlError before any row is
-  // appended; a value the table refuses (DataError) or a mapped element without a single text (XmlError)
-  // leaves the new row appended and partly filled. A complete row is posted to the file.
+  // Text that is not XML, or a document without the path to ResultGet, raises XmlError; a result with
+  // Errors and no ResultGet raises ProtocolError with the service's messages. A value the table refuses
+  // (DataError), a mapped element without a single text (XmlError) or a failed write leaves no row: the new
+  // row is dropped and the table is as it was before the call. A complete row is posted to the file.
   void Procesa(const std::string& aXmlR);
+  // As above, after checking that the record is the voucher asked for: its CbteTipo and PtoVta those asked,
+  // and aCbteNro within CbteDesde..CbteHasta (a voucher for a range answers each of its numbers). A record
+  // for another voucher, or one that does not say which it is, raises ProtocolError and appends nothing.
+  void Procesa(const std::string& aXmlR, std::int32_t aCbteTipo, std::int32_t aPtoVta, std::int64_t aCbteNro);
 
  private:
+  struct Pedido;
+  void Cargar(const std::string& aXmlR, const Pedido* pedido);
+
   DataSet& FDataSet;
 };
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/CarpetaOcupada.h"
+
 namespace ocelar {
 namespace {
 
@@ -50,6 +52,12 @@ const std::vector<ColumnDef>& ColumnasFacturas() {
   };
   // clang-format on
   return columnas;
+}
+
+std::unique_ptr<BloqueoArchivo> BloquearCarpeta(const std::string& carpeta) {
+  auto bloqueo = BloqueoArchivo::Tomar(carpeta + kArchivoBloqueo);
+  if (!bloqueo) throw CarpetaOcupada();
+  return bloqueo;
 }
 
 void BorrarTablaFacturas(const std::string& carpeta) {

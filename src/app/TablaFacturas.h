@@ -4,14 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/BloqueoArchivo.h"
 #include "platform/DbfTable.h"
 
 namespace ocelar {
 
 inline constexpr const char* kArchivoFacturas = "FACTURAS.DBF";
+// Beside the table: the file whose lock says that a window or a query command owns the table.
+inline constexpr const char* kArchivoBloqueo = "Ocelar.lock";
 
 // The 24 columns in order, as declared (names cut to ten characters and upper-cased in the file).
 const std::vector<ColumnDef>& ColumnasFacturas();
+
+// The folder's table for the holder alone, until the lock is released: the window and `ocelar-cli consultar`,
+// which delete and recreate it, take it first. Held by another: raises CarpetaOcupada. A lock file that
+// cannot be made raises DataError naming it.
+std::unique_ptr<BloqueoArchivo> BloquearCarpeta(const std::string& carpeta);
 
 // Deletes carpeta + "FACTURAS.DBF"; the outcome is not looked at.
 void BorrarTablaFacturas(const std::string& carpeta);

@@ -48,7 +48,10 @@ class DataSet {
   virtual void SetString(int field, std::string_view utf8) = 0;
   virtual void SetNull(int field) = 0;
   // Writes the pending row to the file; afterwards the file is complete and valid. No pending row: nothing.
+  // A failed write raises DataError and keeps the row pending.
   virtual void Post() = 0;
+  // Drops the pending row without writing it. No pending row: nothing.
+  virtual void Cancel() = 0;
   virtual bool HasPendingRow() const = 0;
 
   // Rows, the pending one included (it is the last).

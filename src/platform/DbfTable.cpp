@@ -17,6 +17,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
+#include "platform/NumeroDecimal.h"
 #include "platform/Texto.h"
 
 namespace ocelar {
@@ -274,6 +275,12 @@ class DbfTable::Impl {
     pending_ = false;
   }
 
+  void Cancel() noexcept {
+    pending_ = false;
+    pendingValues_.clear();
+    assigned_.clear();
+  }
+
   bool HasPendingRow() const noexcept { return pending_; }
   bool PendingHoldsValue() const {
     for (const bool a : assigned_) {
@@ -480,19 +487,22 @@ std::string EncodeString(const FieldDef& field, std::string_view utf8) {
       return std::string(text);
     }
     default: {
+      // Decimal text goes into the column digit for digit: no binary floating point rounds it on the way.
       const std::string_view text = TrimBlanks(utf8);
-      const char* end = text.data() + text.size();
-      std::int64_t whole = 0;
-      if (const auto [ptr, ec] = std::from_chars(text.data(), end, whole); ec == std::errc() && ptr == end) {
+      const std::optional<NumeroDecimal> number = NumeroDecimal::Leer(text);
+      if (!number) {
+        throw DataError("El valor \"" + std::string(utf8) + "\" no es un número para la columna " +
+                        Describe(field));
+      }
+      const std::optional<std::string> fixed =
+          number->Fijo(IsWhole(field) ? 0 : field.decimals, static_cast<std::size_t>(field.width));
+      if (!fixed) throw DataError("El valor " + std::string(text) + " no cabe en la columna " + Describe(field));
+      if (field.type == FieldType::Integer) {
+        std::int64_t whole = 0;
+        std::from_chars(fixed->data(), fixed->data() + fixed->size(), whole);
         return EncodeInteger(field, whole);
       }
-      double number = 0;
-      if (const auto [ptr, ec] = std::from_chars(text.data(), end, number);
-          !text.empty() && ec == std::errc() && ptr == end) {
-        return EncodeFloat(field, number);
-      }
-      throw DataError("El valor \"" + std::string(utf8) + "\" no es un número para la columna " +
-                      Describe(field));
+      return *fixed;
     }
   }
 }
@@ -702,6 +712,12 @@ void DbfTable::SetNull(int field) {
 void DbfTable::Post() {
   if (!impl_->HasPendingRow()) return;
   impl_->Post();
+  NotifyObservers();
+}
+
+void DbfTable::Cancel() {
+  if (!impl_->HasPendingRow()) return;
+  impl_->Cancel();
   NotifyObservers();
 }
 

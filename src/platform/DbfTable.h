@@ -42,6 +42,7 @@ class DbfTable final : public DataSet {
   void SetString(int field, std::string_view utf8) override;
   void SetNull(int field) override;
   void Post() override;
+  void Cancel() override;
   bool HasPendingRow() const override;
   std::int64_t RecordCount() const override;
   FieldValue Value(std::int64_t row, int field) const override;

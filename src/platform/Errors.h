@@ -24,7 +24,7 @@ class DataError : public Error {
   using Error::Error;
 };
 
-// Settings file: a write that did not reach the file.
+// Settings file: a file that is there but cannot be read, or a write that did not reach the file.
 class SettingsError : public Error {
  public:
   using Error::Error;

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/SeguridadTlsBaja.h"
 
 namespace ocelar {
 
@@ -13,10 +16,14 @@ struct ConfiguracionServicios;
 struct HttpOptions {
   std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
   long timeoutSeconds = 60;         // bound of each call, connection included
-  bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
+  // OpenSSL security level 1 (weak DH keys of some servers) for which hosts
+  SeguridadTlsBaja lowSecurityLevel = SeguridadTlsBaja::Automatica;
+  // libcurl connect-to entries ("HOST:PORT:CONNECT-HOST:CONNECT-PORT"): a named host reached at another
+  // address, its certificate still verified against the name; for tests
+  std::vector<std::string> connectTo;
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
 
-  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja.
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, ConectarA.
   static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 

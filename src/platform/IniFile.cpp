@@ -94,12 +94,34 @@ std::vector<Line> SplitLines(std::string_view content) {
   return lines;
 }
 
-// The file's bytes; nothing when it does not exist. Other failures give the errno.
+// What ReadContent gives for something that is not a plain file or a folder.
+constexpr int kNotAFile = -1;
+
+// Why a read failed, in words.
+std::string Cause(int error) {
+  if (error == kNotAFile) return "no es un archivo común (es una FIFO, un dispositivo u otro archivo especial)";
+  if (error == EISDIR) return "es una carpeta";
+  return std::strerror(error);
+}
+
+// The file's bytes; nothing when it does not exist. Other failures give the errno, EISDIR for a folder, or
+// kNotAFile for a FIFO (which would wait for a writer), a device such as /dev/zero (which never ends) and
+// the like, none of which is read.
 std::optional<std::string> ReadContent(const std::string& fileName, int& error) {
   error = 0;
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno != ENOENT) error = errno;
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : kNotAFile;
+  }
+  if (error != 0) {
+    ::close(fd);
     return std::nullopt;
   }
   std::string content;
@@ -144,7 +166,15 @@ std::optional<std::string> FindValue(const std::vector<Line>& lines, std::string
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& what, int error) {
   throw SettingsError("No se pudo guardar la configuración en " + fileName + ": " + what +
-                      (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+                      (error != 0 ? ": " + Cause(error) : std::string()));
+}
+
+// The file's bytes, nothing when it does not exist; any other failure raises SettingsError naming the file.
+std::optional<std::string> ReadOrFail(const std::string& fileName) {
+  int error = 0;
+  std::optional<std::string> content = ReadContent(fileName, error);
+  if (error != 0) throw SettingsError("No se pudo leer la configuración de " + fileName + ": " + Cause(error));
+  return content;
 }
 
 // Closes the descriptor and removes the temporary file unless it was renamed into place.
@@ -203,8 +233,7 @@ IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
-  int error = 0;
-  const std::optional<std::string> content = ReadContent(fileName_, error);
+  const std::optional<std::string> content = ReadOrFail(fileName_);
   if (!content) return std::string(defaultValue);
   bool bom = false;
   const std::optional<std::string> value = FindValue(LinesOf(*content, bom), section, key);
@@ -220,8 +249,7 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
 }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
-  int error = 0;
-  const std::optional<std::string> content = ReadContent(fileName_, error);
+  const std::optional<std::string> content = ReadOrFail(fileName_);
   if (!content) return false;
   bool bom = false;
   return FindValue(LinesOf(*content, bom), section, key).has_value();

@@ -14,7 +14,9 @@ class IniFile {
 
   const std::string& FileName() const noexcept { return fileName_; }
 
-  // The value of the key, or defaultValue when the file, the section or the key is missing. A value keeps its
+  // The value of the key, or defaultValue when the file, the section or the key is missing. A file that is
+  // there but cannot be read (no permission, a folder, a FIFO, a device) raises SettingsError naming it and
+  // the cause; a FIFO is not waited on. A value keeps its
   // inner blanks; the blanks around "=" and at the ends of the line are not part of it. One pair of double
   // quotes around a value is taken off (WriteString quotes a value that begins or ends with a blank).
   std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;

@@ -38,7 +38,7 @@ ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   int segundos = 0;
   const auto [end, ec] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), segundos);
   if (ec == std::errc() && end == timeout.data() + timeout.size() && segundos > 0) s.Timeout = segundos;
-  s.TLSSeguridadBaja = ini.ReadString(kSeccion, "TLSSeguridadBaja", "0") == "1";
+  s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ini.ReadString(kSeccion, "TLSSeguridadBaja", ""));
   return s;
 }
 

@@ -2,6 +2,9 @@
 // The service settings (section "Servicios" of the settings file and the programs' own folder), the start-up
 // values of them, and the services' fixed paths.
 #include <string>
+#include <vector>
+
+#include "platform/SeguridadTlsBaja.h"
 
 namespace ocelar {
 
@@ -19,7 +22,11 @@ struct ConfiguracionServicios {
   std::string CA;        // PEM bundle of trust anchors; empty: the system's store
   std::string OpenSSL;   // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
   int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
-  bool TLSSeguridadBaja = false;  // lowers OpenSSL's security level to 1 for the services' hosts
+  // when OpenSSL's security level is lowered to 1 (weak DH keys): "1" every host, "2" never, else AFIP's own
+  SeguridadTlsBaja TLSSeguridadBaja = SeguridadTlsBaja::Automatica;
+  // Not read from the file: libcurl connect-to entries "HOST:PORT:CONNECT-HOST:CONNECT-PORT", so that a test
+  // reaches a named host (wswhomo.afip.gov.ar:443) at another address, the name still verified.
+  std::vector<std::string> ConectarA;
   // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
   // the file. Empty: only PATH.
   std::string CarpetaEjecutable;

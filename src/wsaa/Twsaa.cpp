@@ -52,9 +52,12 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
   } catch (const SoapFault& f) {
     FErrorCode = CodigoDeFalla(f.FaultCode());
     FErrorDesc = f.what();
+    const std::size_t dos = f.FaultCode().rfind(':');
+    FFaultCode = dos == std::string::npos ? f.FaultCode() : f.FaultCode().substr(dos + 1);
   } catch (const std::exception& e) {
     FErrorCode = -1;
     FErrorDesc = e.what();
+    FFaultCode.clear();
   }
   return 0;
 }

@@ -21,6 +21,10 @@ class Twsaa {
                       const std::string& Servicio);
   std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }
   std::string Get_ErrorDesc() const { return FErrorDesc; }
+  // Beside the error pair: the local part of the fault code of the last failed login ("coe.alreadyAuthenticated"
+  // for "ns1:coe.alreadyAuthenticated"), by which a caller recognises a fault without reading its text; empty
+  // when that failure was no fault.
+  std::string Get_FaultCode() const { return FFaultCode; }
   std::string Get_Sign() const { return FSign; }
   std::string Get_Token() const { return FToken; }
   // loginTicketResponse.header.expirationTime of the last successful login, as written; "" when it had none.
@@ -39,6 +43,7 @@ class Twsaa {
   std::string FErrorDesc;
   std::string FServicio;
   std::string FExpirationTime;
+  std::string FFaultCode;
   ConfiguracionServicios FConfiguracion;
 };
 

@@ -134,6 +134,7 @@ std::uint16_t Twsfev1::Login(const std::string& Certificado, const std::string& 
   } else {
     FErrorCode = wsaa->Get_ErrorCode();
     FErrorDesc = wsaa->Get_ErrorDesc();
+    FFaultCode = wsaa->Get_FaultCode();
   }
   return ok;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Runtime.h"
 #include "wsfev1/IClienteWsfev1.h"
@@ -87,6 +88,11 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string Get_TicketVence() const { return FTicketVence; }
   // Uses a ticket obtained earlier instead of logging in; the error pair is not touched.
   void EstablecerTicket(std::string token, std::string sign, std::string vence);
+  // The local part of WSAA's fault code of the last failed Login ("coe.alreadyAuthenticated"); empty when
+  // that failure was no fault.
+  std::string Get_FaultCode() const { return FFaultCode; }
+  // Replaces the error description, for a caller that explains the last failure better than its own text.
+  void ExplicarError(std::string desc) { FErrorDesc = std::move(desc); }
 
  private:
   // Keeps the raw response body; the proxy decodes it afterwards.
@@ -104,6 +110,7 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string FToken;
   std::string FSign;
   std::string FTicketVence;
+  std::string FFaultCode;
   ConfiguracionServicios FConfiguracion;
   // The proxy outlives the binding attached to it: declared first, destroyed last.
   std::unique_ptr<THTTPRIO> FProxy;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -42,7 +44,9 @@ class CarpetaCli {
     for (auto& a : argv) punteros.push_back(a.data());
     punteros.push_back(nullptr);
 
-    const std::string out = (salidas / "out").string(), err = (salidas / "err").string();
+    // Files of this run's own, so that runs side by side keep their outputs apart.
+    const std::string corrida = std::to_string(++corridas_);
+    const std::string out = (salidas / ("out" + corrida)).string(), err = (salidas / ("err" + corrida)).string();
     int maestro = -1, esclavo = -1;
     if (terminal && ::openpty(&maestro, &esclavo, nullptr, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
     posix_spawn_file_actions_t acciones;
@@ -98,8 +102,12 @@ class CarpetaCli {
     return numeros;
   }
 
+  EstadoTemporal estadoUsuario;  // the ticket store of the runs
   TempDir programa;
   TempDir salidas;
+
+ private:
+  mutable std::atomic<int> corridas_{0};
 };
 
 }  // namespace ocelar::test

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -52,6 +54,29 @@ TEST(OcelarCli, LoadsTheRangeIntoTheTableAndSaysHowMany) {
   EXPECT_EQ(otra.out, "Se agregó 1 comprobante a FACTURAS.DBF\n");
   EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(2));
   EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+TEST(OcelarCli, TwoRunsStartedTogetherInTwoFoldersLogInOnce) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 2);
+  CarpetaCli a, b;
+  // One user: both runs share one ticket store.
+  const test::EstadoTemporal estado;
+  sim.EscribirIni(a.programa.Path());
+  sim.EscribirIni(b.programa.Path());
+  // Each answer takes a while, so that both runs are under way at once.
+  sim->FijarDemora(std::chrono::milliseconds(300));
+
+  Salida sa, sb;
+  std::thread hilo([&] { sa = a.Ejecutar(Rango("1", "2")); });
+  sb = b.Ejecutar(Rango("1", "2"));
+  hilo.join();
+  EXPECT_EQ(sa.codigo, 0) << sa.err;
+  EXPECT_EQ(sb.codigo, 0) << sb.err;
+  EXPECT_THAT(a.Filas(), ::testing::ElementsAre(1, 2));
+  EXPECT_THAT(b.Filas(), ::testing::ElementsAre(1, 2));
+  EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_TRUE(fs::exists(estado.Tickets()));
 }
 
 struct CasoSalida {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DatosLogin.h"
 #include "app/Main.h"
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
@@ -56,6 +57,8 @@ TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
        false},
       {"a bare name with blanks inside", "[Validacion]\nCertificado=mi cert.crt\n", carpeta + "mi cert.crt",
        "", "", false},
+      {"quoted blanks name no file", "[Validacion]\nCertificado=\"   \"\nClave=\" \t \"\nCUIT=20111111112\n", "   ",
+       " \t ", "20111111112", false},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -66,6 +69,17 @@ TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
     EXPECT_EQ(info->CUIT(), caso.cuit);
     EXPECT_EQ(info->Homo(), caso.homo);
   }
+}
+
+TEST_F(TLoginInfoTest, ACertificateOrKeyOfBlanksIsAMissingSetting) {
+  for (const char* ini : {"[Validacion]\nCertificado=\"   \"\nClave=clave.key\nCUIT=20111111112\n",
+                          "[Validacion]\nCertificado=cert.crt\nClave=\"\t\"\nCUIT=20111111112\n"}) {
+    SCOPED_TRACE(ini);
+    Ini(ini);
+    EXPECT_TRUE(FaltanDatosLogin(*TLoginInfo::Create(carpetas_)));
+  }
+  Ini("[Validacion]\nCertificado=cert.crt\nClave=clave.key\nCUIT=20111111112\n");
+  EXPECT_FALSE(FaltanDatosLogin(*TLoginInfo::Create(carpetas_)));
 }
 
 TEST_F(TLoginInfoTest, PicksEndpointsByModeFromTheServiceHosts) {

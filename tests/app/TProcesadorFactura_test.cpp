@@ -1,6 +1,9 @@
 #include "app/TProcesadorFactura.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <clocale>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "app/TablaFacturas.h"
 #include "platform/Errors.h"
+#include "support/LectorDbf.h"
 #include "support/TempDir.h"
 
 namespace ocelar {
@@ -36,7 +40,7 @@ FieldValue I(std::int64_t v) { return v; }
 FieldValue T(const char* v) { return std::string(v); }
 const FieldValue kNulo;
 
-enum class Falla { Ninguna, Xml, Datos };
+enum class Falla { Ninguna, Xml, Datos, Protocolo };
 
 struct Caso {
   std::string nombre;
@@ -47,6 +51,27 @@ struct Caso {
   bool exacto = false;
   bool fila = true;  // a row was appended
 };
+
+// The response with the voucher record's elements and the operation's elements written with a prefix.
+std::string ConPrefijos() {
+  std::string documento = Cambiar(Ok(), "<FECompConsultarResponse xmlns=\"http://ar.gov.afip.dif.FEV1/\">",
+                                  "<ns1:FECompConsultarResponse xmlns:ns1=\"http://ar.gov.afip.dif.FEV1/\">");
+  for (const char* nombre : {"FECompConsultarResponse", "FECompConsultarResult", "ResultGet", "Concepto", "DocNro",
+                             "ImpTotal", "MonId", "PtoVta", "CbteTipo", "CbteDesde", "CbteHasta"}) {
+    for (const std::string& etiqueta : {std::string("<") + nombre + ">", std::string("</") + nombre + ">"}) {
+      for (std::size_t at = documento.find(etiqueta); at != std::string::npos; at = documento.find(etiqueta, at)) {
+        documento.insert(at + (etiqueta[1] == '/' ? 2 : 1), "ns1:");
+        at += etiqueta.size() + 4;
+      }
+    }
+  }
+  return documento;
+}
+
+// A SOAP Header before the body, as the service's test instance sends one.
+const char* const kCabecera =
+    "<soap:Header><FEHeaderInfo xmlns=\"http://ar.gov.afip.dif.FEV1/\"><ambiente>HomologacionExterno - efa"
+    "</ambiente><fecha>2024-01-31T10:30:15.1234567-03:00</fecha><id>6.1.0.0</id></FEHeaderInfo></soap:Header>";
 
 std::vector<Caso> Casos() {
   return {
@@ -88,15 +113,42 @@ std::vector<Caso> Casos() {
       {"a missing element leaves its column without a value",
        Cambiar(Ok(), "<FchServDesde />", ""),
        {{"FCHSERVDES", kNulo}, {"MONID", T("PES")}}},
-      {"a name with a prefix keeps it and finds no column",
-       Cambiar(Ok(), "<Concepto>1</Concepto>", "<x:Concepto xmlns:x=\"urn:x\">1</x:Concepto>"),
-       {{"CONCEPTO", kNulo}, {"DOCTIPO", I(80)}}},
+      {"names are found by their local part, whatever their prefix",
+       ConPrefijos(),
+       {{"CONCEPTO", I(1)}, {"DOCTIPO", I(80)}, {"DOCNRO", 20304050607.0}, {"MONID", T("PES")},
+        {"PTOVTA", I(1)}, {"CBTETIPO", I(1)}}},
+      {"a SOAP Header before the body is passed over",
+       Cambiar(Ok(), "<soap:Body>", std::string(kCabecera) + "<soap:Body>"),
+       {{"CONCEPTO", I(1)}, {"MONID", T("PES")}, {"CBTEDESDE", I(15)}}},
+      {"Events before the voucher record are passed over",
+       Cambiar(Ok(), "<ResultGet>",
+               "<Events><Evt><Code>1</Code><Msg>Aviso de prueba</Msg></Evt></Events><ResultGet>"),
+       {{"CONCEPTO", I(1)}, {"CBTETIPO", I(1)}}},
+      {"a leading plus is part of the schema's numbers",
+       Cambiar(Cambiar(Cambiar(Ok(), "<Concepto>1<", "<Concepto>+5<"), "<ImpNeto>100<", "<ImpNeto> +99.5<"),
+               "<DocTipo>80<", "<DocTipo>+-80<"),
+       {{"CONCEPTO", I(5)}, {"IMPNETO", 99.5}, {"DOCTIPO", I(0)}}},
+      {"an amount in exponent form is read exactly",
+       Cambiar(Cambiar(Ok(), "<ImpTrib>0.5<", "<ImpTrib>1E-05<"), "<ImpIVA>21<", "<ImpIVA>2.15E1<"),
+       {{"IMPTRIB", 0.0}, {"IMPIVA", 21.5}}},
       {"columns are found without regard to case; the last of two children wins",
        Cambiar(Ok(), "<MonId>PES</MonId>", "<monid>USD</monid><MONID><![CDATA[DOL]]></MONID>"),
        {{"MONID", T("DOL")}}},
-      {"a result holding errors instead of the voucher yields an empty row",
+      {"a result holding errors instead of the voucher appends nothing",
        Respuesta("FECompConsultar-error.xml"),
-       {{"CONCEPTO", kNulo}, {"MONID", kNulo}}},
+       {},
+       Falla::Protocolo,
+       "WSFEv1 respondió con errores y sin el comprobante: 602: No existen datos en nuestros registros para los "
+       "parametros ingresados.",
+       true,
+       false},
+      {"a result with neither the voucher nor errors appends nothing",
+       Cambiar(Cambiar(Ok(), "<ResultGet>", "<Otro>"), "</ResultGet>", "</Otro>"),
+       {},
+       Falla::Xml,
+       "FECompConsultarResult no trae el comprobante (ResultGet) ni errores (Errors)",
+       false,
+       false},
       {"text that is not XML appends nothing",
        "<soap:Envelope><soap:Body></soap:Envelope>",
        {},
@@ -104,24 +156,45 @@ std::vector<Caso> Casos() {
        "La respuesta no es un XML válido: Start-end tags mismatch (posición",
        false,
        false},
-      {"a response without the declaration fails the walk and appends nothing",
+      {"a response without the declaration loads",
        Cambiar(Ok(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>", ""),
+       {{"CONCEPTO", I(1)}}},
+      {"a body without the operation's response appends nothing",
+       Cambiar(Cambiar(Ok(), "<FECompConsultarResponse ", "<FECompUltimoAutorizadoResponse "),
+               "</FECompConsultarResponse>", "</FECompUltimoAutorizadoResponse>"),
        {},
        Falla::Xml,
-       "no tiene nodo en la posición 1 (paso 1 de 5",
+       "no tiene el elemento FECompConsultarResponse",
        false,
        false},
-      {"an element holding elements where a text is read leaves the row partly filled",
+      {"an element holding elements where a text is read leaves no row",
        Cambiar(Ok(), "<MonId>PES</MonId>", "<MonId><Codigo>PES</Codigo></MonId>"),
-       {{"CONCEPTO", I(1)}, {"FCHVTOPAGO", kNulo}, {"MONID", kNulo}, {"PTOVTA", kNulo}},
+       {},
        Falla::Xml,
        "Element \"MonId\" does not contain a single text node",
-       true},
-      {"a value the table refuses leaves the row partly filled",
+       true,
+       false},
+      {"a number the column cannot hold leaves no row",
        Cambiar(Ok(), "<DocNro>20304050607<", "<DocNro>123456789012345678<"),
-       {{"DOCTIPO", I(80)}, {"DOCNRO", kNulo}, {"CBTEDESDE", kNulo}},
+       {},
        Falla::Datos,
-       "no cabe en la columna DOCNRO (N 20,2)"},
+       "no cabe en la columna DOCNRO (N 20,2)",
+       false,
+       false},
+      {"a text over 254 characters leaves no row",
+       Cambiar(Ok(), "<FchProceso>20240131103015<", "<FchProceso>" + std::string(255, 'x') + "<"),
+       {},
+       Falla::Datos,
+       "El texto de 255 caracteres no cabe en la columna FCHPROCESO (C 254)",
+       false,
+       false},
+      {"a character outside Windows-1252 leaves no row",
+       Cambiar(Ok(), "<EmisionTipo>CAE<", "<EmisionTipo>CAE \xE2\x9C\x93<"),
+       {},
+       Falla::Datos,
+       "no existe en la página de códigos Windows-1252",
+       false,
+       false},
   };
 }
 
@@ -144,16 +217,21 @@ TEST(TProcesadorFactura, LoadsOneRowPerResponse) {
     } catch (const DataError& e) {
       EXPECT_EQ(caso.falla, Falla::Datos) << e.what();
       EXPECT_NE(std::string(e.what()).find(caso.mensaje), std::string::npos) << e.what();
+    } catch (const ProtocolError& e) {
+      EXPECT_EQ(caso.falla, Falla::Protocolo) << e.what();
+      EXPECT_EQ(std::string(e.what()), caso.mensaje);
     }
     ASSERT_EQ(tabla->RecordCount(), caso.fila ? 1 : 0);
     for (const auto& [columna, valor] : caso.esperado) {
       EXPECT_EQ(tabla->Value(0, tabla->FindField(columna)), valor) << columna;
     }
-    // A row that loaded whole is in the file already; one left by a failure is still pending.
-    EXPECT_EQ(tabla->HasPendingRow(), caso.fila && caso.falla != Falla::Ninguna);
-    if (caso.fila && caso.falla == Falla::Ninguna) {
-      auto enDisco = DbfTable::Open(tabla->FileName());
-      ASSERT_EQ(enDisco->RecordCount(), 1);
+    // A row that loaded whole is in the file already; a failure leaves nothing pending.
+    EXPECT_FALSE(tabla->HasPendingRow());
+    ASSERT_EQ(caso.fila, caso.falla == Falla::Ninguna);
+    tabla.reset();
+    {
+      auto enDisco = DbfTable::Open(dir.Folder() + kArchivoFacturas);
+      ASSERT_EQ(enDisco->RecordCount(), caso.fila ? 1 : 0);
       for (const auto& [columna, valor] : caso.esperado) {
         EXPECT_EQ(enDisco->Value(0, enDisco->FindField(columna)), valor) << columna << " in the file";
       }
@@ -172,6 +250,117 @@ TEST(TProcesadorFactura, SuccessiveResponsesAddRows) {
   const int desde = tabla->FindField("CBTEDESDE");
   EXPECT_EQ(tabla->Value(1, desde), FieldValue(std::int64_t{16}));
   EXPECT_EQ(tabla->Value(2, desde), FieldValue(std::int64_t{15}));
+}
+
+TEST(TProcesadorFactura, TakesOnlyTheVoucherAskedFor) {
+  // A record for a range answers each of its numbers; anything else is another voucher.
+  const std::string rango = Cambiar(Cambiar(Ok(), "<CbteDesde>15<", "<CbteDesde>5<"), "<CbteHasta>15<",
+                                    "<CbteHasta>7<");
+  struct Pedido {
+    const char* nombre;
+    std::string documento;
+    std::int32_t tipo, ptoVta;
+    std::int64_t numero;
+    const char* mensaje;  // empty: loaded
+  };
+  const std::vector<Pedido> pedidos{
+      {"the number asked", Ok(), 1, 1, 15, ""},
+      {"a number inside the record's range", rango, 1, 1, 6, ""},
+      {"the last number of the range", rango, 1, 1, 7, ""},
+      {"a number outside the record's range", rango, 1, 1, 8,
+       "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 1, número 8 y llegó el tipo 1, "
+       "punto de venta 1, número 5 a 7. No se agregó la fila."},
+      {"another type", Ok(), 6, 1, 15,
+       "WSFEv1 respondió por otro comprobante: se pidió el tipo 6, punto de venta 1, número 15 y llegó el tipo 1, "
+       "punto de venta 1, número 15. No se agregó la fila."},
+      {"another point of sale", Ok(), 1, 2, 15,
+       "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 2, número 15 y llegó el tipo 1, "
+       "punto de venta 1, número 15. No se agregó la fila."},
+      {"a record that does not say its type", Cambiar(Ok(), "<CbteTipo>1</CbteTipo>", ""), 1, 1, 15,
+       "La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y CbteHasta); se pidió "
+       "el tipo 1, punto de venta 1, número 15. No se agregó la fila."},
+      {"a record without CbteHasta is the one number of CbteDesde", Cambiar(Ok(), "<CbteHasta>15</CbteHasta>", ""),
+       1, 1, 15, ""},
+  };
+  for (const Pedido& p : pedidos) {
+    SCOPED_TRACE(p.nombre);
+    TempDir dir;
+    auto tabla = AbrirTablaFacturas(dir.Folder());
+    TProcesadorFactura procesador(*tabla);
+    if (*p.mensaje == '\0') {
+      procesador.Procesa(p.documento, p.tipo, p.ptoVta, p.numero);
+      EXPECT_EQ(tabla->RecordCount(), 1);
+    } else {
+      try {
+        procesador.Procesa(p.documento, p.tipo, p.ptoVta, p.numero);
+        ADD_FAILURE() << "loaded";
+      } catch (const ProtocolError& e) {
+        EXPECT_EQ(std::string(e.what()), p.mensaje);
+      }
+      EXPECT_EQ(tabla->RecordCount(), 0);
+    }
+  }
+}
+
+TEST(TProcesadorFactura, DecimalTextReachesTheFileDigitForDigit) {
+  TempDir dir;
+  {
+    auto tabla = AbrirTablaFacturas(dir.Folder());
+    TProcesadorFactura procesador(*tabla);
+    // 2^53 + 1, the first whole number a double cannot hold; an amount whose binary value lies below the half.
+    procesador.Procesa(Cambiar(Cambiar(Ok(), "<DocNro>20304050607<", "<DocNro>9007199254740993<"),
+                               "<ImpTotal>121.50<", "<ImpTotal>2.675<"));
+    procesador.Procesa(Cambiar(Cambiar(Ok(), "<DocNro>20304050607<", "<DocNro>+99999999999999999<"),
+                               "<ImpTotal>121.50<", "<ImpTotal>-0.004<"));
+  }
+  const nlohmann::json filas = test::LeerDbf(dir / kArchivoFacturas);
+  ASSERT_EQ(filas.size(), 2u) << filas.dump();
+  EXPECT_EQ(filas[0]["DOCNRO"], "9007199254740993.00");
+  EXPECT_EQ(filas[0]["IMPTOTAL"], "2.68");
+  EXPECT_EQ(filas[1]["DOCNRO"], "99999999999999999.00");
+  EXPECT_EQ(filas[1]["IMPTOTAL"], "0.00");
+  EXPECT_EQ(filas[1]["CONCEPTO"], "1");
+}
+
+// Writes to files of the process fail past `limite` bytes (EFBIG) while it lives: a full disk for the table.
+class DiscoLleno {
+ public:
+  explicit DiscoLleno(rlim_t limite) {
+    anterior_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &original_);
+    rlimit nuevo = original_;
+    nuevo.rlim_cur = limite;
+    ::setrlimit(RLIMIT_FSIZE, &nuevo);
+  }
+  ~DiscoLleno() {
+    ::setrlimit(RLIMIT_FSIZE, &original_);
+    std::signal(SIGXFSZ, anterior_);
+  }
+  DiscoLleno(const DiscoLleno&) = delete;
+  DiscoLleno& operator=(const DiscoLleno&) = delete;
+
+ private:
+  rlimit original_{};
+  void (*anterior_)(int) = nullptr;
+};
+
+TEST(TProcesadorFactura, ARowTheDiskCannotTakeLeavesNoRow) {
+  TempDir dir;
+  auto tabla = AbrirTablaFacturas(dir.Folder());
+  TProcesadorFactura procesador(*tabla);
+  procesador.Procesa(Ok());
+  {
+    const DiscoLleno lleno(std::filesystem::file_size(tabla->FileName()));
+    EXPECT_THROW(procesador.Procesa(Cambiar(Ok(), "<CbteDesde>15<", "<CbteDesde>16<")), DataError);
+  }
+  EXPECT_FALSE(tabla->HasPendingRow());
+  EXPECT_EQ(tabla->RecordCount(), 1);
+  procesador.Procesa(Cambiar(Ok(), "<CbteDesde>15<", "<CbteDesde>17<"));
+  tabla.reset();
+  const nlohmann::json filas = test::LeerDbf(dir / kArchivoFacturas);
+  ASSERT_EQ(filas.size(), 2u) << filas.dump();
+  EXPECT_EQ(filas[0]["CBTEDESDE"], "15");
+  EXPECT_EQ(filas[1]["CBTEDESDE"], "17");
 }
 
 // Puts a numeric locale with "," as decimal separator in force for its life: an installed one, or one built

@@ -12,6 +12,7 @@
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -84,6 +85,7 @@ class EntornoVentana : public ::testing::Test {
 
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
+  EstadoTemporal estado;
   TempDir carpeta;
   Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;

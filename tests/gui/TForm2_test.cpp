@@ -292,14 +292,17 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 
   ventana.durante = [&](VentanaQueAnota& v) {
     EXPECT_FALSE(consultar->isEnabled());
-    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
-    EXPECT_TRUE(progreso->isVisible());
+    // Nothing of the strip until the query's checks have passed and its first voucher is asked for.
+    EXPECT_FALSE(cancelar->isVisible());
+    EXPECT_FALSE(progreso->isVisible());
 
     v.CursorOcupado(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     v.Progreso(2, 5);
+    EXPECT_TRUE(cancelar->isVisible() && cancelar->isEnabled());
+    EXPECT_TRUE(progreso->isVisible());
     EXPECT_EQ(progreso->text(), "Comprobante 2 de 5");
     EXPECT_EQ(progreso->value(), 2);
     EXPECT_EQ(progreso->maximum(), 5);

@@ -119,6 +119,15 @@ TEST(DbfTable, FormatsNumbersWithExactDecimals) {
       {1, [](DbfTable& t) { t.SetFloat(1, -0.001); }, "             0.00"},
       {1, [](DbfTable& t) { t.SetInteger(1, 5); }, "             5.00"},
       {1, [](DbfTable& t) { t.SetString(1, " 80.5 "); }, "            80.50"},
+      // Decimal text is written digit for digit, rounded half away from zero at the last place.
+      {1, [](DbfTable& t) { t.SetString(1, "2.675"); }, "             2.68"},
+      {1, [](DbfTable& t) { t.SetString(1, "+9007199254740.993"); }, " 9007199254740.99"},
+      {1, [](DbfTable& t) { t.SetString(1, "-0.005"); }, "            -0.01"},
+      {1, [](DbfTable& t) { t.SetString(1, "-0.004"); }, "             0.00"},
+      {1, [](DbfTable& t) { t.SetString(1, "1.5E3"); }, "          1500.00"},
+      {1, [](DbfTable& t) { t.SetString(1, "1E-05"); }, "             0.00"},
+      {1, [](DbfTable& t) { t.SetString(1, ".999"); }, "             1.00"},
+      {0, [](DbfTable& t) { t.SetString(0, "2147483647.4"); }, " 2147483647"},
       {0, [](DbfTable& t) { t.SetFloat(0, 41.6); }, "         42"},
       {0, [](DbfTable& t) { t.SetInteger(0, std::numeric_limits<std::int32_t>::min()); }, "-2147483648"},
       {2, [](DbfTable& t) { t.SetInteger(2, 1234567890); }, "1234567890"},
@@ -152,6 +161,9 @@ TEST(DbfTable, RefusesWhatAColumnCannotHoldAndKeepsTheField) {
       {"not finite", [](DbfTable& t) { t.SetFloat(1, std::nan("")); }, "IMPORTETOT"},
       {"not a number", [](DbfTable& t) { t.SetString(1, "12,50"); },
        "\"12,50\" no es un número para la columna IMPORTETOT"},
+      {"decimal text too wide", [](DbfTable& t) { t.SetString(1, "1E+400"); },
+       "El valor 1E+400 no cabe en la columna IMPORTETOT (N 17,2)"},
+      {"decimal text beyond 32 bits", [](DbfTable& t) { t.SetString(0, "2147483648"); }, "NUMERO (N 11,0)"},
       {"beyond 32 bits", [](DbfTable& t) { t.SetInteger(0, 3000000000); }, "NUMERO (N 11,0)"},
       {"text too long", [](DbfTable& t) { t.SetString(2, "once letras"); },
        "El texto de 11 caracteres no cabe en la columna NOMBRE (C 10)"},
@@ -240,6 +252,16 @@ TEST(DbfTable, PendingRowsReachTheFileOnAppendAndClose) {
     table->SetInteger(0, 3);
     table->SetNull(0);
   }  // nothing was left in it: dropped
+  EXPECT_EQ(DbfTable::Open(file)->RecordCount(), 2);
+  {
+    auto table = DbfTable::Open(file);
+    table->Append();
+    table->SetInteger(0, 4);
+    table->Cancel();
+    EXPECT_FALSE(table->HasPendingRow());
+    EXPECT_EQ(table->RecordCount(), 2);
+    table->Cancel();  // nothing pending: nothing
+  }  // cancelled: never written
   EXPECT_EQ(DbfTable::Open(file)->RecordCount(), 2);
 }
 

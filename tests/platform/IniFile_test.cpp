@@ -1,9 +1,12 @@
 #include "platform/IniFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,58 @@ TEST(IniFile, RefusedWritesLeaveTheFileAsItWas) {
     const std::string message = e.what();
     EXPECT_NE(message.find(unreachable), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+  }
+}
+
+TEST(IniFile, ASettingsFileThatCannotBeReadIsNamedWithItsCause) {
+  TempDir dir;
+  struct Caso {
+    const char* nombre;
+    std::string archivo;
+    const char* causa;
+  };
+  const std::string fifo = (dir / "fifo.ini").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path cero = dir / "cero.ini";
+  std::filesystem::create_symlink("/dev/zero", cero);
+  std::filesystem::create_directory(dir / "carpeta.ini");
+  const std::vector<Caso> casos{
+      {"a FIFO, not waited on", fifo, "no es un archivo común"},
+      {"a link to /dev/zero, not read", cero.string(), "no es un archivo común"},
+      {"a folder", (dir / "carpeta.ini").string(), "es una carpeta"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    IniFile ini(caso.archivo);
+    for (const auto& leer : std::vector<std::function<void()>>{
+             [&] { (void)ini.ReadString("Validacion", "CUIT", ""); },
+             [&] { (void)ini.ReadInteger("Servicios", "Timeout", 30); },
+             [&] { (void)ini.ValueExists("Validacion", "CUIT"); },
+             [&] { ini.WriteString("Validacion", "CUIT", "1"); }}) {
+      try {
+        leer();
+        ADD_FAILURE() << "no SettingsError";
+      } catch (const SettingsError& e) {
+        const std::string mensaje = e.what();
+        EXPECT_NE(mensaje.find(caso.archivo), std::string::npos) << mensaje;
+        EXPECT_NE(mensaje.find(caso.causa), std::string::npos) << mensaje;
+      }
+    }
+  }
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo) << "left in place";
+}
+
+TEST(IniFile, ASettingsFileWithoutTheRightToReadItIsNamed) {
+  TempDir dir;
+  const std::string cerrado = (dir / "cerrado.ini").string();
+  WriteFile(cerrado, "[Validacion]\nCUIT=1\n");
+  ::chmod(cerrado.c_str(), 0);
+  if (::access(cerrado.c_str(), R_OK) == 0) GTEST_SKIP() << "running with the right to read any file";
+  try {
+    (void)IniFile(cerrado).ReadString("Validacion", "CUIT", "");
+    ADD_FAILURE() << "no SettingsError";
+  } catch (const SettingsError& e) {
+    EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
   }
 }
 

@@ -191,6 +191,7 @@ SimuladorPrueba::SimuladorPrueba(OpcionesSimulador opciones) : opciones_(std::mo
   o.cuit = std::stoll(opciones_.cuit);
   o.comprobantes = opciones_.comprobantes;
   o.duracionTicket = opciones_.duracionTicket;
+  o.dhDebil = opciones_.dhDebil;
   o.log = LogHomo();
   homo_ = std::make_unique<sim::Simulador>(o);
   homo_->Iniciar();

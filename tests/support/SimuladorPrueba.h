@@ -27,6 +27,7 @@ struct OpcionesSimulador {
   std::string cuit = "20111111112";    // the taxpayer certificate's CUIT and the simulator's
   std::filesystem::path comprobantes;  // JSON file of seeded vouchers, given to both instances
   std::chrono::hours duracionTicket{12};
+  bool dhDebil = false;  // instances that offer only 1024-bit Diffie-Hellman (Opciones::dhDebil)
 };
 
 // What EscribirIni writes; empty fields take the fixture's own files and CUIT.

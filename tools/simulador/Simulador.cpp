@@ -4,7 +4,11 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/param_build.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,6 +30,7 @@
 #include "platform/Runtime.h"
 #include "simulador/ColaConexiones.h"
 #include "simulador/RegistroTickets.h"
+#include "simulador/RespuestaAlterada.h"
 #include "simulador/WsaaServicio.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
@@ -76,6 +81,34 @@ std::string OperacionDe(const std::string& soapAction, const std::string& cuerpo
 
 void InfoTls(const SSL* ssl, int donde, int);
 
+// TLS 1.2 with DHE suites only over the 1024-bit MODP group of RFC 2409 (generator 2). The context's own
+// security level goes down to 1, which is the least that lets it use that group.
+bool PrepararDhDebil(SSL_CTX& ctx) {
+  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
+  SSL_CTX_set_security_level(&ctx, 1);
+  if (SSL_CTX_set_cipher_list(&ctx, "kEDH+aRSA:!aNULL:!eNULL@SECLEVEL=1") != 1) return false;
+  BIGNUM* p = BN_get_rfc2409_prime_1024(nullptr);
+  BIGNUM* g = BN_new();
+  OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
+  OSSL_PARAM* params = nullptr;
+  EVP_PKEY_CTX* pctx = EVP_PKEY_CTX_new_from_name(nullptr, "DH", nullptr);
+  EVP_PKEY* dh = nullptr;
+  const bool ok = p != nullptr && g != nullptr && bld != nullptr && pctx != nullptr && BN_set_word(g, 2) == 1 &&
+                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_P, p) == 1 &&
+                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_G, g) == 1 &&
+                  (params = OSSL_PARAM_BLD_to_param(bld)) != nullptr && EVP_PKEY_fromdata_init(pctx) == 1 &&
+                  EVP_PKEY_fromdata(pctx, &dh, EVP_PKEY_KEY_PARAMETERS, params) == 1;
+  // On success the context owns the key.
+  const bool puesto = ok && SSL_CTX_set0_tmp_dh_pkey(&ctx, dh) == 1;
+  if (!puesto) EVP_PKEY_free(dh);
+  EVP_PKEY_CTX_free(pctx);
+  OSSL_PARAM_free(params);
+  OSSL_PARAM_BLD_free(bld);
+  BN_free(g);
+  BN_free(p);
+  return puesto;
+}
+
 }  // namespace
 
 class Simulador::Impl {
@@ -93,6 +126,7 @@ class Simulador::Impl {
 
   mutable std::mutex mutex;
   std::condition_variable cv;
+  mutable std::condition_variable registrada;  // a request was added to `peticiones`
   bool deteniendo = false;
   std::chrono::milliseconds demora{0};
   Falla falla = Falla::Ninguna;
@@ -109,6 +143,10 @@ class Simulador::Impl {
 
   bool PrepararTls(SSL_CTX& ctx) {
     SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+    if (opciones.dhDebil && !PrepararDhDebil(ctx)) {
+      ERR_clear_error();
+      return false;
+    }
     SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
     SSL_CTX_set_info_callback(&ctx, InfoTls);
     const bool ok = SSL_CTX_use_certificate_chain_file(&ctx, opciones.servidorCert.c_str()) == 1 &&
@@ -176,6 +214,7 @@ class Simulador::Impl {
       log.flush();
     }
     peticiones.push_back(std::move(p));
+    registrada.notify_all();
   }
 
   Respuesta AtenderServicio(const std::string& servicio, const std::string& soapAction,
@@ -256,6 +295,12 @@ class Simulador::Impl {
       case Falla::ElementosDesconocidos:
       case Falla::Ninguna:
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, f == Falla::ElementosDesconocidos);
+        break;
+      case Falla::CabeceraSoap:
+      case Falla::OtroNumero:
+      case Falla::TextoExtenso:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        if (servicio == "wsfev1") r.cuerpo = AlterarRespuesta(f, r.cuerpo, opciones.produccion);
         break;
     }
     res.status = r.status;
@@ -383,6 +428,16 @@ std::size_t Simulador::CantidadPeticiones(const std::string& operacion) const {
   std::lock_guard lock(impl_->mutex);
   return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
                                                 [&](const Peticion& p) { return p.operacion == operacion; }));
+}
+
+bool Simulador::EsperarPeticiones(const std::string& operacion, std::size_t cantidad,
+                                  std::chrono::milliseconds tiempo) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->registrada.wait_for(lock, tiempo, [&] {
+    return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
+                                                  [&](const Peticion& p) { return p.operacion == operacion; })) >=
+           cantidad;
+  });
 }
 
 std::size_t Simulador::CantidadConexiones() const {

@@ -13,7 +13,8 @@ namespace ocelar::sim {
 // Files made by CrearCertificados in a folder.
 struct Certificados {
   std::filesystem::path caCert, caKey;              // test CA (signs the server and the taxpayer)
-  std::filesystem::path servidorCert, servidorKey;  // server certificate for 127.0.0.1 and localhost
+  // server certificate for 127.0.0.1, localhost and AFIP's test hosts (wswhomo, wsaahomo .afip.gov.ar)
+  std::filesystem::path servidorCert, servidorKey;
   // taxpayer certificate and its key (no pass phrase)
   std::filesystem::path contribuyenteCert, contribuyenteKey;
 };
@@ -23,7 +24,8 @@ struct ClavesExistentes {
   std::filesystem::path ca, servidor, contribuyente;
 };
 
-// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost) and a taxpayer certificate
+// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost, wswhomo.afip.gov.ar,
+// wsaahomo.afip.gov.ar: a test can reach those names on the simulator) and a taxpayer certificate
 // (subject "CN=ocelar-test, serialNumber=CUIT <cuit>") with its key, in folder; returns their paths. Keys are
 // written unencrypted with mode 0600. Existing files are replaced.
 Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112",
@@ -40,6 +42,9 @@ struct Opciones {
   std::uint16_t puerto = 0;                         // 0: any free port
   std::chrono::hours duracionTicket{12};            // life of an issued ticket
   std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+  // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
+  // refuses at its security level 2 ("dh key too small").
+  bool dhDebil = false;
 };
 
 // Switches for tests.
@@ -51,6 +56,9 @@ enum class Falla {
   FaultSoap,              // a soap:Server fault
   CuerpoTruncado,         // a 200 answer cut in the middle of the envelope
   ElementosDesconocidos,  // normal answers carrying the newer elements the client's types do not know
+  CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
+  OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
+  TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
 };
 
 // What the simulator received.
@@ -93,6 +101,9 @@ class Simulador {
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // Waits until `cantidad` requests of `operacion` have been received (a held one counts once it is held), or
+  // `tiempo` has passed; returns whether they were.
+  bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad, std::chrono::milliseconds tiempo) const;
   // Makes every ticket issued so far expired / unknown (a rejected ticket).
   void ExpirarTickets();
   void OlvidarTickets();

@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   servir->add_option("--log", log, "Archivo de registro de peticiones");
   servir->add_option("--demora-ms", demoraMs, "Demora de cada respuesta en milisegundos")
       ->check(CLI::NonNegativeNumber);
+  servir->add_flag("--dh-debil", opciones.dhDebil,
+                   "Solo TLS 1.2 con claves Diffie-Hellman de 1024 bits, como algunos servidores de AFIP");
 
   CLI11_PARSE(app, argc, argv);
   try {

@@ -12,15 +12,17 @@
 #include "app/cli/Comandos.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/LoteJson.h"
+#include "app/cli/SalidaTerminal.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
 namespace {
 
-// Results go to standard output, each command's at once.
+// Results go to standard output, each command's at once, as plain text: what the service sent cannot
+// drive the terminal.
 void Imprimir(const std::string& texto) {
   if (texto.empty()) return;
-  std::fputs((texto + "\n").c_str(), stdout);
+  std::fputs((SalidaTerminal::TextoPlano(texto) + "\n").c_str(), stdout);
   std::fflush(stdout);
 }
 

@@ -8,6 +8,7 @@
 #include "app/cli/ErrorComando.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/DbfTable.h"
+#include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/Runtime.h"
 #include "wsfev1/Twsfev1.h"
@@ -34,6 +35,7 @@ const Carpetas& ContextoCli::CarpetasEnUso() {
 DbfTable& ContextoCli::TablaFacturas() {
   Iniciar();
   if (!tabla_) {
+    if (!bloqueo_) bloqueo_ = BloquearCarpeta(carpetas_.programa);
     BorrarTablaFacturas(carpetas_.programa);
     tabla_ = AbrirTablaFacturas(carpetas_.programa);
   }
@@ -81,6 +83,10 @@ int ContextoCli::Fracaso(const std::exception_ptr& error) {
     terminal_.Mensaje(e.what());
     return static_cast<int>(e.Codigo());
   } catch (const ErrorConfiguracion& e) {
+    terminal_.Mensaje(e.what());
+    return static_cast<int>(CodigoSalida::Uso);
+  } catch (const SettingsError& e) {
+    // A settings file that cannot be read: nothing was sent, the file is to be mended.
     terminal_.Mensaje(e.what());
     return static_cast<int>(CodigoSalida::Uso);
   } catch (const std::exception& e) {

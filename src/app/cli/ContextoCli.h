@@ -13,6 +13,7 @@
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class ConexionWsfev1;
 class DbfTable;
 class SalidaTerminal;
@@ -33,7 +34,8 @@ class ContextoCli {
   const Carpetas& CarpetasEnUso();
 
   // FACTURAS.DBF in the program's folder, deleted and recreated empty on the first call, as the window's
-  // start does. A table that cannot be made raises DataError (exit 1).
+  // start does, once the folder's lock is taken (kept until the context ends). A folder that a window or
+  // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both).
   DbfTable& TablaFacturas();
 
   // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
@@ -59,7 +61,7 @@ class ContextoCli {
   void FijarSalida(CodigoSalida codigo) noexcept { salida_ = codigo; }
 
   // Shows the message of a failure that left a command and returns its exit status: ErrorComando its own,
-  // ErrorConfiguracion Uso, any other failure Fallo.
+  // ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other failure Fallo.
   int Fracaso(const std::exception_ptr& error);
 
  private:
@@ -67,6 +69,7 @@ class ContextoCli {
   bool iniciado_ = false;
   CodigoSalida salida_ = CodigoSalida::Ok;
   Carpetas carpetas_;
+  std::unique_ptr<BloqueoArchivo> bloqueo_;  // released after the table closes
   std::unique_ptr<DbfTable> tabla_;
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace ocelar {
 
@@ -15,7 +16,7 @@ class SalidaTerminal {
   // Standard error, a terminal when isatty says so.
   static SalidaTerminal& Estandar();
 
-  // One line of text; a text of several lines is written as it is.
+  // One line of text, as TextoPlano writes it; a text of several lines keeps its line breaks.
   void Mensaje(const std::string& texto);
   // Voucher `actual` of `total` of the running task.
   void Progreso(std::int64_t actual, std::int64_t total);
@@ -23,6 +24,11 @@ class SalidaTerminal {
   void TerminarProgreso();
 
   bool EsTerminal() const noexcept { return esTerminal_; }
+
+  // The text with nothing a terminal would act on: every control character but the line break and the tab
+  // (escape, carriage return, backspace, DEL, the C1 controls U+0080 to U+009F) and every byte that is not
+  // UTF-8 is written as \xHH; the rest is unchanged.
+  static std::string TextoPlano(std::string_view texto);
 
  private:
   void Borrar();

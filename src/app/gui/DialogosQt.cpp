@@ -11,6 +11,8 @@ namespace {
 
 void Caja(QMessageBox::Icon icono, QWidget* padre, const QString& texto) {
   QMessageBox caja(icono, QApplication::applicationName(), texto, QMessageBox::Ok, padre);
+  // The texts come from the services and the files as well: shown as they are, never read as markup.
+  caja.setTextFormat(Qt::PlainText);
   caja.exec();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The dialogs as the user sees them: QMessageBox and QFileDialog.
+// The dialogs as the user sees them: QMessageBox, its text always plain (no markup is read), and QFileDialog.
 #include "app/gui/Dialogos.h"
 
 namespace ocelar {

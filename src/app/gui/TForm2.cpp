@@ -104,6 +104,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
       archivoIni_(carpetas.programa + kArchivoIni) {
   ConstruirComponentes();
   CargarConfiguracion();
+  bloqueo_ = BloquearCarpeta(carpetas_.programa);
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
@@ -309,12 +310,9 @@ void TForm2::IniciarIndicadoresConsulta() {
   cxButton1->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
-  pbConsulta->setRange(0, 1);
-  pbConsulta->setValue(0);
-  pbConsulta->setFormat(QStringLiteral("Consultando…"));
-  pbConsulta->show();
+  // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
+  // never shows them.
   btnCancelar->setEnabled(true);
-  btnCancelar->show();
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -352,6 +350,8 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
                                    : 0);
   }
   pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->show();
+  btnCancelar->show();
   QCoreApplication::processEvents();
 }
 

@@ -2,7 +2,8 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" while a query runs.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's first
+// voucher to its end.
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,7 @@ class QTableWidget;
 
 namespace ocelar {
 
+class BloqueoArchivo;
 class DbfTable;
 class ModeloFacturas;
 
@@ -40,9 +42,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
 
  public:
-  // Builds the controls, loads the settings of carpetas.programa, deletes and recreates the local table there
-  // and fills the voucher types with the first selected. A failure of the table leaves as DataError naming
-  // the file. dialogos must outlive the window.
+  // Builds the controls, loads the settings of carpetas.programa, takes that folder's lock, deletes and
+  // recreates the local table there and fills the voucher types with the first selected. A folder that another
+  // window or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming the file.
+  // dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
   // Saves the settings (a failure is shown through the standard error report), then releases the table.
@@ -53,7 +56,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows "Comprobante actual de total" and lets the window repaint and take a click on "Cancelar".
+  // Shows the strip with "Comprobante actual de total" and "Cancelar", and lets the window repaint and take a
+  // click on "Cancelar".
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // "Cancelar" was clicked, or the window was closed, since the query started.
   bool Cancelado() override;
@@ -136,6 +140,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
 
+  // The folder's lock, taken before the table is deleted and released after it closes.
+  std::unique_ptr<BloqueoArchivo> bloqueo_;
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;

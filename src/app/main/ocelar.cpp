@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CarpetaOcupada.h"
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/DialogosQt.h"
@@ -27,6 +28,11 @@ int main(int argc, char* argv[]) {
   try {
     const ocelar::Carpetas carpetas = ocelar::IniciarAplicacion(ocelar::ExecutableFolder());
     Form2 = std::make_unique<ocelar::TForm2>(carpetas);
+  } catch (const ocelar::CarpetaOcupada& e) {
+    // Another window or query owns this folder: said as it is, with nothing of a failure around it.
+    std::cerr << e.what() << '\n';
+    ocelar::DialogosEstandar().Mensaje(nullptr, QString::fromUtf8(e.what()));
+    return 1;
   } catch (...) {
     const QString texto = QStringLiteral("Ocelar no pudo iniciarse.\n\n") +
                           ocelar::MensajeDeExcepcion(std::current_exception());
