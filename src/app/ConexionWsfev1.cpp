@@ -1,6 +1,7 @@
 #include "app/ConexionWsfev1.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "app/AlmacenTickets.h"
 #include "app/DatosLogin.h"
@@ -10,9 +11,17 @@
 
 namespace ocelar {
 
-ConexionWsfev1::ConexionWsfev1(const Carpetas& carpetas)
-    : login_(TLoginInfo::Create(carpetas)), facade_(std::make_unique<Twsfev1>(login_->Configuracion())) {
+ConexionWsfev1::ConexionWsfev1(const Carpetas& carpetas, std::shared_ptr<TokenCancelacion> cancelacion)
+    : login_(TLoginInfo::Create(carpetas)),
+      cancelacion_(std::move(cancelacion)),
+      facade_(std::make_unique<Twsfev1>(Ajustes())) {
   facade_->Set_URL(login_->WSW());
+}
+
+ConfiguracionServicios ConexionWsfev1::Ajustes() const {
+  ConfiguracionServicios ajustes = login_->Configuracion();
+  ajustes.Cancelacion = cancelacion_;
+  return ajustes;
 }
 
 ConexionWsfev1::~ConexionWsfev1() = default;
@@ -41,7 +50,7 @@ SesionWsfev1& ConexionWsfev1::Sesion() {
 
 std::unique_ptr<Twsfev1> ConexionWsfev1::OtraFacade() const {
   if (!listo_) throw std::logic_error("ConexionWsfev1::OtraFacade antes de ingresar");
-  auto otra = std::make_unique<Twsfev1>(login_->Configuracion());
+  auto otra = std::make_unique<Twsfev1>(Ajustes());
   otra->Set_URL(facade_->Get_URL());
   otra->Set_CUIT(facade_->Get_CUIT());
   otra->EstablecerTicket(facade_->Get_Token(), facade_->Get_Sign(), facade_->Get_TicketVence());

@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "app/Carpetas.h"
+#include "platform/Runtime.h"
 
 namespace ocelar {
 
 class AlmacenTickets;
 class SesionWsfev1;
+class TokenCancelacion;
 class TLoginInfo;
 class Twsfev1;
 
@@ -23,8 +25,9 @@ class ConexionWsfev1 {
 
   // The settings-only step: reads carpetas.programa + "Ocelar.ini" and makes the facade from its section
   // "Servicios" (hosts, trust anchors, time bound, signing tool), its URL the WSFEv1 URL of the mode. Nothing
-  // is checked or sent: enough for a call that needs no ticket.
-  explicit ConexionWsfev1(const Carpetas& carpetas);
+  // is checked or sent: enough for a call that needs no ticket. Every transfer and signing run of its facades
+  // ends at once when `cancelacion` is set (CancelledError).
+  explicit ConexionWsfev1(const Carpetas& carpetas, std::shared_ptr<TokenCancelacion> cancelacion = nullptr);
   ~ConexionWsfev1();
   ConexionWsfev1(const ConexionWsfev1&) = delete;
   ConexionWsfev1& operator=(const ConexionWsfev1&) = delete;
@@ -48,7 +51,11 @@ class ConexionWsfev1 {
   std::unique_ptr<Twsfev1> OtraFacade() const;
 
  private:
+  // The settings of the facades: the login settings' section "Servicios" with the cancel token.
+  ConfiguracionServicios Ajustes() const;
+
   std::unique_ptr<TLoginInfo> login_;
+  std::shared_ptr<TokenCancelacion> cancelacion_;
   std::unique_ptr<Twsfev1> facade_;
   std::unique_ptr<AlmacenTickets> almacen_;
   std::unique_ptr<SesionWsfev1> sesion_;  // refers to the facade and the store: declared after them

@@ -4,8 +4,12 @@
 #include <string>
 
 #include "app/ConexionWsfev1.h"
+#include "app/DatosLogin.h"
+#include "app/TLoginInfo.h"
 #include "app/SesionWsfev1.h"
 #include "app/TProcesadorFactura.h"
+#include "platform/Errors.h"
+#include "platform/TokenCancelacion.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -69,6 +73,53 @@ std::string DecodificarUtf8(const std::string& bytes) {
   return texto;
 }
 
+// Everything of the query after the checks of the numbers; resultado counts the rows as they are appended.
+void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, std::int64_t hasta,
+               const Carpetas& carpetas, DataSet& tabla, InformeConsulta& informe,
+               const std::shared_ptr<TokenCancelacion>& cancelacion, ResultadoConsulta& resultado) {
+  ConexionWsfev1 conexion(carpetas, cancelacion);
+  if (conexion.FaltanDatos()) {
+    informe.Mensaje("Faltan parámetros necesarios");
+    informe.MostrarConfiguracion();
+    resultado.fin = FinConsulta::FaltanDatos;
+    return;
+  }
+  const auto procesador = TProcesadorFactura::Create(tabla);
+  Twsfev1* const facade = &conexion.Facade();
+  const std::int64_t total = hasta - desde + 1;
+  // A CUIT that is not a number is refused (ErrorConfiguracion) before the strip shows the login.
+  (void)ConvertirCuit(conexion.Login().CUIT());
+  informe.Progreso(0, total);
+  if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
+    informe.Mensaje(DescripcionError(*facade));
+    resultado.fin = FinConsulta::LoginFallido;
+    return;
+  }
+  SesionWsfev1& sesion = conexion.Sesion();
+
+  for (std::int64_t numero = desde; numero <= hasta; ++numero) {
+    informe.Progreso(numero - desde + 1, total);
+    const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
+    if (const auto& fallo = sesion.RenovacionFallida()) {
+      informe.Mensaje(*fallo);
+      resultado.fin = FinConsulta::LoginFallido;
+      return;
+    }
+    if (ok == 0) {
+      informe.Mensaje(DescripcionError(*facade));
+      resultado.fin = FinConsulta::ErrorServicio;
+      return;
+    }
+    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
+    ++resultado.filas;
+    // A cancel that comes once the last voucher is in leaves the query complete.
+    if (numero < hasta && cancelacion && cancelacion->Cancelado()) {
+      resultado.fin = FinConsulta::Cancelada;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
@@ -92,45 +143,12 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
   }
 
   const CursorOcupadoGuard cursor(informe);
-  ConexionWsfev1 conexion(carpetas);
-  if (conexion.FaltanDatos()) {
-    informe.Mensaje("Faltan parámetros necesarios");
-    informe.MostrarConfiguracion();
-    resultado.fin = FinConsulta::FaltanDatos;
-    return resultado;
-  }
-  const auto procesador = TProcesadorFactura::Create(tabla);
-  Twsfev1* const facade = &conexion.Facade();
-  if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
-    informe.Mensaje(DescripcionError(*facade));
-    resultado.fin = FinConsulta::LoginFallido;
-    return resultado;
-  }
-  SesionWsfev1& sesion = conexion.Sesion();
-
-  // 64-bit: the range may end at the largest 32-bit number.
-  const std::int64_t desde = aDesde;
-  const std::int64_t hasta = aHasta;
-  const std::int64_t total = hasta - desde + 1;
-  for (std::int64_t numero = desde; numero <= hasta; ++numero) {
-    informe.Progreso(numero - desde + 1, total);
-    const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
-    if (const auto& fallo = sesion.RenovacionFallida()) {
-      informe.Mensaje(*fallo);
-      resultado.fin = FinConsulta::LoginFallido;
-      return resultado;
-    }
-    if (ok == 0) {
-      informe.Mensaje(DescripcionError(*facade));
-      resultado.fin = FinConsulta::ErrorServicio;
-      return resultado;
-    }
-    procesador->Procesa(DecodificarUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
-    ++resultado.filas;
-    if (numero < hasta && informe.Cancelado()) {
-      resultado.fin = FinConsulta::Cancelada;
-      return resultado;
-    }
+  try {
+    // 64-bit: the range may end at the largest 32-bit number.
+    Consultar(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe, informe.Cancelacion(), resultado);
+  } catch (const CancelledError&) {
+    // The call in flight was abandoned and nothing more was sent; the rows already appended stay.
+    resultado.fin = FinConsulta::Cancelada;
   }
   return resultado;
 }

@@ -3,12 +3,15 @@
 // through InformeConsulta. Failures raised by the services' calls or by the loader leave it as exceptions,
 // after the cursor is restored; rows appended before stay.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/Carpetas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {
+
+class TokenCancelacion;
 
 // How the command talks to its user.
 class InformeConsulta {
@@ -20,10 +23,13 @@ class InformeConsulta {
   virtual void CursorOcupado(bool ocupado) = 0;
   // Makes the "Configuración" tab the active page.
   virtual void MostrarConfiguracion() = 0;
-  // Voucher `actual` (1-based) of `total` is about to be asked for; the window repaints here.
+  // Voucher `actual` (1-based) of `total` is about to be asked for; 0 of `total`: the login is about to start
+  // (the settings passed their check).
   virtual void Progreso(std::int64_t actual, std::int64_t total) = 0;
-  // True once the user asked to stop; the loop ends after the current voucher.
-  virtual bool Cancelado() = 0;
+  // The query's cancel token, asked for once as the query starts. Once it is set ("Cancelar", the window
+  // closed, Ctrl+C) the call in flight ends at once (the login's signing tool and WSAA call too), nothing more is
+  // sent, and the query ends Cancelada with the rows appended so far. Null: the query cannot be stopped.
+  virtual std::shared_ptr<TokenCancelacion> Cancelacion() = 0;
 };
 
 enum class FinConsulta {

@@ -66,4 +66,11 @@ class ProcessError : public Error {
   using Error::Error;
 };
 
+// The user stopped the operation (a TokenCancelacion was set): the call in flight was abandoned and nothing
+// more was sent.
+class CancelledError : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace ocelar

@@ -8,6 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
 namespace {
@@ -68,6 +69,12 @@ void Append(Slist& list, const std::string& header) {
   list.reset(next);
 }
 
+// libcurl asks between its steps whether to go on; a non-zero answer abandons the transfer
+// (CURLE_ABORTED_BY_CALLBACK).
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const TokenCancelacion*>(user)->Cancelado() ? 1 : 0;
+}
+
 bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
 // The host name of a URL, without port; empty when it does not parse.
@@ -113,22 +120,65 @@ HttpOptions HttpOptions::FromServicios(const ConfiguracionServicios& s) {
   o.timeoutSeconds = s.Timeout > 0 ? s.Timeout : 60;
   o.lowSecurityLevel = s.TLSSeguridadBaja;
   o.connectTo = s.ConectarA;
+  o.cancelacion = s.Cancelacion;
   return o;
 }
 
 struct HttpTransport::Handle {
   CURL* curl = nullptr;
+  // The transfer runs on a multi handle of its own, whose wait can watch the cancel token beside the sockets;
+  // it also keeps the connection for the next call.
+  CURLM* multi = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Slist connectTo;
   ~Handle() {
+    if (multi != nullptr) curl_multi_cleanup(multi);
     if (curl != nullptr) curl_easy_cleanup(curl);
+  }
+
+  // The transfer's result. When the token is set during it, the transfer is abandoned at once (the connection
+  // with it) and `cancelled` is set.
+  CURLcode Perform(const TokenCancelacion* token, bool& cancelled) {
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+      int running = 0;
+      const CURLMcode step = curl_multi_perform(multi, &running);
+      bool done = false;
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) {
+          result = message->data.result;
+          done = true;
+        }
+      }
+      if (done) break;
+      if (step != CURLM_OK) {
+        result = CURLE_OUT_OF_MEMORY;
+        break;
+      }
+      if (token != nullptr && token->Cancelado()) {
+        cancelled = true;
+        break;
+      }
+      curl_waitfd wake{token != nullptr ? token->Descriptor() : -1, CURL_WAIT_POLLIN, 0};
+      if (curl_multi_poll(multi, token != nullptr ? &wake : nullptr, token != nullptr ? 1u : 0u, 1000, nullptr) !=
+          CURLM_OK) {
+        result = CURLE_OUT_OF_MEMORY;
+        break;
+      }
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
   }
 };
 
 HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
   InitCurlOnce();
   handle_->curl = curl_easy_init();
-  if (handle_->curl == nullptr) throw TransportError("No se pudo iniciar el cliente HTTP (libcurl)");
+  handle_->multi = curl_multi_init();
+  if (handle_->curl == nullptr || handle_->multi == nullptr)
+    throw TransportError("No se pudo iniciar el cliente HTTP (libcurl)");
   CURL* c = handle_->curl;
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
@@ -141,6 +191,11 @@ HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options))
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxResponseBytes));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &ReadHeader);
+  if (options_.cancelacion) {
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, options_.cancelacion.get());
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
 }
 
 HttpTransport::~HttpTransport() = default;
@@ -148,6 +203,9 @@ HttpTransport::~HttpTransport() = default;
 HttpResponse HttpTransport::Post(const std::string& url, std::string_view contentType,
                                  std::string_view soapActionHeader, std::string_view body, Reenvio reenvio) {
   CURL* c = handle_->curl;
+  const TokenCancelacion* const token = options_.cancelacion.get();
+  if (token != nullptr && token->Cancelado())
+    throw CancelledError("Se canceló la comunicación con " + HostDeUrl(url) + " antes de enviar la petición");
   Slist headers;
   Append(headers, "Content-Type: " + std::string(contentType));
   Append(headers, "SOAPAction: " + std::string(soapActionHeader));
@@ -171,9 +229,12 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
   // connection is kept for the requests that follow.
   curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, reenvio == Reenvio::Prohibido ? 1L : 0L);
 
-  const CURLcode rc = curl_easy_perform(c);
+  bool cancelled = false;
+  const CURLcode rc = handle_->Perform(token, cancelled);
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+  if (cancelled || (rc == CURLE_ABORTED_BY_CALLBACK && token != nullptr && token->Cancelado()))
+    throw CancelledError("Se canceló la comunicación con " + HostDeUrl(url));
 
   if (rc != CURLE_OK) {
     const std::string host = HostDeUrl(url);

@@ -12,6 +12,7 @@
 namespace ocelar {
 
 struct ConfiguracionServicios;
+class TokenCancelacion;
 
 struct HttpOptions {
   std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
@@ -22,8 +23,10 @@ struct HttpOptions {
   // address, its certificate still verified against the name; for tests
   std::vector<std::string> connectTo;
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
+  // Once set, the call in flight is abandoned at once and no new one starts (CancelledError); null: never.
+  std::shared_ptr<TokenCancelacion> cancelacion;
 
-  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, ConectarA.
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, ConectarA, Cancelacion.
   static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 
@@ -53,7 +56,8 @@ class HttpTransport {
 
   // POSTs body to url with the headers "Content-Type: <contentType>" and "SOAPAction: <soapActionHeader>"
   // (the header value exactly as given, quotes included). Returns whatever status the server answered; raises
-  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound).
+  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound), CancelledError when
+  // the options' token was set before or during the call (the connection is then dropped).
   HttpResponse Post(const std::string& url, std::string_view contentType, std::string_view soapActionHeader,
                     std::string_view body, Reenvio reenvio = Reenvio::Permitido);
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/TokenCancelacion.h"
 
 extern char** environ;
 
@@ -162,6 +163,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
                                  static_cast<short>(POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)),
         "flags");
 
+  const TokenCancelacion* const token = options.cancelacion.get();
+  if (token != nullptr) token->Verificar();
+
   ProcessResult result;
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
@@ -187,10 +191,15 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
       throw ProcessError("El programa " + argv.front() + " no terminó en " + DescribeBound(options.timeout) +
                          " y se lo detuvo");
     }
-    pollfd fds[2];
+    if (token != nullptr && token->Cancelado()) {
+      child.KillAndReap();
+      throw CancelledError("Se canceló la espera del programa " + argv.front() + ", que se detuvo");
+    }
+    pollfd fds[3];
     nfds_t count = 0;
     if (pidfd.Get() >= 0) fds[count++] = {pidfd.Get(), POLLIN, 0};
     if (outputOpen) fds[count++] = {readEnd.Get(), POLLIN, 0};
+    if (token != nullptr) fds[count++] = {token->Descriptor(), POLLIN, 0};
     const long long wait = pidfd.Get() >= 0 ? left.count() : std::min<long long>(left.count(), 10);
     const int ready = ::poll(fds, count, static_cast<int>(std::min<long long>(wait, 1000 * 60 * 60)));
     if (ready < 0 && errno != EINTR) Check(errno, "poll");

@@ -3,15 +3,19 @@
 // in a session of their own, and a bounded wait.
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ocelar {
 
+class TokenCancelacion;
+
 struct ProcessOptions {
   std::chrono::milliseconds timeout{std::chrono::seconds(60)};  // bound of the wait; then the program is killed
   bool captureOutput = false;           // standard output and error into ProcessResult::output; else /dev/null
   std::size_t maxOutputBytes = 1u << 20;  // captured bytes beyond this are read and dropped
+  std::shared_ptr<TokenCancelacion> cancelacion;  // once set, the program is killed at once; null: never
 };
 
 struct ProcessResult {
@@ -26,7 +30,9 @@ struct ProcessResult {
 // The program inherits the environment but no descriptor beyond 0, 1 and 2, and has no controlling terminal, so
 // a prompt reads end-of-file from /dev/null instead of waiting on the user's console. A start that fails returns
 // its errno in spawnError. A program that has not ended within options.timeout is killed with its process group
-// and reaped, and ProcessError is raised naming it and the bound. An empty argv raises ProcessError.
+// and reaped, and ProcessError is raised naming it and the bound. When options.cancelacion is set before the start
+// or during the wait, nothing is started, or the program is killed with its group and reaped, and
+// CancelledError is raised. An empty argv raises ProcessError.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 }  // namespace ocelar

@@ -1,6 +1,7 @@
 #pragma once
 // The service settings (section "Servicios" of the settings file and the programs' own folder), the start-up
 // values of them, and the services' fixed paths.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace ocelar {
 
 class IniFile;
+class TokenCancelacion;
 
 // Folder of the running executable (from /proc/self/exe), ending in "/".
 std::string ExecutableFolder();
@@ -30,9 +32,12 @@ struct ConfiguracionServicios {
   // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
   // the file. Empty: only PATH.
   std::string CarpetaEjecutable;
+  // The operation's cancel token, handed to every transport and signing run made from these settings; not a
+  // setting of the file. Null: nothing cancels them.
+  std::shared_ptr<TokenCancelacion> Cancelacion;
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60. CarpetaEjecutable stays empty.
+  // positive whole number gives 60. CarpetaEjecutable and Cancelacion stay empty.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 

@@ -153,6 +153,7 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
 
   ProcessOptions opciones;
   opciones.timeout = std::chrono::seconds(FConfiguracion.Timeout > 0 ? FConfiguracion.Timeout : 60);
+  opciones.cancelacion = FConfiguracion.Cancelacion;
   ProcessResult resultado;
   try {
     resultado = RunProcess(argumentos, opciones);

@@ -24,8 +24,9 @@ class TOpenSSL {
   // -signer <aCertificado> -inkey <aClavePrivada> -nodetach" and returns the text after the line
   // "Content-Transfer-Encoding: base64" of the output, trimmed, lines joined by CR LF; "" when the output has no
   // such line (a failed run). A tool that cannot start shows "Error <errno>" through the message sink and gives
-  // "". A run past the Timeout setting is killed and raises ProcessError; a temporary file that cannot be made,
-  // written or read raises Error. Both temporary files are gone when it returns or raises.
+  // "". A run past the Timeout setting is killed and raises ProcessError, one stopped by the settings' cancel
+  // token is killed at once and raises CancelledError; a temporary file that cannot be made, written or read
+  // raises Error. Both temporary files are gone when it returns or raises.
   std::string Execute(const std::string& aCertificado, const std::string& aClavePrivada, const std::string& aServicio);
 
  private:

@@ -49,6 +49,9 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
     FSign = std::move(sign);
     FExpirationTime = std::move(vence);
     return 0xFFFF;
+  } catch (const CancelledError&) {
+    // The user stopped the login: not a failure of it, so it is not kept as the error pair.
+    throw;
   } catch (const SoapFault& f) {
     FErrorCode = CodigoDeFalla(f.FaultCode());
     FErrorDesc = f.what();

@@ -16,7 +16,8 @@ class Twsaa {
   // Signs a request for Servicio with Certificado and ClavePrivada and calls loginCms at URL (empty: the WSAA test
   // endpoint of the settings). 0xFFFF when the answer was received and read (token and sign then hold it); 0 on
   // any failure, with the error pair set: a fault's code when it is all digits, else -1, and the failure's
-  // message. A failed login leaves token and sign as they were.
+  // message. A failed login leaves token and sign as they were. A cancelled login raises CancelledError and
+  // leaves the pair as it was.
   std::uint16_t login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                       const std::string& Servicio);
   std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }

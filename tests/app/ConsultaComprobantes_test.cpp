@@ -89,7 +89,7 @@ TEST(ConsultaComprobantes, LoadsEachNumberInOrderWithTheCuitSentAsANumber) {
   EXPECT_EQ(r.filas, 3);
   EXPECT_THAT(p.Filas(), ElementsAre(2, 3, 4));
   EXPECT_THAT(p.informe.llamadas,
-              ElementsAre("Cursor:1", "Progreso:1/3", "Progreso:2/3", "Progreso:3/3", "Cursor:0"));
+              ElementsAre("Cursor:1", "Progreso:0/3", "Progreso:1/3", "Progreso:2/3", "Progreso:3/3", "Cursor:0"));
   EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(2, 3, 4));
   for (const auto& pedido : p.sim->Peticiones()) {
     if (pedido.operacion != "FECompConsultar") continue;

@@ -16,6 +16,7 @@
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "support/EstadoTemporal.h"
+#include "platform/TokenCancelacion.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -32,7 +33,7 @@ class InformePrueba : public InformeConsulta {
     llamadas.push_back("Progreso:" + std::to_string(actual) + "/" + std::to_string(total));
     if (alProgreso) alProgreso(actual, total);
   }
-  bool Cancelado() override { return cancelarTras > 0 && ++vistos >= cancelarTras; }
+  std::shared_ptr<TokenCancelacion> Cancelacion() override { return token; }
 
   std::vector<std::string> Mensajes() const {
     std::vector<std::string> m;
@@ -44,8 +45,8 @@ class InformePrueba : public InformeConsulta {
 
   std::vector<std::string> llamadas;
   std::function<void(std::int64_t, std::int64_t)> alProgreso;
-  int cancelarTras = 0;  // answers true at the n-th question (0: never)
-  int vistos = 0;
+  std::shared_ptr<TokenCancelacion> token = std::make_shared<TokenCancelacion>();
+  int cancelarTras = 0;  // ConsultaPrueba sets the token as the n-th row is posted (0: never)
 };
 
 // A voucher as the simulator's seed takes it.
@@ -90,7 +91,13 @@ class ConsultaPrueba {
 
   ResultadoConsulta Consultar(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde,
                               std::int32_t hasta) {
-    return ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
+    const int observador = tabla->AddObserver([this] {
+      if (informe.cancelarTras > 0 && !tabla->HasPendingRow() && tabla->RecordCount() == informe.cancelarTras)
+        informe.token->Cancelar();
+    });
+    const ResultadoConsulta r = ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
+    tabla->RemoveObserver(observador);
+    return r;
   }
 
   // CbteDesde of every row of the table.

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -77,6 +78,31 @@ TEST(OcelarCli, TwoRunsStartedTogetherInTwoFoldersLogInOnce) {
   EXPECT_THAT(b.Filas(), ::testing::ElementsAre(1, 2));
   EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
   EXPECT_TRUE(fs::exists(estado.Tickets()));
+}
+
+// The third voucher is held by the simulator until its client goes away; Ctrl+C must not wait for it.
+TEST(OcelarCli, CtrlCAbortsTheRequestInFlightAndKeepsTheRows) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 3);
+  CarpetaCli cli;
+  IniSimulador ini;
+  ini.timeout = 60;
+  sim.EscribirIni(cli.programa.Path(), ini);
+  sim->FijarRetencion(std::chrono::minutes(5));
+  sim->FijarFallaComprobante(3, sim::Falla::Retenida);
+
+  const pid_t pid = cli.Lanzar(Rango("1", "3"));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim->EsperarRetenidas(1, std::chrono::seconds(30)));
+  ::kill(pid, SIGINT);
+  const Salida s = cli.Esperar(pid);
+
+  EXPECT_EQ(s.codigo, 130) << s.err;
+  EXPECT_EQ(s.out, "Se agregaron 2 comprobantes a FACTURAS.DBF\n");
+  EXPECT_THAT(s.err, HasSubstr("Consulta cancelada"));
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2));
+  // Its connection closed, the simulator let the held request go unanswered.
+  EXPECT_TRUE(sim->EsperarRetenidas(0, std::chrono::seconds(30)));
 }
 
 struct CasoSalida {

@@ -28,6 +28,7 @@ class DialogosConFranja final : public Dialogos {
   }
   void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
   std::optional<QString> AbrirArchivo(QWidget*) override { return std::nullopt; }
+  std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
     return std::nullopt;
   }
@@ -56,6 +57,7 @@ TEST_F(AvisosVentanaTest, LaFranjaDeProgresoEsperaAQueLaConsultaPaseSusControles
     Control<QSpinBox>(ventana, "edInicial")->setValue(desde);
     Control<QSpinBox>(ventana, "edFinal")->setValue(hasta);
     Control<QPushButton>(ventana, "cxButton1")->click();
+    EsperarConsulta(ventana);
   };
 
   consultar(0, 3);

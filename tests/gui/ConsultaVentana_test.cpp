@@ -1,12 +1,16 @@
 // The "Consultar" button with the real command, against the local simulator over TLS.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "app/gui/TForm2.h"
@@ -37,10 +41,29 @@ class ConsultaVentanaTest : public EntornoVentana {
     Control<QComboBox>(*ventana, "cxComboBox1")->setCurrentIndex(6);  // Factura C
     Control<QSpinBox>(*ventana, "edPos")->setValue(3);
   }
-  void Consultar(int desde, int hasta) {
+  // Clicks "Consultar" and leaves the query running.
+  void Empezar(int desde, int hasta) {
     Control<QSpinBox>(*ventana, "edInicial")->setValue(desde);
     Control<QSpinBox>(*ventana, "edFinal")->setValue(hasta);
     Control<QPushButton>(*ventana, "cxButton1")->click();
+  }
+  // Runs the window's event loop until the query has ended and its outcome is shown.
+  void EsperarFin() { EsperarConsulta(*ventana); }
+  void Consultar(int desde, int hasta) {
+    Empezar(desde, hasta);
+    EsperarFin();
+  }
+  // Runs the window's event loop until condicion holds (false after 30 s).
+  static bool ProcesarHasta(const std::function<bool()>& condicion) {
+    QEventLoop bucle;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
+      if (condicion()) bucle.quit();
+    });
+    QTimer::singleShot(std::chrono::seconds(30), &bucle, &QEventLoop::quit);
+    mirar.start(5);
+    if (!condicion()) bucle.exec();
+    return condicion();
   }
   QAbstractItemModel& Grilla() { return *Control<QTableView>(*ventana, "cxGrid1")->model(); }
   QString Celda(int fila, int columna) { return Grilla().data(Grilla().index(fila, columna)).toString(); }
@@ -64,7 +87,8 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
   Consultar(1, 6);
 
   EXPECT_FALSE(consultarHabilitado);
-  EXPECT_EQ(progreso, "Comprobante 1 de 6");
+  EXPECT_TRUE(progreso.isEmpty() || progreso == "Ingresando a AFIP…" || progreso.startsWith("Comprobante "))
+      << progreso.toStdString();
   ASSERT_EQ(Grilla().rowCount(), 3);
   for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));  // CBTEDESDE
   EXPECT_EQ(Celda(0, 2), "20304050607");      // DOCNRO, a whole number
@@ -83,14 +107,66 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
   EXPECT_EQ(Grilla().rowCount(), 6);
 }
 
-TEST_F(ConsultaVentanaTest, CancelarDetieneLaConsultaTrasElComprobanteEnCurso) {
-  QMetaObject::invokeMethod(
-      ventana.get(), [&] { Control<QPushButton>(*ventana, "btnCancelar")->click(); }, Qt::QueuedConnection);
-  Consultar(1, 3);
-  EXPECT_EQ(Grilla().rowCount(), 1);
-  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 1u);
+// Number 3 is held by the simulator for 5 s; the window is looked at while it waits.
+TEST_F(ConsultaVentanaTest, CancelarCortaLaPeticionEnCursoYConservaLasFilas) {
+  simulador->FijarRetencion(std::chrono::seconds(5));
+  simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
+  Empezar(1, 3);
+  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+
+  // The window answers while the request waits: the progress shows, the rows so far are in the grid, and
+  // nothing starts a second query.
+  EXPECT_EQ(Control<QProgressBar>(*ventana, "pbConsulta")->text(), "Comprobante 3 de 3");
+  EXPECT_EQ(Grilla().rowCount(), 2);
+  emit Control<QPushButton>(*ventana, "cxButton1")->clicked();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 1u);
+
+  Control<QPushButton>(*ventana, "btnCancelar")->click();
+  EsperarFin();
+  // Had the transfer not been abandoned, the answer held for 5 s would have added row 3.
+  EXPECT_EQ(Grilla().rowCount(), 2);
+  EXPECT_EQ(Celda(1, 3), "2");
   EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_TRUE(Control<QPushButton>(*ventana, "cxButton1")->isEnabled());
   EXPECT_FALSE(Control<QWidget>(*ventana, "btnCancelar")->isVisible());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 1u);
+
+  // The window is free: the next query runs as usual.
+  Consultar(1, 1);
+  EXPECT_EQ(Grilla().rowCount(), 3);
+}
+
+TEST_F(ConsultaVentanaTest, CerrarDuranteUnaPeticionLaCancelaYCierra) {
+  simulador->FijarRetencion(std::chrono::seconds(5));
+  simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
+  Empezar(1, 3);
+  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+
+  ventana->close();
+  EsperarFin();
+  EXPECT_TRUE(ProcesarHasta([&] { return !ventana->isVisible(); }));
+  EXPECT_EQ(Grilla().rowCount(), 2);
+  EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_TRUE(dialogos.errores.empty());
+}
+
+TEST_F(ConsultaVentanaTest, CancelarDuranteElIngresoNoPideComprobantes) {
+  simulador->FijarRetencion(std::chrono::seconds(5));
+  simulador->FijarFalla(sim::Falla::Retenida, 1, "wsaa");
+  Empezar(1, 3);
+  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+  EXPECT_TRUE(ProcesarHasta([&] { return Control<QWidget>(*ventana, "btnCancelar")->isVisible(); }));
+  EXPECT_EQ(Control<QProgressBar>(*ventana, "pbConsulta")->text(), "Ingresando a AFIP…");
+
+  Control<QPushButton>(*ventana, "btnCancelar")->click();
+  EsperarFin();
+  EXPECT_EQ(Grilla().rowCount(), 0);
+  EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 0u);
 }
 
 TEST_F(ConsultaVentanaTest, LosAvisosDelComandoLleganALaVentana) {

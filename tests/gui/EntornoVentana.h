@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QStyleFactory>
+#include <QTimer>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
 #include "support/EstadoTemporal.h"
+#include "app/gui/TForm2.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -27,6 +31,15 @@ class DialogosGrabados final : public Dialogos {
     if (respuestasArchivo.empty()) return std::nullopt;
     const QString respuesta = respuestasArchivo.front();
     respuestasArchivo.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
+  // The folder dialog gives the queued answers in order ("" cancels), then cancels.
+  std::optional<QString> AbrirCarpeta(QWidget*) override {
+    if (respuestasCarpeta.empty()) return std::nullopt;
+    const QString respuesta = respuestasCarpeta.front();
+    respuestasCarpeta.pop_front();
     if (respuesta.isEmpty()) return std::nullopt;
     return respuesta;
   }
@@ -51,6 +64,7 @@ class DialogosGrabados final : public Dialogos {
   std::vector<QString> mensajes;
   std::vector<QString> errores;
   std::deque<QString> respuestasArchivo;
+  std::deque<QString> respuestasCarpeta;
   int archivosPedidos = 0;
 };
 
@@ -90,6 +104,17 @@ class EntornoVentana : public ::testing::Test {
   Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;
 };
+
+// Runs the event loop until the window's query has ended and its outcome is shown (a hung query fails the test
+// after 30 s).
+inline void EsperarConsulta(TForm2& ventana) {
+  if (!ventana.ConsultaEnCurso()) return;
+  QEventLoop bucle;
+  QObject::connect(&ventana, &TForm2::ConsultaTerminada, &bucle, &QEventLoop::quit);
+  QTimer::singleShot(std::chrono::seconds(30), &bucle, &QEventLoop::quit);
+  bucle.exec();
+  EXPECT_FALSE(ventana.ConsultaEnCurso()) << "the query did not end";
+}
 
 // The child of `raiz` of that type and name; fails the test when there is none.
 template <typename T>

@@ -6,11 +6,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar::test {
 namespace {
@@ -54,7 +57,8 @@ std::string Valor(const std::filesystem::path& ini, const char* clave) {
 TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
   auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
 
-  EXPECT_EQ(ventana->windowTitle(), "Ocelar");
+  EXPECT_EQ(ventana->windowTitle(), "Ocelar — " + QString::fromStdString(carpeta.Path().string()))
+      << "the title shows the program folder";
   EXPECT_EQ(ventana->size(), QSize(813, 536));
   EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentWidget()->objectName(), "cxTabSheet1");
   EXPECT_EQ(Control<QLineEdit>(*ventana, "edCertificado")->text(), "");
@@ -306,11 +310,10 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
     EXPECT_EQ(progreso->text(), "Comprobante 2 de 5");
     EXPECT_EQ(progreso->value(), 2);
     EXPECT_EQ(progreso->maximum(), 5);
-    EXPECT_FALSE(v.Cancelado());
-    // A click that waits in the queue is taken while the progress is shown.
-    QMetaObject::invokeMethod(cancelar, [cancelar] { cancelar->click(); }, Qt::QueuedConnection);
-    v.Progreso(3, 5);
-    EXPECT_TRUE(v.Cancelado());
+    ASSERT_NE(v.Cancelacion(), nullptr);
+    EXPECT_FALSE(v.Cancelacion()->Cancelado());
+    cancelar->click();
+    EXPECT_TRUE(v.Cancelacion()->Cancelado());
 
     v.Mensaje("Faltan parámetros necesarios");
     v.MostrarConfiguracion();
@@ -329,9 +332,9 @@ TEST_F(TForm2Test, MientrasCorreLaConsultaMuestraElProgresoYSePuedeCancelar) {
 
   // The next query starts afresh; closing the window stops it too.
   ventana.durante = [&](VentanaQueAnota& v) {
-    EXPECT_FALSE(v.Cancelado());
+    EXPECT_FALSE(v.Cancelacion()->Cancelado());
     v.close();
-    EXPECT_TRUE(v.Cancelado());
+    EXPECT_TRUE(v.Cancelacion()->Cancelado());
   };
   Control<QTabWidget>(ventana, "cxPageControl1")->setCurrentIndex(0);
   consultar->click();
@@ -403,6 +406,39 @@ TEST_F(TForm2Test, LosBotonesDeArchivoSoloCambianElTextoAlConfirmar) {
     EXPECT_EQ(dialogos.archivosPedidos, 2);
   }
   EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+TEST_F(TForm2Test, AbrirCarpetaPideUnaCarpetaYNoCambiaNadaMientrasCorreLaConsulta) {
+  test::TempDir otra;
+  VentanaQueAnota ventana(carpetas, nullptr, dialogos);
+  ventana.MostrarCarpetasRecientes({carpetas.programa, otra.Path().string()});
+  std::vector<QString> elegidas;
+  QObject::connect(&ventana, &TForm2::CarpetaElegida, [&](const QString& c) { elegidas.push_back(c); });
+  auto* abrir = Control<QToolButton>(ventana, "btnAbrirCarpeta");
+  EXPECT_EQ(abrir->text(), "Abrir carpeta…");
+  ASSERT_EQ(abrir->menu()->actions().size(), 1) << "the folder in use is not offered";
+  QAction* reciente = abrir->menu()->actions()[0];
+  EXPECT_EQ(reciente->text().toStdString(), otra.Path().string());
+
+  dialogos.respuestasCarpeta = {"", QString::fromStdString(otra.Path().string())};
+  abrir->click();  // cancelled
+  abrir->click();
+  reciente->trigger();
+  EXPECT_EQ(elegidas.size(), 2u);
+
+  ventana.durante = [&](VentanaQueAnota&) {
+    EXPECT_FALSE(abrir->isEnabled());
+    dialogos.respuestasCarpeta = {QString::fromStdString(otra.Path().string())};
+    abrir->click();
+    reciente->trigger();
+  };
+  Control<QSpinBox>(ventana, "edInicial")->setValue(1);
+  Control<QSpinBox>(ventana, "edFinal")->setValue(1);
+  Control<QSpinBox>(ventana, "edPos")->setValue(1);
+  Control<QPushButton>(ventana, "cxButton1")->click();
+  ASSERT_EQ(ventana.llamadas.size(), 1u);
+  EXPECT_EQ(elegidas.size(), 2u) << "no folder is taken while the query runs";
+  EXPECT_TRUE(abrir->isEnabled());
 }
 
 }  // namespace

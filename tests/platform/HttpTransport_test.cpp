@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/Runtime.h"
 #include "support/SimuladorPrueba.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
 namespace {
@@ -173,6 +174,29 @@ TEST_F(HttpTransportTest, TimeoutBoundsACallThatGetsNoAnswer) {
   EXPECT_NE(mensaje.find("Sin respuesta completa de " + servidor.Host() + " en 1 segundo "), std::string::npos)
       << mensaje;
   EXPECT_NE(mensaje.find("Timeout"), std::string::npos) << mensaje;
+}
+
+// The token is set while the server holds the request: the call ends at once, and nothing more is sent with it.
+TEST_F(HttpTransportTest, ACancelEndsTheCallInFlightAndSendsNothingMore) {
+  auto token = std::make_shared<TokenCancelacion>();
+  ServidorTls* yo = nullptr;
+  ServidorTls servidor(pki_->servidor, [&](const httplib::Request&, httplib::Response& res) {
+    token->Cancelar();
+    yo->EsperarLiberacion();
+    res.set_content("tarde", "text/plain");
+  });
+  yo = &servidor;
+  HttpOptions o = Opciones(20);
+  o.cancelacion = token;
+  HttpTransport t(o);
+  EXPECT_THROW(t.Post(servidor.Url(), "text/xml", "\"\"", "<x/>"), CancelledError);
+  EXPECT_THROW(t.Post(servidor.Url(), "text/xml", "\"\"", "<x/>"), CancelledError);
+  servidor.Liberar();
+  EXPECT_EQ(servidor.Recibidos().size(), 1u);
+
+  // A transport without the token is not touched by it.
+  HttpTransport otro(Opciones());
+  EXPECT_EQ(otro.Post(servidor.Url(), "text/xml", "\"\"", "<x/>").body, "tarde");
 }
 
 // A server that offers only TLS 1.2 with a DHE suite and 1024-bit DH parameters.

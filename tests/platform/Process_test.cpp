@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "platform/Errors.h"
+#include "platform/TokenCancelacion.h"
 #include "support/TempDir.h"
 
 namespace ocelar {
@@ -114,6 +118,36 @@ TEST(RunProcess, ProgramPastTheBoundIsKilledWithWhatItStarted) {
   const std::string pid = test::ReadFile(pidFile);
   ASSERT_FALSE(pid.empty());
   EXPECT_TRUE(Terminado(static_cast<pid_t>(std::stoi(pid)))) << "the grandchild outlived the bound";
+}
+
+// The program tells its pid through a FIFO and then waits; the token set then kills it at once.
+TEST(RunProcess, ACancelKillsTheProgramAtOnce) {
+  test::TempDir dir;
+  const std::string fifo = (dir / "pid").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto token = std::make_shared<TokenCancelacion>();
+  pid_t hijo = 0;
+  std::thread vigia([&] {
+    char texto[32] = {};
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      const ssize_t n = ::read(fd, texto, sizeof texto - 1);
+      ::close(fd);
+      if (n > 0) hijo = static_cast<pid_t>(std::atol(texto));
+    }
+    token->Cancelar();
+  });
+  ProcessOptions o;
+  o.timeout = std::chrono::minutes(5);
+  o.cancelacion = token;
+  EXPECT_THROW(RunProcess({"/bin/sh", "-c", "echo $$ > '" + fifo + "'; exec sleep 600"}, o), CancelledError);
+  vigia.join();
+  ASSERT_GT(hijo, 0);
+  EXPECT_EQ(::kill(hijo, 0), -1) << "the program was killed and reaped";
+  EXPECT_EQ(errno, ESRCH);
+
+  // A token already set starts nothing.
+  EXPECT_THROW(RunProcess({"/bin/sh", "-c", "echo $$ > '" + fifo + "'"}, o), CancelledError);
 }
 
 TEST(RunProcess, CapturedOutputIsBounded) {

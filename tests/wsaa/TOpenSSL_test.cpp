@@ -1,16 +1,21 @@
 #include "wsaa/TOpenSSL.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <sstream>
 
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/PruebaTls.h"
 #include "platform/Runtime.h"
+#include "platform/TokenCancelacion.h"
 #include "wsaa/uXmlObject.h"
 
 namespace ocelar {
@@ -200,6 +205,30 @@ TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
     EXPECT_NE(m.find("Timeout"), std::string::npos) << m;
   }
   EXPECT_LT(std::chrono::steady_clock::now() - inicio, 10s);
+}
+
+// The tool says it runs through a FIFO, then waits; the settings' token set then ends it at once, and the
+// request and output files are gone (TearDown).
+TEST_F(TOpenSSLTest, ACancelStopsTheToolAtOnce) {
+  const fs::path fifo = dir_ / "corriendo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path script = dir_ / "colgada";
+  test::WriteFile(script, "#!/bin/sh\necho si > '" + fifo.string() + "'\nexec sleep 600\n");
+  fs::permissions(script, fs::perms::owner_all);
+  UsarHerramienta(script.string(), 300);
+  servicios.Cancelacion = std::make_shared<TokenCancelacion>();
+  std::thread vigia([&] {
+    char c = 0;
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      (void)::read(fd, &c, 1);
+      ::close(fd);
+    }
+    servicios.Cancelacion->Cancelar();
+  });
+  EXPECT_THROW(TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe"), CancelledError);
+  vigia.join();
+  EXPECT_TRUE(mensajes_.empty());
 }
 
 TEST_F(TOpenSSLTest, UnwritableTemporaryFolderRaises) {

@@ -22,8 +22,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <charconv>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -109,6 +111,22 @@ bool PrepararDhDebil(SSL_CTX& ctx) {
   return puesto;
 }
 
+// The CbteNro of a FECompConsultar request (the first element of that local name); nullopt when there is none.
+std::optional<std::int64_t> NumeroPedido(const std::string& cuerpo) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(cuerpo.data(), cuerpo.size())) return std::nullopt;
+  const pugi::xml_node nodo = doc.find_node([](const pugi::xml_node& n) {
+    const std::string_view nombre = n.name();
+    return n.type() == pugi::node_element && (nombre == "CbteNro" || nombre.ends_with(":CbteNro"));
+  });
+  if (!nodo) return std::nullopt;
+  std::int64_t numero = 0;
+  const std::string_view texto = nodo.child_value();
+  const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+  if (ec != std::errc() || fin != texto.data() + texto.size()) return std::nullopt;
+  return numero;
+}
+
 }  // namespace
 
 class Simulador::Impl {
@@ -137,6 +155,10 @@ class Simulador::Impl {
   std::ofstream log;
   std::uint64_t conexiones = 0;
   std::map<std::uint64_t, int> abiertas;  // connection id -> duplicate socket
+  std::map<std::int64_t, std::pair<Falla, int>> fallasComprobante;  // voucher number -> switch, times left
+  std::chrono::milliseconds retencion{std::chrono::seconds(5)};
+  std::size_t retenidas = 0;  // requests held right now
+  mutable std::condition_variable cambioRetenidas;
 
 
   const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
@@ -189,20 +211,60 @@ class Simulador::Impl {
     return f;
   }
 
+  // The switch for FECompConsultar of the voucher this request asks for, counted down; Ninguna when none.
+  Falla TomarFallaComprobante(const std::string& servicio, const std::string& soapAction,
+                              const std::string& cuerpo) {
+    {
+      std::lock_guard lock(mutex);
+      if (fallasComprobante.empty() || servicio != "wsfev1") return Falla::Ninguna;
+    }
+    if (OperacionDe(soapAction, cuerpo) != "FECompConsultar") return Falla::Ninguna;
+    const std::optional<std::int64_t> numero = NumeroPedido(cuerpo);
+    if (!numero) return Falla::Ninguna;
+    std::lock_guard lock(mutex);
+    const auto it = fallasComprobante.find(*numero);
+    if (it == fallasComprobante.end()) return Falla::Ninguna;
+    const Falla f = it->second.first;
+    if (it->second.second > 0 && --it->second.second == 0) fallasComprobante.erase(it);
+    return f;
+  }
+
   // Waits for `tiempo`; false when the simulator is being stopped.
   bool Esperar(std::chrono::milliseconds tiempo) {
     std::unique_lock lock(mutex);
     return !cv.wait_for(lock, tiempo, [this] { return deteniendo; });
   }
 
-  // Holds a request until its client closes the connection or the simulator stops.
-  void Retener(int fd) {
+  // Holds a request until its client closes the connection, the simulator stops, or `hasta` (when given) has
+  // come; true only in the last case.
+  bool Retener(int fd, std::optional<std::chrono::steady_clock::time_point> hasta = std::nullopt) {
     std::unique_lock lock(mutex);
     while (!deteniendo) {
       pollfd p{fd, POLLRDHUP, 0};
-      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return;
+      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+      if (hasta && std::chrono::steady_clock::now() >= *hasta) return true;
       cv.wait_for(lock, std::chrono::milliseconds(20));
     }
+    return false;
+  }
+
+  // Falla::Retenida: holds the request for `retencion`, counted in `retenidas` meanwhile; true when it is to be
+  // answered.
+  bool RetenerPorUnTiempo(int fd) {
+    std::chrono::steady_clock::time_point hasta;
+    {
+      std::lock_guard lock(mutex);
+      hasta = std::chrono::steady_clock::now() + retencion;
+      ++retenidas;
+    }
+    cambioRetenidas.notify_all();
+    const bool responder = Retener(fd, hasta);
+    {
+      std::lock_guard lock(mutex);
+      --retenidas;
+    }
+    cambioRetenidas.notify_all();
+    return responder;
   }
 
   void Registrar(Peticion p) {
@@ -236,7 +298,8 @@ class Simulador::Impl {
       res.status = 500;
     };
 
-    const Falla f = TomarFalla(servicio);
+    Falla f = TomarFallaComprobante(servicio, p.soapAction, p.cuerpo);
+    if (f == Falla::Ninguna) f = TomarFalla(servicio);
     std::chrono::milliseconds espera;
     {
       std::lock_guard lock(mutex);
@@ -291,6 +354,15 @@ class Simulador::Impl {
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         r.status = 200;
         r.cuerpo.resize(r.cuerpo.size() / 2);
+        break;
+      case Falla::Retenida:
+        if (!RetenerPorUnTiempo(fd)) {
+          p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+          Registrar(std::move(p));
+          cortar();
+          return;
+        }
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         break;
       case Falla::ElementosDesconocidos:
       case Falla::Ninguna:
@@ -409,6 +481,30 @@ void Simulador::FijarFalla(Falla falla, int veces, const std::string& servicio) 
   impl_->servicioFalla = servicio;
 }
 
+void Simulador::FijarFallaComprobante(std::int64_t numero, Falla falla, int veces) {
+  std::lock_guard lock(impl_->mutex);
+  if (falla == Falla::Ninguna || veces == 0) {
+    impl_->fallasComprobante.erase(numero);
+  } else {
+    impl_->fallasComprobante[numero] = {falla, veces};
+  }
+}
+
+void Simulador::FijarRetencion(std::chrono::milliseconds tiempo) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->retencion = tiempo;
+}
+
+bool Simulador::EsperarRetenidas(std::size_t cantidad, std::chrono::milliseconds tiempo) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->cambioRetenidas.wait_for(lock, tiempo, [&] { return impl_->retenidas >= cantidad; });
+}
+
+std::size_t Simulador::Retenidas() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->retenidas;
+}
+
 void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& faultstring) {
   std::lock_guard lock(impl_->mutex);
   impl_->faultcode = faultcode;
@@ -416,6 +512,7 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 }
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
+void Simulador::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->wsfev1->FijarEtapaRG5616(etapa); }
 void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
 void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }
 

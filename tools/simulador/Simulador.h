@@ -33,6 +33,14 @@ Certificados CrearCertificados(const std::filesystem::path& folder, const std::s
 // Writes a fresh unencrypted RSA key (mode 0600): one that matches no certificate.
 void CrearClave(const std::filesystem::path& archivo);
 
+// How WSFEv1 treats a voucher without the receiver's VAT condition, or with one that does not suit the
+// voucher's class (RG 5616): AFIP's first stage observed it on an accepted voucher; since 1 July 2025 it rejects
+// it.
+enum class EtapaRG5616 {
+  Observacion,  // accepted, with Obs 10246 / 10242
+  Rechazo,      // rejected (Resultado "R") with Obs 10246 / 10242
+};
+
 struct Opciones {
   std::filesystem::path servidorCert, servidorKey;  // TLS identity of the server
   std::filesystem::path caContribuyentes;           // CA that taxpayer certificates must chain to
@@ -45,6 +53,7 @@ struct Opciones {
   // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
   // refuses at its security level 2 ("dh key too small").
   bool dhDebil = false;
+  EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;   // the service as it runs today
 };
 
 // Switches for tests.
@@ -59,6 +68,7 @@ enum class Falla {
   CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
   OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
   TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
+  Retenida,               // held for the time FijarRetencion gives, then answered normally (a service that hangs)
 };
 
 // What the simulator received.
@@ -94,9 +104,22 @@ class Simulador {
   // The next `veces` requests (-1: all until changed) fail this way; `servicio` "wsaa" or "wsfev1" limits the
   // switch to that service's requests (the others are answered normally and not counted), empty: both.
   void FijarFalla(Falla falla, int veces = -1, const std::string& servicio = {});
+  // FECompConsultar asking for voucher `numero` fails this way, the next `veces` times (-1: until changed), before
+  // and instead of the switch of FijarFalla; Falla::Ninguna drops it.
+  void FijarFallaComprobante(std::int64_t numero, Falla falla, int veces = 1);
+  // How long Falla::Retenida holds a request (5 s unless changed). A held request ends early, unanswered, when
+  // its client closes the connection or the simulator stops, so a test never waits for the time to pass.
+  void FijarRetencion(std::chrono::milliseconds tiempo);
+  // Waits until `cantidad` requests are being held at once by Falla::Retenida, or `tiempo` has passed; returns
+  // whether they were.
+  bool EsperarRetenidas(std::size_t cantidad, std::chrono::milliseconds tiempo) const;
+  // Requests held by Falla::Retenida right now.
+  std::size_t Retenidas() const;
   // The fault code and string that Falla::FaultSoap answers with (as written, e.g. "500" or "soap:Server");
   // by default each service's own server fault.
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
+  // The stage of RG 5616 for the vouchers authorised or reported from now on.
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.

@@ -26,6 +26,7 @@ class Wsfev1Servicio {
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
                     bool elementosNuevos = false);
   void SembrarComprobante(const std::string& json);
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
  private:
   struct Impl;

@@ -96,6 +96,13 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   servir->add_flag("--dh-debil", opciones.dhDebil,
                    "Solo TLS 1.2 con claves Diffie-Hellman de 1024 bits, como algunos servidores de AFIP");
+  std::string etapa = "rechazo";
+  servir
+      ->add_option("--rg5616", etapa,
+                   "Comprobante sin condición de IVA del receptor, o con una que no corresponde a su clase: "
+                   "rechazo (hoy) u observacion (primera etapa)")
+      ->check(CLI::IsMember({"rechazo", "observacion"}))
+      ->capture_default_str();
 
   CLI11_PARSE(app, argc, argv);
   try {
@@ -105,6 +112,7 @@ int main(int argc, char** argv) {
     opciones.caContribuyentes = ca;
     opciones.comprobantes = comprobantes;
     opciones.log = log;
+    opciones.etapaRG5616 = etapa == "observacion" ? ocelar::sim::EtapaRG5616::Observacion : ocelar::sim::EtapaRG5616::Rechazo;
     return Servir(opciones, puertoHomo, puertoProd, demoraMs);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;

@@ -124,7 +124,7 @@ void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
       "Pide cada número de --desde a --hasta, en orden, y agrega cada comprobante a FACTURAS.DBF, en la\n"
       "carpeta del programa, que se vacía al empezar. Se detiene en el primer error que informe el "
       "servicio;\n"
-      "los comprobantes ya agregados quedan. Ctrl+C detiene la consulta después del comprobante en curso.\n"
+      "los comprobantes ya agregados quedan. Ctrl+C la detiene en el acto, y también quedan los ya agregados.\n"
       "Ejemplo: ocelar-cli consultar --tipo 1 --pto-vta 1 --desde 1 --hasta 10");
   cmd->add_option("--tipo", args->tipo, "Tipo de comprobante, por su código de AFIP:\n" + ListaTipos(3))
       ->type_name("CÓDIGO")

@@ -14,6 +14,7 @@
 #include "app/cli/LoteJson.h"
 #include "app/cli/SalidaTerminal.h"
 #include "wsfev1/Twsfev1.h"
+#include "wsfev1/MensajesCAE.h"
 
 namespace ocelar {
 namespace {
@@ -121,6 +122,17 @@ void Cotizacion(const std::string& moneda, ContextoCli& ctx) {
   Imprimir("MonCotiz: " + Numero(cotizacion) + "\nFchCotiz: " + fecha);
 }
 
+// The receiver's VAT conditions, of one voucher class or of all.
+void CondicionesIva(const std::string& clase, ContextoCli& ctx) {
+  if (!clase.empty() && clase != "A" && clase != "B" && clase != "C" && clase != "M") {
+    Uso("--clase debe ser la clase del comprobante: A, B, C o M: " + clase);
+  }
+  std::string lineas;
+  if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetCondicionIvaReceptor(clase, lineas); }) == 0)
+    return ErrorDelServicio(ctx);
+  Imprimir(lineas);
+}
+
 void Conceptos(ContextoCli& ctx) {
   std::string lineas;
   if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetTiposConcepto(lineas); }) == 0)
@@ -170,14 +182,23 @@ struct ArgumentosAutorizar {
   std::string tipo, ptoVta, archivo;
 };
 
-// "Comprobante 5", or "Comprobante 5-9" for a range; the position in the answer when the batch has no such
-// one.
-std::string Etiqueta(const std::vector<ComprobanteLote>& lote, std::int32_t indice) {
-  const auto i = static_cast<std::size_t>(indice);
-  if (i >= lote.size()) return "Respuesta " + std::to_string(indice + 1);
-  std::string etiqueta = "Comprobante " + std::to_string(lote[i].cbteDesde);
-  if (lote[i].cbteHasta != lote[i].cbteDesde) etiqueta += "-" + std::to_string(lote[i].cbteHasta);
+// "Comprobante 5", or "Comprobante 5-9" for a range, by the numbers the answer itself gives for the voucher at
+// indice; its position in the answer when the answer does not hold it.
+std::string Etiqueta(const Twsfev1& facade, std::int32_t indice) {
+  const FECAEResponse* resultado = facade.AutorizarResultado();
+  const ArrayOfFECAEDetResponse* detalle = resultado ? resultado->FeDetResp() : nullptr;
+  const FECAEDetResponse* respuesta = detalle ? detalle->GetFECAEDetResponseArray(indice) : nullptr;
+  if (respuesta == nullptr) return "Respuesta " + std::to_string(indice + 1);
+  std::string etiqueta = "Comprobante " + std::to_string(respuesta->CbteDesde);
+  if (respuesta->CbteHasta != respuesta->CbteDesde) etiqueta += "-" + std::to_string(respuesta->CbteHasta);
   return etiqueta;
+}
+
+// The lines of observations with their codes: "  Obs 10016: ...".
+std::string LineasObs(const std::vector<AvisoWsfev1>& observaciones) {
+  std::string texto;
+  for (const AvisoWsfev1& obs : observaciones) texto += "\n  Obs " + std::to_string(obs.Code) + ": " + obs.Msg;
+  return texto;
 }
 
 void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
@@ -192,14 +213,25 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
     facade.AgregaFactura(c.concepto, c.docTipo, c.docNro, ptoVta, c.cbteDesde, c.cbteHasta, c.cbteFch,
                          c.impTotal, c.impTotConc, c.impNeto, c.impOpEx, c.fchServDesde, c.fchServHasta,
                          c.fchVtoPago, c.monId, c.monCotiz);
+    facade.AgregaCondicionIVAReceptor(c.condicionIVAReceptorId);
+    if (!c.canMisMonExt.empty()) facade.AgregaCanMisMonExt(c.canMisMonExt);
     for (const TributoLote& t : c.tributos) facade.AgregaTributo(t.id, t.desc, t.baseImp, t.alic, t.importe);
     for (const IvaLote& i : c.iva) {
       if (facade.AgregaIVA(i.id, i.baseImp, i.importe) != 0) {
         throw ErrorComando(CodigoSalida::Fallo, "ocelar-cli: no se pudo agregar la alícuota de IVA al lote");
       }
     }
-    for (const AsociadoLote& a : c.asociados) facade.AgregaCompAsoc(a.tipo, a.ptoVta, a.nro);
+    for (const AsociadoLote& a : c.asociados) {
+      if (a.cuit.empty() && a.cbteFch.empty()) {
+        facade.AgregaCompAsoc(a.tipo, a.ptoVta, a.nro);
+      } else {
+        facade.AgregaCompAsocEmisor(a.tipo, a.ptoVta, a.nro, a.cuit, a.cbteFch);
+      }
+    }
     for (const OpcionalLote& o : c.opcionales) facade.AgregaOpcional(o.id, o.valor);
+    for (const CompradorLote& x : c.compradores) facade.AgregaComprador(x.docTipo, x.docNro, x.porcentaje);
+    if (c.periodoAsoc) facade.AgregaPeriodoAsoc(c.periodoAsoc->fchDesde, c.periodoAsoc->fchHasta);
+    for (const std::int64_t actividad : c.actividades) facade.AgregaActividad(actividad);
   }
 
   std::uint16_t ok = 0;
@@ -219,20 +251,13 @@ void Autorizar(const ArgumentosAutorizar& args, ContextoCli& ctx) {
   std::int32_t rechazados = 0;
   std::string salida;
   for (std::int32_t i = 0; i < respuestas; ++i) {
-    std::string cae, vencimiento, resultado, reproceso, observaciones;
+    std::string cae, vencimiento, resultado, reproceso;
     facade.AutorizarRespuesta(i, cae, vencimiento, resultado, reproceso);
-    if (facade.AutorizarRespuestaObs(i, observaciones) != 0) observaciones.clear();
     if (resultado != "A") ++rechazados;
-    std::string linea = Etiqueta(lote, i) + ": Resultado " + resultado;
+    std::string linea = Etiqueta(facade, i) + ": Resultado " + resultado;
     if (!cae.empty()) linea += ", CAE " + cae + ", CAEFchVto " + vencimiento;
     if (reproceso == "S") linea += ", Reproceso S";
-    salida += (salida.empty() ? "" : "\n") + linea;
-    std::size_t desde = 0;
-    while (desde < observaciones.size()) {
-      const std::size_t fin = std::min(observaciones.find('\n', desde), observaciones.size());
-      if (fin > desde) salida += "\n  Obs: " + observaciones.substr(desde, fin - desde);
-      desde = fin + 1;
-    }
+    salida += (salida.empty() ? "" : "\n") + linea + LineasObs(facade.AutorizarRespuestaObservaciones(i));
   }
   Imprimir(salida);
 
@@ -262,6 +287,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "El archivo es una lista JSON de comprobantes, cada uno con sus tributos, alícuotas de IVA, "
         "comprobantes\n"
         "asociados y datos opcionales (formato en el README). Se revisa completo antes de enviar nada.\n"
+        "Cada comprobante lleva \"condicionIVAReceptorId\", la condición frente al IVA del receptor (RG 5616;\n"
+        "los códigos, con ocelar-cli condiciones-iva).\n"
         "Muestra por comprobante su Resultado, CAE, vencimiento del CAE (CAEFchVto) y observaciones.\n"
         "Sale con 1 si WSFEv1 informa un error o rechaza algún comprobante (los aceptados quedan "
         "autorizados).\n"
@@ -301,6 +328,17 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd =
         AgregarComando(app, "conceptos", "Lista los tipos de concepto: Id, Desc, FchDesde, FchHasta");
     cmd->callback([&ctx] { Conceptos(ctx); });
+  }
+  {
+    auto clase = std::make_shared<std::string>();
+    CLI::App* cmd = AgregarComando(app, "condiciones-iva",
+                                   "Lista las condiciones frente al IVA del receptor: Id, Desc, Cmp_Clase");
+    cmd->footer(
+        "Los códigos del campo \"condicionIVAReceptorId\" del lote de autorizar (RG 5616). Con --clase, solo\n"
+        "las que admite esa clase de comprobante.\n"
+        "Ejemplo: ocelar-cli condiciones-iva --clase B");
+    cmd->add_option("--clase", *clase, "Clase del comprobante: A, B, C o M")->type_name("A|B|C|M");
+    cmd->callback([clase, &ctx] { CondicionesIva(*clase, ctx); });
   }
 
   CLI::App* caea =

@@ -1,5 +1,7 @@
 #include "app/cli/ContextoCli.h"
 
+#include <utility>
+
 #include "app/ConexionWsfev1.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
@@ -14,7 +16,8 @@
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
-ContextoCli::ContextoCli(SalidaTerminal& terminal) : terminal_(terminal) {}
+ContextoCli::ContextoCli(SalidaTerminal& terminal, std::string carpetaInstalacion)
+    : terminal_(terminal), carpetaInstalacion_(std::move(carpetaInstalacion)) {}
 
 ContextoCli::~ContextoCli() {
   if (iniciado_) SetMessageSink({});
@@ -24,7 +27,7 @@ void ContextoCli::Iniciar() {
   if (iniciado_) return;
   SetMessageSink([this](const std::string& mensaje) { terminal_.Mensaje(mensaje); });
   iniciado_ = true;
-  carpetas_ = IniciarAplicacion(ExecutableFolder());
+  carpetas_ = IniciarAplicacion(ResolverCarpetas(ExecutableFolder(), carpetaInstalacion_, carpetaOpcion_));
 }
 
 const Carpetas& ContextoCli::CarpetasEnUso() {

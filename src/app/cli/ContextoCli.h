@@ -6,7 +6,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/Carpetas.h"
 #include "app/cli/CodigoSalida.h"
@@ -21,13 +23,18 @@ class Twsfev1;
 
 class ContextoCli {
  public:
-  explicit ContextoCli(SalidaTerminal& terminal);
+  // carpetaInstalacion: the install prefix's bin folder the program was built for (ResolverCarpetas).
+  explicit ContextoCli(SalidaTerminal& terminal, std::string carpetaInstalacion = "");
   ~ContextoCli();
   ContextoCli(const ContextoCli&) = delete;
   ContextoCli& operator=(const ContextoCli&) = delete;
 
-  // Start-up as the window does it: bindings registered, the program folder the executable's, "." as decimal
-  // separator; the core's messages go to standard error. Later calls do nothing.
+  // The program folder named by --carpeta; before Iniciar.
+  void FijarCarpeta(std::string carpeta) { carpetaOpcion_ = std::move(carpeta); }
+
+  // Start-up as the window does it: bindings registered, the folders of ResolverCarpetas (--carpeta,
+  // OCELAR_CARPETA, installed or portable), "." as decimal separator; the core's messages go to standard
+  // error. A folder that cannot be used raises (ErrorConfiguracion: exit 2). Later calls do nothing.
   void Iniciar();
 
   // The folders of the run (after Iniciar, which it runs).
@@ -66,6 +73,8 @@ class ContextoCli {
 
  private:
   SalidaTerminal& terminal_;
+  std::string carpetaInstalacion_;
+  std::optional<std::string> carpetaOpcion_;
   bool iniciado_ = false;
   CodigoSalida salida_ = CodigoSalida::Ok;
   Carpetas carpetas_;

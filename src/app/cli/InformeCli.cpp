@@ -4,31 +4,17 @@
 
 #include "app/Main.h"
 #include "app/cli/SalidaTerminal.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
-namespace {
-
-volatile std::sig_atomic_t gCancelado = 0;
-
-extern "C" void AlInterrumpir(int) { gCancelado = 1; }
-
-}  // namespace
 
 InformeCli::InformeCli(SalidaTerminal& terminal, std::string carpetaPrograma)
-    : terminal_(terminal), carpetaPrograma_(std::move(carpetaPrograma)) {
-  gCancelado = 0;
-  ::sigaction(SIGINT, nullptr, &anterior_);
-  // A program started with SIGINT ignored (in the background of a script, under nohup) keeps it so.
-  if (anterior_.sa_handler == SIG_IGN) return;
-  struct sigaction accion {};
-  accion.sa_handler = AlInterrumpir;
-  sigemptyset(&accion.sa_mask);
-  // SA_RESETHAND: the second Ctrl+C finds the default action.
-  accion.sa_flags = static_cast<int>(static_cast<unsigned>(SA_RESTART) | static_cast<unsigned>(SA_RESETHAND));
-  ::sigaction(SIGINT, &accion, nullptr);
-}
+    : terminal_(terminal),
+      carpetaPrograma_(std::move(carpetaPrograma)),
+      cancelacion_(std::make_shared<TokenCancelacion>()),
+      interrupcion_(cancelacion_) {}
 
-InformeCli::~InformeCli() { ::sigaction(SIGINT, &anterior_, nullptr); }
+InformeCli::~InformeCli() = default;
 
 void InformeCli::Mensaje(const std::string& texto) { terminal_.Mensaje(texto); }
 
@@ -41,8 +27,10 @@ void InformeCli::MostrarConfiguracion() {
                     kArchivoIni + " (o en la pestaña Configuración de la ventana).");
 }
 
-void InformeCli::Progreso(std::int64_t actual, std::int64_t total) { terminal_.Progreso(actual, total); }
+// The bar starts with the first voucher; the login before it draws nothing.
+void InformeCli::Progreso(std::int64_t actual, std::int64_t total) {
+  if (actual > 0) terminal_.Progreso(actual, total);
+}
 
-bool InformeCli::Cancelado() { return gCancelado != 0; }
 
 }  // namespace ocelar

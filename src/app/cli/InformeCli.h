@@ -1,12 +1,13 @@
 #pragma once
 // How the range query talks to the user of ocelar-cli: messages and the progress bar on standard error, the
-// configuration tab replaced by a hint naming the settings file, and Ctrl+C asking to stop after the current
-// voucher (a second Ctrl+C ends the program at once).
-#include <csignal>
+// configuration tab replaced by a hint naming the settings file, and Ctrl+C stopping the query at once, the
+// call in flight abandoned (a second Ctrl+C ends the program).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/ConsultaComprobantes.h"
+#include "platform/CancelacionPorInterrupcion.h"
 
 namespace ocelar {
 
@@ -24,12 +25,13 @@ class InformeCli final : public InformeConsulta {
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
   void Progreso(std::int64_t actual, std::int64_t total) override;
-  bool Cancelado() override;
+  std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
 
  private:
   SalidaTerminal& terminal_;
   std::string carpetaPrograma_;
-  struct sigaction anterior_ {};
+  std::shared_ptr<TokenCancelacion> cancelacion_;
+  CancelacionPorInterrupcion interrupcion_;
 };
 
 }  // namespace ocelar

@@ -3,6 +3,7 @@
 // and its taxes, VAT rates, associated vouchers and optional data. The whole file is checked before anything
 // is sent; a fault is refused with the file's name, the line and column, the voucher and the field.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,25 @@ struct IvaLote {
 struct AsociadoLote {
   std::int32_t tipo = 0, ptoVta = 0;
   std::int64_t nro = 0;
+  std::string cuit, cbteFch;  // the issuer's CUIT (11 digits) and the voucher's date; empty: not sent
+};
+
+struct CompradorLote {
+  std::int32_t docTipo = 0;
+  std::int64_t docNro = 0;
+  double porcentaje = 0;
+};
+
+struct PeriodoLote {
+  std::string fchDesde, fchHasta;
 };
 
 struct OpcionalLote {
   std::string id, valor;
 };
 
-// One voucher of the batch; absent members take the defaults below (empty texts are not sent).
+// One voucher of the batch; absent members take the defaults below (empty texts are not sent). Amounts have at
+// most two decimals (a file with more is refused); monCotiz, alic and porcentaje are taken as written.
 struct ComprobanteLote {
   std::int32_t concepto = 0, docTipo = 0;
   std::int64_t docNro = 0;
@@ -39,10 +52,15 @@ struct ComprobanteLote {
   std::string fchServDesde, fchServHasta, fchVtoPago;
   std::string monId = "PES";
   double monCotiz = 1;
+  std::int32_t condicionIVAReceptorId = 0;  // required (RG 5616)
+  std::string canMisMonExt;                 // "S", "N", or empty: not sent
   std::vector<TributoLote> tributos;
   std::vector<IvaLote> iva;
   std::vector<AsociadoLote> asociados;
   std::vector<OpcionalLote> opcionales;
+  std::vector<CompradorLote> compradores;
+  std::optional<PeriodoLote> periodoAsoc;
+  std::vector<std::int64_t> actividades;  // their id
 };
 
 // The vouchers of the file at ruta. A file that cannot be read, is not JSON, or breaks the format raises

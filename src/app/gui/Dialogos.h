@@ -18,6 +18,8 @@ class Dialogos {
   // A modal file-open dialog with no filter, title or initial folder: the chosen file's full path, or nothing
   // when the user cancels.
   virtual std::optional<QString> AbrirArchivo(QWidget* padre) = 0;
+  // A modal dialog that picks an existing folder: its full path, or nothing when the user cancels.
+  virtual std::optional<QString> AbrirCarpeta(QWidget* padre) = 0;
   // A modal save dialog with the title, the suggested file and the name filters (the first one chosen, its
   // extension added to a name typed without one; overwriting asks first): the chosen file's full path, or
   // nothing when the user cancels.

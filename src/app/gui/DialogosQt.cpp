@@ -28,6 +28,12 @@ std::optional<QString> DialogosQt::AbrirArchivo(QWidget* padre) {
   return QFileInfo(elegido).absoluteFilePath();
 }
 
+std::optional<QString> DialogosQt::AbrirCarpeta(QWidget* padre) {
+  const QString elegida = QFileDialog::getExistingDirectory(padre, QStringLiteral("Abrir carpeta"));
+  if (elegida.isEmpty()) return std::nullopt;
+  return QFileInfo(elegida).absoluteFilePath();
+}
+
 std::optional<QString> DialogosQt::GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
                                                   const QStringList& filtros) {
   QFileDialog dialogo(padre, titulo);

@@ -9,6 +9,7 @@ class DialogosQt final : public Dialogos {
   void Mensaje(QWidget* padre, const QString& texto) override;
   void Error(QWidget* padre, const QString& texto) override;
   std::optional<QString> AbrirArchivo(QWidget* padre) override;
+  std::optional<QString> AbrirCarpeta(QWidget* padre) override;
   std::optional<QString> GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
                                         const QStringList& filtros) override;
 };

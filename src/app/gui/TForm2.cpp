@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -36,6 +39,7 @@
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
 namespace {
@@ -85,6 +89,12 @@ QIcon IconoPuntos(const QColor& color) {
   return QIcon(lienzo);
 }
 
+// "/a/b/" as "/a/b" ("/" stays).
+std::string SinBarraFinal(std::string carpeta) {
+  while (carpeta.size() > 1 && carpeta.back() == '/') carpeta.pop_back();
+  return carpeta;
+}
+
 QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAction*& boton) {
   auto* edicion = Crear<QLineEdit>(padre, nombre);
   edicion->setGeometry(x, y, 239, kAltoEdicion);
@@ -108,6 +118,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
+  setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
   ConstruirExportacion();
@@ -115,6 +126,10 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
 }
 
 TForm2::~TForm2() {
+  consulta_.reset();
+  // A row the stopped query was filling is dropped, never written half.
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
+  cursor_.reset();
   EjecutarProtegido(dialogos_, this, [this] { GuardarConfiguracion(); });
 }
 
@@ -207,6 +222,12 @@ void TForm2::ConstruirComponentes() {
   cxCheckBox1 = Crear<QCheckBox>(Panel2, "cxCheckBox1");
   cxCheckBox1->setText(QStringLiteral("Modo Homologación"));
   cxCheckBox1->setGeometry(16, 114, 121, kAltoEdicion);
+  btnAbrirCarpeta = Crear<QToolButton>(Panel2, "btnAbrirCarpeta");
+  btnAbrirCarpeta->setText(QStringLiteral("Abrir carpeta…"));
+  btnAbrirCarpeta->setToolTip(QStringLiteral("Usar otra carpeta del programa (Ocelar.ini, FACTURAS.DBF)"));
+  btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
+  btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
+  btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -223,7 +244,11 @@ void TForm2::ConstruirComponentes() {
 void TForm2::ConectarEventos() {
   connect(cxButton1, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] { cancelado_ = true; });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] {
+    if (cancelacion_) cancelacion_->Cancelar();
+  });
+  connect(btnAbrirCarpeta, &QToolButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -274,7 +299,31 @@ void TForm2::ElegirArchivo(QLineEdit* edit) {
   if (const std::optional<QString> elegido = dialogos_.AbrirArchivo(this)) edit->setText(*elegido);
 }
 
+void TForm2::btnAbrirCarpetaClick() {
+  if (consultando_) return;
+  if (const std::optional<QString> elegida = dialogos_.AbrirCarpeta(this)) emit CarpetaElegida(*elegida);
+}
+
+void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) {
+  QMenu* menu = btnAbrirCarpeta->menu();
+  menu->clear();
+  const std::string actual = SinBarraFinal(carpetas_.programa);
+  int n = 0;
+  for (const std::string& carpeta : carpetas) {
+    if (SinBarraFinal(carpeta) == actual) continue;
+    QAction* accion = menu->addAction(QString::fromStdString(carpeta));
+    accion->setObjectName(QStringLiteral("carpetaReciente%1").arg(n++));
+    const QString elegida = QString::fromStdString(carpeta);
+    connect(accion, &QAction::triggered, this, [this, elegida] {
+      if (!consultando_) emit CarpetaElegida(elegida);
+    });
+  }
+  menu->setEnabled(n > 0);
+}
+
 void TForm2::cxButton1Click() {
+  // One query at a time, whichever way this was reached.
+  if (consultando_) return;
   // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
   for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
   const std::int32_t aDesde = edInicial->value();
@@ -291,23 +340,56 @@ void TForm2::cxButton1Click() {
   if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
   IniciarIndicadoresConsulta();
+  // A query that ended within the call (or failed to start) takes the indicators with it; one still running on
+  // its thread leaves them to AlTerminarConsulta.
   struct Indicadores {
     TForm2& ventana;
-    ~Indicadores() { ventana.TerminarIndicadoresConsulta(); }
+    ~Indicadores() {
+      if (!ventana.consulta_) {
+        ventana.TerminarIndicadoresConsulta();
+        emit ventana.ConsultaTerminada();
+      }
+    }
   } indicadores{*this};
   ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
 }
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                    std::int32_t aHasta) {
-  ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas_, *ADOTable1, *this);
+  consulta_ = std::make_unique<ConsultaEnHilo>(
+      *this, *this, *ADOTable1, cancelacion_,
+      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_](InformeConsulta& informe, DataSet& tabla) {
+        ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+      },
+      [this](std::exception_ptr fallo) { AlTerminarConsulta(std::move(fallo)); });
+}
+
+void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
+  consulta_.reset();
+  TerminarIndicadoresConsulta();
+  // After the cursor is back, as a failure of the command reaches the standard error report.
+  if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
+  emit ConsultaTerminada();
+  if (cerrarAlTerminar_) close();
+}
+
+void TForm2::closeEvent(QCloseEvent* evento) {
+  if (consultando_ && cancelacion_) cancelacion_->Cancelar();
+  if (consulta_) {
+    // Closed once the query's thread has ended, which the token makes at once.
+    cerrarAlTerminar_ = true;
+    evento->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(evento);
 }
 
 void TForm2::IniciarIndicadoresConsulta() {
   consultando_ = true;
-  cancelado_ = false;
-  visibleAlConsultar_ = isVisible();
+  cerrarAlTerminar_ = false;
+  cancelacion_ = std::make_shared<TokenCancelacion>();
   cxButton1->setEnabled(false);
+  btnAbrirCarpeta->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
@@ -321,6 +403,7 @@ void TForm2::TerminarIndicadoresConsulta() {
   pbConsulta->hide();
   pbConsulta->reset();
   cxButton1->setEnabled(true);
+  btnAbrirCarpeta->setEnabled(true);
   if (btnExportar != nullptr) btnExportar->setEnabled(true);
   if (acExportar != nullptr) acExportar->setEnabled(true);
   consultando_ = false;
@@ -349,15 +432,10 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
     pbConsulta->setValue(total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total)
                                    : 0);
   }
-  pbConsulta->setFormat(QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
+  pbConsulta->setFormat(actual == 0 ? QStringLiteral("Ingresando a AFIP…")
+                                    : QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
   pbConsulta->show();
   btnCancelar->show();
-  QCoreApplication::processEvents();
-}
-
-bool TForm2::Cancelado() {
-  if (consultando_ && visibleAlConsultar_ && !isVisible()) cancelado_ = true;
-  return cancelado_;
 }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }

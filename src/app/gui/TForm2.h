@@ -2,10 +2,12 @@
 // The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
 // local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
-// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's first
-// voucher to its end.
+// busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's login to
+// its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
+// request waits.
 #include <QMainWindow>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,12 +16,14 @@
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TotalesFacturas.h"
+#include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
 #include "platform/IniFile.h"
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -30,6 +34,7 @@ class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QTableWidget;
 
 namespace ocelar {
@@ -48,7 +53,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
-  // Saves the settings (a failure is shown through the standard error report), then releases the table.
+  // Stops a query in course (the call in flight abandoned, its thread waited for), saves the settings (a failure
+  // is shown through the standard error report), then releases the table.
   ~TForm2() override;
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
@@ -56,13 +62,30 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Mensaje(const std::string& texto) override;
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
-  // Shows the strip with "Comprobante actual de total" and "Cancelar", and lets the window repaint and take a
-  // click on "Cancelar".
+  // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
+  // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
-  // "Cancelar" was clicked, or the window was closed, since the query started.
-  bool Cancelado() override;
+  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
+  // before the first.
+  std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
+
+  // True from the click on "Consultar" until the query has ended and the window shows the outcome.
+  bool ConsultaEnCurso() const noexcept { return consultando_; }
+
+  // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
+  void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
+
+ signals:
+  // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
+  void ConsultaTerminada();
+
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
+  // starts the window over on it. Not while a query runs.
+  void CarpetaElegida(const QString& carpeta);
 
  protected:
+  // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
+  void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
 
@@ -72,14 +95,16 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
   std::int32_t CodigoTipoCmp(int Index) const;
   void CargarConfiguracion();
   void GuardarConfiguracion();
-  // The range query on the local table, reporting to this window. Virtual so that the click path can be
-  // exercised without the services.
+  // Starts the range query on the local table on its own thread, reporting to this window; a query that is
+  // still running when this returns ends in AlTerminarConsulta. Virtual so that the click path can be exercised
+  // without the services.
   virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                      std::int32_t aHasta);
 
@@ -88,6 +113,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ElegirArchivo(QLineEdit* edit);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
+  // The query's thread has ended: the indicators go, then a failure that left the query is shown.
+  void AlTerminarConsulta(std::exception_ptr fallo);
 
   // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
   // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
@@ -139,6 +166,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* cxLabel9 = nullptr;
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
+  QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
@@ -158,8 +186,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
   bool consultando_ = false;
-  bool cancelado_ = false;
-  bool visibleAlConsultar_ = false;
+  std::shared_ptr<TokenCancelacion> cancelacion_;
+  std::unique_ptr<ConsultaEnHilo> consulta_;  // the query's thread while it runs
+  bool cerrarAlTerminar_ = false;             // the window was closed during the query
 };
 
 }  // namespace ocelar

@@ -15,14 +15,21 @@ namespace {
 constexpr const char* kPie =
     "La configuración se lee de Ocelar.ini, en la carpeta del programa (la misma que usa la ventana):\n"
     "sección [Validacion] con Certificado, Clave, CUIT y HOMO (1: homologación, 0: producción).\n"
+    "La carpeta del programa es la de --carpeta, si no la de la variable OCELAR_CARPETA; sin ninguna de\n"
+    "las dos, ~/.local/share/ocelar para el programa instalado y la carpeta de ocelar-cli para una copia\n"
+    "suelta. Ahí están también FACTURAS.DBF y el certificado y la clave indicados sin carpeta.\n"
     "Códigos de salida: 0 terminado; 1 falló el ingreso a WSAA, el servicio informó un error o falló la\n"
     "comunicación o la tabla; 2 línea de comandos, valor o configuración rechazados (no se envió nada);\n"
     "130 cancelado con Ctrl+C.";
 
 }  // namespace
 
+#ifndef OCELAR_CARPETA_INSTALACION
+#define OCELAR_CARPETA_INSTALACION ""
+#endif
+
 int main(int argc, char** argv) {
-  ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar());
+  ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar(), OCELAR_CARPETA_INSTALACION);
   CLI::App app{
       "ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
       "clave configurados para Ocelar.",
@@ -30,6 +37,12 @@ int main(int argc, char** argv) {
   ocelar::ConfigurarAyuda(app);
   app.footer(kPie);
   app.require_subcommand(1);
+  // Before the subcommands are added, so that they inherit it: --carpeta is taken after the command too.
+  app.fallthrough();
+  app.add_option_function<std::string>(
+         "--carpeta", [&ctx](const std::string& carpeta) { ctx.FijarCarpeta(carpeta); },
+         "Carpeta del programa, antes o después del comando (gana sobre OCELAR_CARPETA)")
+      ->type_name("CARPETA");
   ocelar::RegistrarComandoConsultar(app, ctx);
   ocelar::RegistrarComandosWsfev1(app, ctx);
 
