@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/ConexionWsfev1.h"
 #include "app/DatosLogin.h"
@@ -73,13 +74,20 @@ std::string DecodificarUtf8(const std::string& bytes) {
   return texto;
 }
 
-// Everything of the query after the checks of the numbers; resultado counts the rows as they are appended.
+// Shows the message that ends the query and keeps it in the result.
+void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string texto) {
+  resultado.mensaje = std::move(texto);
+  informe.Mensaje(resultado.mensaje);
+}
+
+// Everything of the query after the checks of the numbers; resultado counts the rows as they are appended and
+// follows the voucher in course.
 void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, std::int64_t hasta,
                const Carpetas& carpetas, DataSet& tabla, InformeConsulta& informe,
                const std::shared_ptr<TokenCancelacion>& cancelacion, ResultadoConsulta& resultado) {
   ConexionWsfev1 conexion(carpetas, cancelacion);
   if (conexion.FaltanDatos()) {
-    informe.Mensaje("Faltan parámetros necesarios");
+    Avisar(informe, resultado, "Faltan parámetros necesarios");
     informe.MostrarConfiguracion();
     resultado.fin = FinConsulta::FaltanDatos;
     return;
@@ -87,26 +95,31 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
   const auto procesador = TProcesadorFactura::Create(tabla);
   Twsfev1* const facade = &conexion.Facade();
   const std::int64_t total = hasta - desde + 1;
+  resultado.total = total;
   // A CUIT that is not a number is refused (ErrorConfiguracion) before the strip shows the login.
   (void)ConvertirCuit(conexion.Login().CUIT());
   informe.Progreso(0, total);
   if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
-    informe.Mensaje(DescripcionError(*facade));
+    Avisar(informe, resultado, DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
     return;
   }
   SesionWsfev1& sesion = conexion.Sesion();
 
   for (std::int64_t numero = desde; numero <= hasta; ++numero) {
-    informe.Progreso(numero - desde + 1, total);
+    resultado.enCurso = numero - desde + 1;
+    informe.Progreso(resultado.enCurso, total);
     const std::uint16_t ok = sesion.Llamar([&] { return facade->CmpConsultar(aTipoCmp, aPtoVta, numero); });
+    resultado.avisos = facade->Eventos();
     if (const auto& fallo = sesion.RenovacionFallida()) {
-      informe.Mensaje(*fallo);
+      Avisar(informe, resultado, *fallo);
       resultado.fin = FinConsulta::LoginFallido;
       return;
     }
+    informe.Eventos(facade->Eventos());
     if (ok == 0) {
-      informe.Mensaje(DescripcionError(*facade));
+      resultado.mensaje = DescripcionError(*facade);
+      informe.ErroresDelServicio(resultado.mensaje, facade->Errores());
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
@@ -127,17 +140,17 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
                                         InformeConsulta& informe) {
   ResultadoConsulta resultado;
   if (aDesde <= 0) {
-    informe.Mensaje("El comprobante inicial debe ser mayor a 0");
+    Avisar(informe, resultado, "El comprobante inicial debe ser mayor a 0");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
   if (aHasta < aDesde) {
-    informe.Mensaje("El comprobante final debe ser mayor al inicial");
+    Avisar(informe, resultado, "El comprobante final debe ser mayor al inicial");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
   if (aPtoVta <= 0) {
-    informe.Mensaje("El Punto de Venta final debe ser mayor 0");
+    Avisar(informe, resultado, "El Punto de Venta final debe ser mayor 0");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }

@@ -21,7 +21,8 @@ struct Decimal {
 // The shortest text of v that reads back as v, as a decimal; nullopt when it needs more than 18 digits.
 std::optional<Decimal> ComoDecimal(double v) {
   std::array<char, 64> texto{};
-  const auto [fin, ec] = std::to_chars(texto.data(), texto.data() + texto.size(), v, std::chars_format::fixed);
+  const auto [fin, ec] =
+      std::to_chars(texto.data(), texto.data() + texto.size(), v, std::chars_format::fixed);
   if (ec != std::errc()) return std::nullopt;
   Decimal d;
   bool negativo = false, enDecimales = false;

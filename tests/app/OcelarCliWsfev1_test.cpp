@@ -58,7 +58,8 @@ const std::vector<std::string> kUltimo = {"ultimo", "--tipo", "1", "--pto-vta", 
 // A voucher of the batch format, Factura A of 100 plus 21% VAT to a registered taxpayer (VAT condition 1).
 std::string Factura(int numero, int condicion = 1) {
   return R"({"concepto": 1, "docTipo": 80, "docNro": 30500010912, "cbteDesde": )" + std::to_string(numero) +
-         R"(, "cbteFch": "20240115", "impTotal": 121, "impNeto": 100, "iva": [{"id": 5, "baseImp": 100, "importe": 21}],)"
+         R"(, "cbteFch": "20240115", "impTotal": 121, "impNeto": 100,)"
+         R"( "iva": [{"id": 5, "baseImp": 100, "importe": 21}],)"
          R"( "condicionIVAReceptorId": )" +
          std::to_string(condicion) + "}";
 }
@@ -218,7 +219,8 @@ std::vector<std::string> DetalleEsperado(const nlohmann::json& c) {
         {{"Id", "id"}, {"Desc", "desc"}, {"BaseImp", "baseImp"}, {"Alic", "alic"}, {"Importe", "importe"}});
   lista("iva", "Iva/AlicIva", {{"Id", "id"}, {"BaseImp", "baseImp"}, {"Importe", "importe"}});
   lista("opcionales", "Opcionales/Opcional", {{"Id", "id"}, {"Valor", "valor"}});
-  lista("compradores", "Compradores/Comprador", {{"DocTipo", "docTipo"}, {"DocNro", "docNro"}, {"Porcentaje", "porcentaje"}});
+  lista("compradores", "Compradores/Comprador",
+        {{"DocTipo", "docTipo"}, {"DocNro", "docNro"}, {"Porcentaje", "porcentaje"}});
   if (c.contains("periodoAsoc")) {
     e.push_back(Elemento("PeriodoAsoc/FchDesde", c["periodoAsoc"]["fchDesde"]));
     e.push_back(Elemento("PeriodoAsoc/FchHasta", c["periodoAsoc"]["fchHasta"]));

@@ -21,13 +21,15 @@
 
 namespace ocelar::test {
 
-// Records every box; the file dialog gives the queued answers in order ("" cancels), then cancels.
+// Records every box; the open-file dialog gives the queued answers in order ("" cancels), then cancels.
 class DialogosGrabados final : public Dialogos {
  public:
   void Mensaje(QWidget*, const QString& texto) override { mensajes.push_back(texto); }
   void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
-  std::optional<QString> AbrirArchivo(QWidget*) override {
+  std::optional<QString> AbrirArchivo(QWidget*, const QString& titulo, const QString& inicio,
+                                      const QStringList& filtros) override {
     ++archivosPedidos;
+    abiertos.push_back({titulo, inicio, filtros});
     if (respuestasArchivo.empty()) return std::nullopt;
     const QString respuesta = respuestasArchivo.front();
     respuestasArchivo.pop_front();
@@ -55,10 +57,12 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // What a file dialog was asked to show: title, starting point (sugerido) and filters.
   struct PedidoGuardar {
     QString titulo, sugerido;
     QStringList filtros;
   };
+  std::vector<PedidoGuardar> abiertos;
   std::vector<PedidoGuardar> guardados;
   std::deque<QString> respuestasGuardar;
   std::vector<QString> mensajes;

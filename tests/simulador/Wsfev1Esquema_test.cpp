@@ -146,6 +146,28 @@ TEST_F(Wsfev1Esquema, EveryAnswerValidatesAgainstBothSchemas) {
   }
 }
 
+// AFIP's notices travel in each answer's Events, before Errors in the two batch answers and after it elsewhere.
+TEST_F(Wsfev1Esquema, NoticesTakeTheirPlaceInEveryAnswer) {
+  servicio_->FijarEventos({{41, "Aviso de prueba"}});
+  Tomar("FECAESolicitar A", "FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(1)));
+  Tomar("FECAESolicitar cabecera errada", "FECAESolicitar", LoteCae(3, 1, 6, DetalleCae(2)));
+  TomarSinAuth("FECAESolicitar sin Auth", "FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(2)));
+  Tomar("FECompConsultar 602", "FECompConsultar", Consulta(1, 9, 1));
+  Tomar("FECompUltimoAutorizado", "FECompUltimoAutorizado", "<PtoVta>2</PtoVta><CbteTipo>6</CbteTipo>");
+  Tomar("FECAEASinMovimientoInformar R", "FECAEASinMovimientoInformar", "<PtoVta>5</PtoVta><CAEA>1</CAEA>");
+  Tomar("FEParamGetTiposMonedas", "FEParamGetTiposMonedas");
+  TomarSinAuth("FEDummy", "FEDummy");
+  for (const auto& m : muestras_) {
+    SCOPED_TRACE(m.nombre);
+    EXPECT_EQ(m.mensaje.find("<Evt><Code>41</Code><Msg>Aviso de prueba</Msg></Evt>") != std::string::npos,
+              m.nombre != "FEDummy");
+  }
+  for (const char* xsd : {"wsfev1.xsd", "wsfev1-19ops.xsd"}) {
+    SCOPED_TRACE(xsd);
+    for (const auto& [nombre, por] : NoValidan(muestras_, xsd)) ADD_FAILURE() << nombre << "\n" << por;
+  }
+}
+
 TEST_F(Wsfev1Esquema, NewerElementsValidateOnlyAgainstTheCurrentSchema) {
   opciones_.comprobantes = DataPath("simulador/comprobantes.json");
   Iniciar();

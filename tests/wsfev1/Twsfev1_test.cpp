@@ -92,7 +92,8 @@ TEST_F(Twsfev1Consultas, CmpConsultarDaElComprobanteDecodificado) {
   sim->SembrarComprobante(
       R"({"CbteTipo":6,"PtoVta":1,"CbteDesde":3,"DocTipo":80,"DocNro":20222222223,"CbteFch":"20240105",)"
       R"("ImpTotal":121,"ImpNeto":100,"ImpIVA":21,"MonId":"PES","MonCotiz":1,"CondicionIVAReceptorId":4,)"
-      R"("Compradores":[{"DocTipo":80,"DocNro":30500010912,"Porcentaje":100}],"Iva":[{"Id":5,"BaseImp":100,"Importe":21}],)"
+      R"("Compradores":[{"DocTipo":80,"DocNro":30500010912,"Porcentaje":100}],)"
+      R"("Iva":[{"Id":5,"BaseImp":100,"Importe":21}],)"
       R"("CbtesAsoc":[{"Tipo":6,"PtoVta":1,"Nro":2,"Cuit":"20111111112","CbteFch":"20240104"}],)"
       R"("Observaciones":[{"Code":10217,"Msg":"nota"}],"CodAutorizacion":"74123000000001"})");
   EXPECT_EQ(fe->CmpConsultarComprobante(), nullptr);

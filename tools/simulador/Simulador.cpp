@@ -512,6 +512,11 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 }
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
+
+void Simulador::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
+  impl_->wsfev1->FijarEventos(eventos);
+}
+
 void Simulador::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->wsfev1->FijarEtapaRG5616(etapa); }
 void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
 void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }

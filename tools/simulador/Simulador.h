@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ocelar::sim {
@@ -50,6 +51,8 @@ struct Opciones {
   std::uint16_t puerto = 0;                         // 0: any free port
   std::chrono::hours duracionTicket{12};            // life of an issued ticket
   std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+  // AFIP's notices (Evt: code and message) that every WSFEv1 answer but FEDummy's carries in its Events list.
+  std::vector<std::pair<std::int32_t, std::string>> eventos;
   // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
   // refuses at its security level 2 ("dh key too small").
   bool dhDebil = false;
@@ -124,6 +127,9 @@ class Simulador {
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // The notices (Evt: code and text) that every WSFEv1 answer but FEDummy's carries from now on, as AFIP
+  // announces its changes; none to drop them.
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   // Waits until `cantidad` requests of `operacion` have been received (a held one counts once it is held), or
   // `tiempo` has passed; returns whether they were.
   bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad, std::chrono::milliseconds tiempo) const;

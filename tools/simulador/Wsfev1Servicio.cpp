@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -59,7 +60,20 @@ bool PeriodoValido(std::int32_t periodo) {
 }  // namespace
 
 struct Wsfev1Servicio::Impl {
-  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit, o.etapaRG5616) {}
+  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit, o.etapaRG5616) {
+    FijarEventos(o.eventos);
+  }
+
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& lista) {
+    std::vector<Wsfev1Aviso> nuevos;
+    for (const auto& [codigo, mensaje] : lista) nuevos.push_back({codigo, mensaje});
+    std::lock_guard lock(mutexEventos);
+    eventos = std::move(nuevos);
+  }
+  std::vector<Wsfev1Aviso> Eventos() const {
+    std::lock_guard lock(mutexEventos);
+    return eventos;
+  }
 
   using Manejador = void (Impl::*)(const Pedido&);
   static const std::map<std::string, Manejador, std::less<>>& Operaciones();
@@ -98,6 +112,8 @@ struct Wsfev1Servicio::Impl {
   const std::int64_t cuit;
   RegistroTickets& tickets;
   Wsfev1Registro registro;
+  mutable std::mutex mutexEventos;
+  std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -177,6 +193,20 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
     Wsfev1Escritor escritor(nombre);
     const Pedido pedido{lector, op, escritor, Reloj::now(), nuevos};
     (this->*(ops->second))(pedido);
+    const std::vector<Wsfev1Aviso> avisos = Eventos();
+    if (!avisos.empty() && nombre != "FEDummy") {
+      // Events comes before Errors in the two batch answers, after it in every other one.
+      pugi::xml_node resultado = escritor.Resultado();
+      const bool lote = nombre == "FECAESolicitar" || nombre == "FECAEARegInformativo";
+      const pugi::xml_node errores = resultado.child("Errors");
+      pugi::xml_node lista = lote && errores ? resultado.insert_child_before("Events", errores)
+                                             : resultado.append_child("Events");
+      for (const auto& a : avisos) {
+        auto e = AgregarElemento(lista, "Evt");
+        AgregarEntero(e, "Code", a.Code);
+        AgregarTexto(e, "Msg", a.Msg);
+      }
+    }
     Respuesta r;
     r.cuerpo = escritor.Texto();
     return r;
@@ -248,9 +278,15 @@ void Wsfev1Servicio::Impl::FECompConsultar(const Pedido& p) {
   const auto cbteTipo = l.Int(req, "CbteTipo");
   const auto cbteNro = l.Long(req, "CbteNro");
   const auto ptoVta = l.Int(req, "PtoVta");
-  if (const auto error = ErrorDeAuth(p)) return Errores(p.Resultado(), {*error});
+  if (const auto error = ErrorDeAuth(p)) {
+    Errores(p.Resultado(), {*error});
+    return;
+  }
   const auto c = registro.Buscar(cbteTipo, ptoVta, cbteNro);
-  if (!c) return Errores(p.Resultado(), {kSinDatos});
+  if (!c) {
+    Errores(p.Resultado(), {kSinDatos});
+    return;
+  }
   c->EscribirResultGet(AgregarElemento(p.Resultado(), "ResultGet"), p.nuevos, cuit);
 }
 
@@ -522,7 +558,12 @@ Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::stri
   return impl_->Atender(soapAction, cuerpo, operacion, elementosNuevos);
 }
 
+void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
+  impl_->FijarEventos(eventos);
+}
+
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
+
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

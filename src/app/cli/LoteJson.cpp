@@ -356,8 +356,9 @@ class ValidadorLote {
   ValidadorLote(std::string_view texto, std::string nombre,
                 const std::map<std::string, std::size_t>& posiciones,
                 const std::map<std::string, std::size_t>& posicionesClaves,
-                const std::map<std::string, std::string>& textosNumeros)
-      : texto_(texto),
+                const std::map<std::string, std::string>& textosNumeros, FormatoLote formato)
+      : formato_(formato),
+        texto_(texto),
         nombre_(std::move(nombre)),
         posiciones_(posiciones),
         posicionesClaves_(posicionesClaves),
@@ -546,6 +547,20 @@ class ValidadorLote {
     };
   }
 
+  // A text of exactly n digits (que says what it is), or, when vacio, empty (not sent).
+  Lector Digitos(std::string& destino, std::size_t n, const std::string& que, bool vacio) const {
+    return [this, &destino, n, que, vacio](const json& v, const std::string& puntero, const std::string& etiqueta) {
+      const std::string falla = etiqueta + ": debe ser " + que + ", entre comillas";
+      if (!v.is_string()) Fallar(Posicion(puntero), falla + ", no " + Clase(v));
+      const auto& s = v.get_ref<const std::string&>();
+      if ((!vacio || !s.empty()) &&
+          (s.size() != n || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+        Fallar(Posicion(puntero), falla);
+      }
+      destino = s;
+    };
+  }
+
   // "S" or "N".
   Lector SiNo(std::string& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
@@ -678,6 +693,11 @@ class ValidadorLote {
            for (const ActividadLote& a : actividades) c.actividades.push_back(a.id);
          }},
     };
+    if (formato_ == FormatoLote::Caea) {
+      campos.push_back({"caea", true, Digitos(c.caea, 14, "el código CAEA de 14 dígitos", false)});
+      campos.push_back({"cbteFchHsGen", false,
+                        Digitos(c.cbteFchHsGen, 14, "la fecha y hora AAAAMMDDHHMMSS, como \"20240115103000\"", true)});
+    }
     static const std::map<std::string, std::string> avisos = {
         {"impTrib", "es la suma de los importes de \"tributos\" y no se escribe"},
         {"impIVA", "es la suma de los importes de \"iva\" y no se escribe"},
@@ -689,6 +709,7 @@ class ValidadorLote {
     return c;
   }
 
+  FormatoLote formato_;
   std::string_view texto_;
   std::string nombre_;
   const std::map<std::string, std::size_t>& posiciones_;
@@ -698,7 +719,8 @@ class ValidadorLote {
 
 }  // namespace
 
-std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre) {
+std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre,
+                                                 FormatoLote formato) {
   if (std::all_of(texto.begin(), texto.end(),
                   [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + nombre + ": el archivo está vacío");
@@ -707,7 +729,7 @@ std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const s
   ConstructorDocumento constructor(texto, &leido);
   const CursorTexto inicio(texto.data(), &leido), fin(texto.data() + texto.size(), nullptr);
   const ValidadorLote validador(texto, nombre, constructor.Posiciones(), constructor.PosicionesClaves(),
-                               constructor.TextosNumeros());
+                               constructor.TextosNumeros(), formato);
   if (!json::sax_parse(inicio, fin, &constructor)) {
     const auto& falla = constructor.FallaEncontrada();
     validador.Fallar(falla ? falla->offset : 0, falla ? falla->que : "error de sintaxis");
@@ -715,7 +737,7 @@ std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const s
   return validador.Lote(constructor.Raiz());
 }
 
-std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta) {
+std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta, FormatoLote formato) {
   std::error_code error;
   if (std::filesystem::is_directory(ruta, error)) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + ruta + " es una carpeta, no el archivo del lote");
@@ -728,7 +750,7 @@ std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: no se pudo leer el archivo del lote " + ruta + ": " +
                                               std::strerror(numero));
   }
-  return InterpretarLoteJson(contenido.str(), ruta);
+  return InterpretarLoteJson(contenido.str(), ruta, formato);
 }
 
 }  // namespace ocelar

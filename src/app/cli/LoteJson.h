@@ -61,13 +61,20 @@ struct ComprobanteLote {
   std::vector<CompradorLote> compradores;
   std::optional<PeriodoLote> periodoAsoc;
   std::vector<std::int64_t> actividades;  // their id
+  std::string caea;                       // CAEA reports only: the CAEA the voucher was issued under, required
+  std::string cbteFchHsGen;               // CAEA reports only: when it was generated, AAAAMMDDHHMMSS; optional
 };
+
+// Which batch a file holds: vouchers to authorise (autorizar), or vouchers issued under a CAEA to report
+// (caea informar), which carry the members "caea" and "cbteFchHsGen" as well.
+enum class FormatoLote { Cae, Caea };
 
 // The vouchers of the file at ruta. A file that cannot be read, is not JSON, or breaks the format raises
 // ErrorComando (exit 2) whose message starts with ruta and, when the fault has a place, its line and column.
-std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta);
+std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta, FormatoLote formato = FormatoLote::Cae);
 
 // The same for a text already read; nombre names it in the messages.
-std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre);
+std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre,
+                                                 FormatoLote formato = FormatoLote::Cae);
 
 }  // namespace ocelar

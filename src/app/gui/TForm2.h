@@ -6,8 +6,10 @@
 // its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
 // request waits.
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,7 @@ namespace ocelar {
 
 class BloqueoArchivo;
 class DbfTable;
+class EtiquetaRecortada;
 class ModeloFacturas;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
@@ -88,6 +91,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
+  // The outcome of the query in course, as the status line tells it when the query ends; for a query run by a
+  // subclass too.
+  void AnotarResultado(const ResultadoConsulta& resultado) { resultado_ = resultado; }
 
  private:
   void cxButton1Click();
@@ -110,7 +116,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   void ConstruirComponentes();
   void ConectarEventos();
-  void ElegirArchivo(QLineEdit* edit);
+  // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the program
+  // folder) or its folder, else at the program folder, offering certificates and keys and all files.
+  void ElegirArchivo(QLineEdit* edit, const QString& titulo);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
   // The query's thread has ended: the indicators go, then a failure that left the query is shown.
@@ -132,6 +140,23 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The totals under the grid, following the table.
   void ConstruirTotales();
   void ActualizarTotales();
+
+  // The keyboard: focus on the voucher type, Enter in a query field runs the query as "Consultar" does (and
+  // only when it could be clicked), Enter on "Consultar" too, Alt shortcuts on the labels, buttons and tabs.
+  void PrepararTeclado();
+  // The status line: the mode and the CUIT as saved in Ocelar.ini, the program folder, the last query's
+  // result and AFIP's notices of its last answer.
+  void ConstruirLineaEstado();
+  void ActualizarEstadoConfiguracion();
+  void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
+  // The status line's account of the query that just ended: its failure with where it happened, else its result.
+  void MostrarFinConsulta(const std::exception_ptr& fallo);
+  // Back to the control that had the focus when the query was asked for, if it can still take it.
+  void RestaurarFoco();
+  // The section "Ventana" of Ocelar.ini: the last query (type, point of sale, range), the window's size,
+  // position and state, and the column widths the user set. Restored at start; written at close.
+  void RestaurarVentana();
+  void RecordarVentana();
 
   Dialogos& dialogos_;
   const Carpetas carpetas_;
@@ -182,6 +207,23 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* lbFilas = nullptr;
   QTableWidget* tvTotales = nullptr;
   TotalesFacturas totales_;
+  QLabel* lbModo = nullptr;
+  QLabel* lbCuit = nullptr;
+  EtiquetaRecortada* lbCarpeta = nullptr;
+  EtiquetaRecortada* lbResultado = nullptr;
+  EtiquetaRecortada* lbAvisos = nullptr;
+
+  // Where the query in course is: voucher progresoActual_ of progresoTotal_, 0 before the first.
+  std::int64_t progresoActual_ = 0;
+  std::int64_t progresoTotal_ = 0;
+  struct ValoresConsulta {
+    std::int32_t tipo, ptoVta, desde, hasta;  // tipo: AFIP's code
+  };
+  std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
+  std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
+  QPointer<QWidget> focoAntes_;                    // the focus when the query was asked for
+  std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
+  bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;

@@ -4,9 +4,13 @@
 
 #include <exception>
 #include <iostream>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "app/cli/AyudaCli.h"
 #include "app/cli/Comandos.h"
+#include "app/cli/JsonWsfev1.h"
 #include "app/cli/ContextoCli.h"
 #include "app/cli/SalidaTerminal.h"
 
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
          "--carpeta", [&ctx](const std::string& carpeta) { ctx.FijarCarpeta(carpeta); },
          "Carpeta del programa, antes o después del comando (gana sobre OCELAR_CARPETA)")
       ->type_name("CARPETA");
+  app.add_flag("--json", ctx.OpcionJson(),
+               "El resultado de cada comando, y sus errores, como JSON en la salida estándar");
   ocelar::RegistrarComandoConsultar(app, ctx);
   ocelar::RegistrarComandosWsfev1(app, ctx);
 
@@ -55,8 +61,16 @@ int main(int argc, char** argv) {
     std::cout << app.help("", CLI::AppFormatMode::All);
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "ocelar-cli: " << ocelar::TraducirErrorCli(e) << "\n"
+    const std::string mensaje = "ocelar-cli: " + ocelar::TraducirErrorCli(e);
+    std::cerr << mensaje << "\n"
               << "Use «ocelar-cli --help» para ver los comandos y sus opciones." << std::endl;
+    // The command line was not read through: --json is looked for among the words.
+    for (int i = 1; i < argc; ++i) {
+      if (std::string_view(argv[i]) == "--json") {
+        std::cout << ocelar::TextoJson({{"Errors", {{{"Code", 0}, {"Msg", mensaje}}}}}) << std::endl;
+        break;
+      }
+    }
     return static_cast<int>(ocelar::CodigoSalida::Uso);
   } catch (...) {
     return ctx.Fracaso(std::current_exception());

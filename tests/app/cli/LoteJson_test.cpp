@@ -29,7 +29,8 @@ const std::string kLote = R"([
    "iva": [{"id": 13, "baseImp": 77.5, "importe": 10.25}, {"id": 14, "baseImp": 88.5, "importe": 12.75}],
    "asociados": [{"tipo": 15, "ptoVta": 16, "nro": 30000000017}, {"tipo": 18, "ptoVta": 19, "nro": 30000000020}],
    "opcionales": [{"id": "21", "valor": "veintidós"}, {"id": "23", "valor": "veinticuatro"}],
-   "compradores": [{"docTipo": 31, "docNro": 32, "porcentaje": 33.5}, {"docTipo": 34, "docNro": 35, "porcentaje": 66.5}],
+   "compradores": [{"docTipo": 31, "docNro": 32, "porcentaje": 33.5},
+                   {"docTipo": 34, "docNro": 35, "porcentaje": 66.5}],
    "periodoAsoc": {"fchDesde": "20240137", "fchHasta": "20240138"},
    "actividades": [{"id": 39}, {"id": 40}]},
   {"concepto": 1, "docTipo": 99, "docNro": 25, "cbteDesde": 26, "impTotal": 27.5, "condicionIVAReceptorId": 5}
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("20240138")},
         CasoMiembro{"actividades",
                     [](const std::vector<ComprobanteLote>& l) -> Valor {
-                      return std::to_string(l.at(0).actividades.at(0)) + "," + std::to_string(l.at(0).actividades.at(1));
+                      const auto& a = l.at(0).actividades;
+                      return std::to_string(a.at(0)) + "," + std::to_string(a.at(1));
                     },
                     std::string("39,40")},
 
@@ -185,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMiembro{"sinOpcionales_condicionIVAReceptorId", De(1, &C::condicionIVAReceptorId), Entero{5}},
         CasoMiembro{"sinOpcionales_canMisMonExt", De(1, &C::canMisMonExt), std::string()},
         CasoMiembro{"sinOpcionales_periodoAsoc",
-                    [](const std::vector<ComprobanteLote>& l) -> Valor { return Entero{l.at(1).periodoAsoc.has_value()}; },
+                    [](const std::vector<ComprobanteLote>& l) -> Valor {
+                      return Entero{l.at(1).periodoAsoc.has_value()};
+                    },
                     Entero{0}},
         CasoMiembro{"sinOpcionales_tributos", Cuantos(1, &C::tributos), Entero{0}},
         CasoMiembro{"sinOpcionales_iva", Cuantos(1, &C::iva), Entero{0}},
