@@ -3,6 +3,7 @@
 #include <clocale>
 #include <utility>
 
+#include "app/VerificacionCarpeta.h"
 #include "platform/IniFile.h"
 #include "platform/Runtime.h"
 
@@ -23,6 +24,7 @@ Carpetas IniciarAplicacion(Carpetas carpetas) {
   for (std::string* carpeta : {&carpetas.programa, &carpetas.ejecutable}) {
     if (carpeta->empty() || carpeta->back() != '/') *carpeta += '/';
   }
+  VerificarCarpetaPrograma(carpetas.programa);
   std::setlocale(LC_NUMERIC, "C");
   ConfiguracionServicios servicios = ConfiguracionServicios::Leer(IniFile(carpetas.programa + kArchivoIni));
   servicios.CarpetaEjecutable = carpetas.ejecutable;

@@ -184,7 +184,16 @@ HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options))
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+  // The system's store stands in for the anchors only while no bundle is named; a named bundle is then all
+  // that is trusted, and libcurl's built-in folder is not consulted beside it.
+  if (!options_.carpetaSistema.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAPATH, options_.carpetaSistema.c_str());
+    curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+  }
+  if (!options_.caFile.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  }
   for (const std::string& entrada : options_.connectTo) Append(handle_->connectTo, entrada);
   if (handle_->connectTo) curl_easy_setopt(c, CURLOPT_CONNECT_TO, handle_->connectTo.get());
   curl_easy_setopt(c, CURLOPT_TIMEOUT, options_.timeoutSeconds);

@@ -15,7 +15,8 @@ struct ConfiguracionServicios;
 class TokenCancelacion;
 
 struct HttpOptions {
-  std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
+  std::string caFile;               // PEM bundle of the only trust anchors; empty: the system's store
+  std::string carpetaSistema;       // the system's store as a hashed folder; empty: libcurl's built-in one
   long timeoutSeconds = 60;         // bound of each call, connection included
   // OpenSSL security level 1 (weak DH keys of some servers) for which hosts
   SeguridadTlsBaja lowSecurityLevel = SeguridadTlsBaja::Automatica;

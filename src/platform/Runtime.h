@@ -21,7 +21,7 @@ struct ConfiguracionServicios {
   std::string WSAAProd = "wsaa.afip.gov.ar";
   std::string WSWHomo = "wswhomo.afip.gov.ar";
   std::string WSWProd = "servicios1.afip.gov.ar";
-  std::string CA;        // PEM bundle of trust anchors; empty: the system's store
+  std::string CA;        // PEM bundle of the only trust anchors; empty: the system's store
   std::string OpenSSL;   // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
   int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
   // when OpenSSL's security level is lowered to 1 (weak DH keys): "1" every host, "2" never, else AFIP's own
@@ -37,7 +37,8 @@ struct ConfiguracionServicios {
   std::shared_ptr<TokenCancelacion> Cancelacion;
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60. CarpetaEjecutable and Cancelacion stay empty.
+  // positive whole number gives 60. CarpetaEjecutable and Cancelacion stay empty. A CA given by a bare name is
+  // taken from the settings file's folder.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 

@@ -17,7 +17,8 @@ class Twsaa {
   // endpoint of the settings). 0xFFFF when the answer was received and read (token and sign then hold it); 0 on
   // any failure, with the error pair set: a fault's code when it is all digits, else -1, and the failure's
   // message. A failed login leaves token and sign as they were. A cancelled login raises CancelledError and
-  // leaves the pair as it was.
+  // leaves the pair as it was. Certificate and key are checked first (VerificarCertificadoYClave): a failure
+  // there sends nothing. When the tool ran and signed nothing, its words follow after "openssl: ".
   std::uint16_t login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                       const std::string& Servicio);
   std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }
@@ -46,6 +47,7 @@ class Twsaa {
   std::string FExpirationTime;
   std::string FFaultCode;
   ConfiguracionServicios FConfiguracion;
+  std::string FSalidaFirma;  // the tool's output of a run that signed nothing
 };
 
 }  // namespace ocelar

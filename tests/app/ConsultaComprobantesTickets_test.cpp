@@ -196,7 +196,7 @@ TEST(TicketsConsulta, ACuitTheCertificateDoesNotActForIsNoBadTicket) {
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
   IniSimulador ini;
-  ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+  ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
   p.EscribirIni(ini);
 
   // A fresh ticket, then a kept one: the same error each time, shown with the CUIT and the setting, and no
@@ -209,7 +209,7 @@ TEST(TicketsConsulta, ACuitTheCertificateDoesNotActForIsNoBadTicket) {
     ASSERT_EQ(p.informe.Mensajes().size(), 1u);
     const std::string mensaje = p.informe.Mensajes()[0];
     EXPECT_THAT(mensaje, HasSubstr("No aparecio CUIT en lista de relaciones"));
-    EXPECT_THAT(mensaje, HasSubstr("no actúa por la CUIT 30712345678"));
+    EXPECT_THAT(mensaje, HasSubstr("no actúa por la CUIT 30712345671"));
     EXPECT_THAT(mensaje, HasSubstr("CUIT de la sección [Validacion]"));
     EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
   }
@@ -267,7 +267,7 @@ TEST(TicketsConsulta, ARenewedTicketRefusedAgainIsNotRenewedAndTheServiceErrorIs
     p.sim->OlvidarTickets();
     if (c.cuitAjeno) {
       IniSimulador ini;
-      ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+      ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
       p.EscribirIni(ini);
     }
     p.informe.alProgreso = [&](std::int64_t actual, std::int64_t) {

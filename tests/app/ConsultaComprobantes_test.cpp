@@ -183,6 +183,21 @@ TEST(ConsultaComprobantes, ACuitWithLettersFailsBeforeAnyRequest) {
   EXPECT_THAT(p.informe.llamadas, ElementsAre("Cursor:1", "Cursor:0"));
 }
 
+TEST(ConsultaComprobantes, ACuitWithAWrongCheckDigitFailsBeforeAnyRequest) {
+  ConsultaPrueba p;
+  IniSimulador ini;
+  ini.cuit = "20-11111111-3";
+  p.EscribirIni(ini);
+  try {
+    p.Consultar(kFacturaA, 1, 1, 3);
+    FAIL() << "no error";
+  } catch (const ErrorConfiguracion& e) {
+    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: debería ser 2"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(p.sim->Peticiones().empty());
+}
+
 TEST(ConsultaComprobantes, AFailedLoginShowsItsMessageAndAsksForNoVoucher) {
   ConsultaPrueba p;
   IniSimulador ini;

@@ -251,6 +251,30 @@ TEST_F(TForm2Test, SalirDeConfiguracionGuardaYMostrarlaRecarga) {
   EXPECT_NE(ReadFile(Ini()).find("; a mano"), std::string::npos);
 }
 
+TEST_F(TForm2Test, AlDejarElCuitSeAvisaUnDigitoVerificadorErroneo) {
+  auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
+  auto* cuit = Control<QLineEdit>(*ventana, "edCUIT");
+  const auto dejar = [&](const char* texto) {
+    cuit->setText(QString::fromUtf8(texto));
+    emit cuit->editingFinished();
+  };
+  dejar("20-11111111-3");
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("debería ser 2")))
+      << dialogos.mensajes[0].toStdString();
+  dejar("20-11111111-3");
+  EXPECT_EQ(dialogos.mensajes.size(), 1u) << "the same text, left again, is not told twice";
+  dejar("20-11111111-2");
+  dejar("");
+  dejar("  ");
+  EXPECT_EQ(dialogos.mensajes.size(), 1u);
+  dejar("20-ABC");
+  ASSERT_EQ(dialogos.mensajes.size(), 2u);
+  EXPECT_TRUE(dialogos.mensajes[1].contains(QStringLiteral("no es un número")));
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_FALSE(std::filesystem::exists(Ini())) << "leaving the field writes nothing";
+}
+
 TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
   const std::pair<const char*, bool> casos[] = {
       {"Homo=1", true}, {"HOMO=1", true}, {"Homo=0", false}, {"Homo=true", false}, {"Homo=", false}, {"", false}};

@@ -148,6 +148,39 @@ TEST_F(HttpTransportTest, FailuresNameTheHostAndWhatFailed) {
   EXPECT_EQ(bueno.Recibidos().size(), 1u) << "only the size-bound case may reach the handler";
 }
 
+TEST_F(HttpTransportTest, ANamedBundleIsTheOnlyTrustAndTheSystemsFolderIsNotConsultedBesideIt) {
+  ServidorTls servidor(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<ok/>", "text/xml");
+  });
+  // The system's store of this test: a hashed folder that holds the server's CA.
+  test::TempDir sistema;
+  std::filesystem::copy_file(pki_->ca.cert, sistema / "ca.pem");
+  test::Openssl({"rehash", sistema.Path().string()});
+  struct Caso {
+    const char* nombre;
+    std::string caFile;
+    bool llega;
+  };
+  for (const Caso& c : std::vector<Caso>{{"no bundle: the system's store", "", true},
+                                         {"a bundle of another CA", pki_->otraCa.cert.string(), false},
+                                         {"the bundle of the server's CA", pki_->ca.cert.string(), true}}) {
+    SCOPED_TRACE(c.nombre);
+    HttpOptions o = Opciones();
+    o.caFile = c.caFile;
+    o.carpetaSistema = sistema.Path().string();
+    HttpTransport t(o);
+    const std::size_t antes = servidor.Recibidos().size();
+    const std::string mensaje = MensajeDe(t, servidor.Url());
+    if (c.llega) {
+      EXPECT_EQ(mensaje, "(no error)");
+      EXPECT_EQ(servidor.Recibidos().size(), antes + 1);
+    } else {
+      EXPECT_NE(mensaje.find("no verificado"), std::string::npos) << mensaje;
+      EXPECT_EQ(servidor.Recibidos().size(), antes);
+    }
+  }
+}
+
 TEST_F(HttpTransportTest, SizeBoundHoldsWithoutContentLength) {
   ServidorTls servidor(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {

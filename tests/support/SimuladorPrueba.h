@@ -63,6 +63,10 @@ class SimuladorPrueba {
 
   // A valid unencrypted key that does not match the taxpayer's certificate.
   std::filesystem::path ClaveAjena() const;
+  // The taxpayer's certificate (same key, same CA) made valid from now + desde to now + hasta, in the
+  // fixture's folder under `nombre`.
+  std::filesystem::path CertificadoConFechas(const std::string& nombre, std::chrono::seconds desde,
+                                             std::chrono::seconds hasta) const;
 
   // Writes carpeta/Ocelar.ini: section Validacion (Certificado, Clave, CUIT, HOMO) and section Servicios
   // (WSAAHomo, WSAAProd, WSWHomo, WSWProd as host:port, CA, Timeout). With one instance the production keys

@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/DatosLogin.h"
+#include "app/ErrorConfiguracion.h"
 #include "app/ExportarFacturas.h"
 #include "app/Main.h"
 #include "app/ResumenConsulta.h"
@@ -287,6 +289,8 @@ void TForm2::ConectarEventos() {
   connect(btnCancelar, &QPushButton::clicked, this, [this] {
     if (cancelacion_) cancelacion_->Cancelar();
   });
+  connect(edCUIT, &QLineEdit::editingFinished, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
   connect(btnAbrirCarpeta, &QToolButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
@@ -336,6 +340,21 @@ void TForm2::edCertificadoPropertiesButtonClick() {
 }
 
 void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave, QStringLiteral("Elegir la clave privada")); }
+
+void TForm2::edCUITExit() {
+  const QString texto = edCUIT->text();
+  // The message box takes the focus from the field, which would report the same text once more.
+  if (texto == cuitVerificado_) return;
+  cuitVerificado_ = texto;
+  std::string cuit = texto.toStdString();
+  std::erase(cuit, '-');
+  if (Recortar(cuit).empty()) return;
+  try {
+    ConvertirCuit(cuit);
+  } catch (const ErrorConfiguracion& e) {
+    dialogos_.Mensaje(this, QString::fromStdString(e.what()));
+  }
+}
 
 void TForm2::ElegirArchivo(QLineEdit* edit, const QString& titulo) {
   QString inicio = QString::fromStdString(carpetas_.programa);

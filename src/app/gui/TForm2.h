@@ -101,6 +101,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
+  // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  void edCUITExit();
   void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
@@ -163,6 +166,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The settings file of the program folder, for the configuration tab's load and save.
   IniFile archivoIni_;
   std::string FRutaAplicacion;
+  QString cuitVerificado_;
 
   QTabWidget* cxPageControl1 = nullptr;
   QWidget* cxTabSheet1 = nullptr;

@@ -19,12 +19,17 @@
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/Runtime.h"
+#include "platform/Terminacion.h"
 
 #ifndef OCELAR_CARPETA_INSTALACION
 #define OCELAR_CARPETA_INSTALACION ""
 #endif
 
 int main(int argc, char* argv[]) {
+  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and
+  // the signing step's files and tool go when a signal ends it.
+  ocelar::DesactivarVolcadosMemoria();
+  ocelar::InstalarLimpiezaAlTerminar();
   // The application object takes the process locale from the environment, so the start-up that makes "."
   // the decimal separator runs after it.
   ocelar::AplicacionOcelar aplicacion(argc, argv);

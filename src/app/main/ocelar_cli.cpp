@@ -13,6 +13,7 @@
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/ContextoCli.h"
 #include "app/cli/SalidaTerminal.h"
+#include "platform/Terminacion.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ constexpr const char* kPie =
 #endif
 
 int main(int argc, char** argv) {
+  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and
+  // the signing step's files and tool go when a signal ends it.
+  ocelar::DesactivarVolcadosMemoria();
+  ocelar::InstalarLimpiezaAlTerminar();
   ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar(), OCELAR_CARPETA_INSTALACION);
   CLI::App app{
       "ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
