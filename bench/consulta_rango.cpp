@@ -117,7 +117,7 @@ struct Entorno {
 
   ocelar::ResultadoConsulta Consultar(std::int32_t desde, std::int32_t hasta, Simulador* limpiar = nullptr) {
     InformeMudo informe(limpiar);
-    const auto r = ocelar::ConsultarComprobantes(kFacturaA, 1, desde, hasta, carpetas, *tabla, informe);
+    auto r = ocelar::ConsultarComprobantes(kFacturaA, 1, desde, hasta, carpetas, *tabla, informe);
     if (r.fin != ocelar::FinConsulta::Completa || r.filas != hasta - desde + 1) {
       throw std::runtime_error("the query did not load the whole range");
     }

@@ -79,7 +79,7 @@ std::string Decimal(double valor) {
 
 // An amount with exactly two decimals, rounded on its decimal text (so 0.125 is 0.13).
 std::string Importe(double valor) {
-  const std::string corto = Decimal(valor);
+  std::string corto = Decimal(valor);
   if (const auto numero = NumeroDecimal::Leer(corto))
     if (const auto fijo = numero->Fijo(2, 40)) return *fijo;
   return corto;  // infinities and NaN, which no answer holds

@@ -147,6 +147,8 @@ class DbfTable::Impl {
     bytes[29] = static_cast<char>(kLanguageDriver);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       char* descriptor = &bytes[kHeaderSize + i * kDescriptorSize];
+      // The name field is zero-filled to its 11 bytes already.
+      // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
       std::memcpy(descriptor, fields_[i].name.data(), fields_[i].name.size());
       descriptor[11] = TypeLetter(fields_[i].type);
       descriptor[16] = static_cast<char>(fields_[i].width);
@@ -311,7 +313,8 @@ class DbfTable::Impl {
     std::string packed;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       std::string_view stored = record.substr(offsets_[i], static_cast<std::size_t>(fields_[i].width));
-      stored = TypeLetter(fields_[i].type) == 'C' ? RecortarDerecha(stored, kBlancosDbf) : Recortar(stored, kBlancosDbf);
+      stored = TypeLetter(fields_[i].type) == 'C' ? RecortarDerecha(stored, kBlancosDbf)
+                                                  : Recortar(stored, kBlancosDbf);
       packed += static_cast<char>(stored.size());
       packed += stored;
     }

@@ -50,7 +50,7 @@ std::int32_t NuevoUniqueId() {
 std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
   if (!servicios.OpenSSL.empty()) return servicios.OpenSSL;
   if (!servicios.CarpetaEjecutable.empty()) {
-    const std::string junto = servicios.CarpetaEjecutable + "openssl";
+    std::string junto = servicios.CarpetaEjecutable + "openssl";
     struct stat st{};
     if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       VerificarProgramaPropio(junto);

@@ -418,7 +418,7 @@ std::uint32_t Twsfev1::AutorizarRespuestaObs(std::int32_t Indice, std::string& T
       if (!texto.empty()) texto += '\n';
       if (obs != nullptr) texto += obs->Msg();
     }
-    Texto = RecortarControles(std::move(texto));
+    Texto = RecortarControles(texto);
     return 0;
   } catch (...) {
     return E_UNEXPECTED;
@@ -457,7 +457,7 @@ std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, st
   const auto peticion = std::make_unique<FECAEASolicitar>();
   LlenaAuth(NuevoAuth(*peticion));
   peticion->Periodo = Periodo;
-  peticion->Orden = Orden;
+  peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
   auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
   const FECAEAGetResponse& resultado =
       Retener(std::move(respuesta), respuesta->FECAEASolicitarResult(), "FECAEASolicitar", "FECAEASolicitarResult");
@@ -474,7 +474,7 @@ std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, st
   const auto peticion = std::make_unique<FECAEAConsultar>();
   LlenaAuth(NuevoAuth(*peticion));
   peticion->Periodo = Periodo;
-  peticion->Orden = Orden;
+  peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
   auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
   const FECAEAGetResponse& resultado =
       Retener(std::move(respuesta), respuesta->FECAEAConsultarResult(), "FECAEAConsultar", "FECAEAConsultarResult");

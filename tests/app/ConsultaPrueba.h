@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "app/ConsultaComprobantes.h"
 #include "app/Main.h"
@@ -82,7 +83,7 @@ inline std::vector<std::int64_t> NumerosPedidos(const sim::Simulador& s) {
 // The program folder: start-up on it, its FACTURAS.DBF open, and a simulator to point Ocelar.ini at.
 class ConsultaPrueba {
  public:
-  explicit ConsultaPrueba(OpcionesSimulador opciones = {}) : sim(opciones) {
+  explicit ConsultaPrueba(OpcionesSimulador opciones = {}) : sim(std::move(opciones)) {
     carpetas = IniciarAplicacion(programa.Folder());
     tabla = AbrirTablaFacturas(programa.Folder());
   }
@@ -95,7 +96,7 @@ class ConsultaPrueba {
       if (informe.cancelarTras > 0 && !tabla->HasPendingRow() && tabla->RecordCount() == informe.cancelarTras)
         informe.token->Cancelar();
     });
-    const ResultadoConsulta r = ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
+    ResultadoConsulta r = ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
     tabla->RemoveObserver(observador);
     return r;
   }

@@ -84,7 +84,7 @@ class ServidorTls {
   using Manejador = std::function<void(const httplib::Request&, httplib::Response&)>;
   using AjusteTls = std::function<void(SSL_CTX&)>;
 
-  ServidorTls(const ParClave& identidad, Manejador manejador, AjusteTls ajuste = {})
+  ServidorTls(const ParClave& identidad, Manejador manejador, const AjusteTls& ajuste = {})
       : servidor_([identidad, ajuste](SSL_CTX& ctx) {
           if (SSL_CTX_use_certificate_chain_file(&ctx, identidad.cert.c_str()) != 1) return false;
           if (SSL_CTX_use_PrivateKey_file(&ctx, identidad.key.c_str(), SSL_FILETYPE_PEM) != 1) return false;

@@ -427,6 +427,7 @@ TEST_F(Wsfev1Servicio, RejectsABatchWhoseHeaderIsWrong) {
 TEST_F(Wsfev1Servicio, GrantsEachNumberOnceUnderConcurrentBatches) {
   std::atomic<int> aprobados{0};
   std::vector<std::thread> hilos;
+  hilos.reserve(8);
   for (int h = 0; h < 8; ++h) {
     hilos.emplace_back([&] {
       std::string op;

@@ -49,7 +49,7 @@ const sim::Certificados& CertificadosDelProceso(const std::string& cuit) {
 }
 
 fs::path Copiar(const fs::path& origen, const fs::path& carpeta) {
-  const fs::path destino = carpeta / origen.filename();
+  fs::path destino = carpeta / origen.filename();
   fs::copy_file(origen, destino, fs::copy_options::overwrite_existing);
   return destino;
 }
@@ -58,6 +58,7 @@ fs::path Copiar(const fs::path& origen, const fs::path& carpeta) {
 // its exit status, or -1 when it could not run.
 int Ejecutar(const std::vector<std::string>& argv) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t acciones;
@@ -214,7 +215,7 @@ sim::Simulador& SimuladorPrueba::Prod() {
 }
 
 fs::path SimuladorPrueba::ClaveAjena() const {
-  const fs::path destino = carpeta_ / "certs" / "ajena.key";
+  fs::path destino = carpeta_ / "certs" / "ajena.key";
   fs::copy_file(DataPath("simulador/claves/ajena.key"), destino, fs::copy_options::overwrite_existing);
   fs::permissions(destino, fs::perms::owner_read | fs::perms::owner_write);
   return destino;
@@ -235,7 +236,7 @@ fs::path SimuladorPrueba::CertificadoConFechas(const std::string& nombre, std::c
   X509_gmtime_adj(X509_getm_notBefore(cert), static_cast<long>(desde.count()));
   X509_gmtime_adj(X509_getm_notAfter(cert), static_cast<long>(hasta.count()));
   const bool firmado = X509_sign(cert, claveCa, EVP_sha256()) > 0;
-  const fs::path destino = carpeta_ / "certs" / nombre;
+  fs::path destino = carpeta_ / "certs" / nombre;
   FILE* f = firmado ? std::fopen(destino.c_str(), "w") : nullptr;
   const bool escrito = f != nullptr && PEM_write_X509(f, cert) == 1;
   if (f != nullptr) std::fclose(f);
@@ -259,7 +260,7 @@ fs::path SimuladorPrueba::EscribirIni(const fs::path& carpeta, const IniSimulado
   texto += "WSWProd=" + prod.Host() + "\n";
   texto += "CA=" + (ini.ca.empty() ? Ca() : ini.ca).string() + "\n";
   texto += "Timeout=" + std::to_string(ini.timeout) + "\n";
-  const fs::path archivo = carpeta / "Ocelar.ini";
+  fs::path archivo = carpeta / "Ocelar.ini";
   WriteFile(archivo, texto);
   return archivo;
 }

@@ -127,7 +127,7 @@ TEST_F(TOpenSSLTest, ResultIsTheBase64BodyAfterTheMarker) {
       "MIME-Version: 1.0\nContent-Disposition: attachment; filename=\"smime.p7m\"\n"
       "Content-Type: application/pkcs7-mime; smime-type=signed-data; name=\"smime.p7m\"\n"
       "Content-Transfer-Encoding: base64\n\n";
-  auto crlf = [](std::string s) {
+  auto crlf = [](const std::string& s) {
     std::string r;
     for (char ch : s) r += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     return r;

@@ -66,6 +66,7 @@ struct Wsfev1Servicio::Impl {
 
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& lista) {
     std::vector<Wsfev1Aviso> nuevos;
+    nuevos.reserve(lista.size());
     for (const auto& [codigo, mensaje] : lista) nuevos.push_back({codigo, mensaje});
     std::lock_guard lock(mutexEventos);
     eventos = std::move(nuevos);

@@ -26,7 +26,7 @@ int Certificados(const std::string& carpeta, const std::string& cuit) {
   return 0;
 }
 
-int Servir(Opciones base, std::uint16_t puertoHomo, std::uint16_t puertoProd, int demoraMs) {
+int Servir(const Opciones& base, std::uint16_t puertoHomo, std::uint16_t puertoProd, int demoraMs) {
   // Signals are taken by sigwait on this thread only: the server's threads start with them blocked.
   sigset_t senales;
   sigemptyset(&senales);

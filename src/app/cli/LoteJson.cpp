@@ -209,7 +209,7 @@ class ConstructorDocumento {
     return true;
   }
 
-  static std::string NombreToken(std::string nombre) {
+  static std::string NombreToken(const std::string& nombre) {
     static const std::map<std::string, std::string> nombres = {
         {"true literal", "true"},
         {"false literal", "false"},

@@ -9,8 +9,7 @@ ClassDescriptor::ClassDescriptor(const char* className, const ClassDescriptor* b
                                  std::vector<ElementDescriptor> own)
     : className_(className), base_(base), create_(create) {
   if (base_ != nullptr) elements_ = base_->Elements();
-  elements_.reserve(elements_.size() + own.size());
-  for (ElementDescriptor& e : own) elements_.push_back(std::move(e));
+  elements_.insert(elements_.end(), own.begin(), own.end());
 }
 
 const ElementDescriptor* ClassDescriptor::Find(std::string_view name) const noexcept {

@@ -172,7 +172,7 @@ class THTTPRIOTest : public ::testing::Test {
     std::string cuerpo;
     std::string contentType = "text/xml; charset=utf-8";
   };
-  std::unique_ptr<test::ServidorTls> Servidor(Escenario e) {
+  std::unique_ptr<test::ServidorTls> Servidor(const Escenario& e) {
     return std::make_unique<test::ServidorTls>(servidor_, [e](const httplib::Request&, httplib::Response& res) {
       res.status = e.status;
       res.set_content(e.cuerpo, e.contentType.c_str());
