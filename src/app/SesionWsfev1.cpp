@@ -44,15 +44,22 @@ std::uint16_t SesionWsfev1::Ingresar() {
 std::uint16_t SesionWsfev1::Llamar(const std::function<std::uint16_t()>& llamada) {
   renovacionFallida_.reset();
   const std::uint16_t ok = llamada();
-  if (ok != 0 || facade_.Get_ErrorCode() != kErrorAutenticacion || !reutilizado_ || renovado_) return ok;
+  if (ok != 0 || !PuedeRenovar(facade_)) return ok;
   // The kept ticket was refused: one new login, then the same call again.
-  const std::string rechazo = DescripcionError(facade_);
-  renovado_ = true;
-  if (LoginYGuardar() == 0) {
-    renovacionFallida_ = rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + DescripcionError(facade_);
-    return 0;
-  }
+  if (!Renovar(DescripcionError(facade_))) return 0;
   return llamada();
+}
+
+bool SesionWsfev1::PuedeRenovar(const Twsfev1& respuesta) const {
+  return respuesta.Get_ErrorCode() == kErrorAutenticacion && reutilizado_ && !renovado_;
+}
+
+bool SesionWsfev1::Renovar(const std::string& rechazo) {
+  renovacionFallida_.reset();
+  renovado_ = true;
+  if (LoginYGuardar() != 0) return true;
+  renovacionFallida_ = rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + DescripcionError(facade_);
+  return false;
 }
 
 std::uint16_t SesionWsfev1::LoginYGuardar() {

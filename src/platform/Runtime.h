@@ -12,6 +12,9 @@ class TokenCancelacion;
 // Folder of the running executable (from /proc/self/exe), ending in "/".
 std::string ExecutableFolder();
 
+inline constexpr int kMaximoConexiones = 16;
+inline constexpr int kMaximoReintentos = 10;
+
 // Section "Servicios": endpoint hosts (HOST or HOST:PORT), transport and signing-tool settings.
 struct ConfiguracionServicios {
   std::string WSAAHomo = "wsaahomo.afip.gov.ar";
@@ -22,6 +25,11 @@ struct ConfiguracionServicios {
   std::string OpenSSL;   // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
   int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
   bool TLSSeguridadBaja = false;  // lowers OpenSSL's security level to 1 for the services' hosts
+  int Conexiones = 4;  // FECompConsultar requests in flight at once in a range query, 1 to kMaximoConexiones
+  int Reintentos = 2;  // tries again of a FECompConsultar that failed in passing, 0 to kMaximoReintentos
+  // Why a Conexiones or Reintentos of the file was refused ("" when none was); the default stands in for it, and
+  // the range query refuses to start with this text.
+  std::string ValorRechazado;
   // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
   // the file. Empty: only PATH.
   std::string CarpetaEjecutable;
@@ -30,7 +38,8 @@ struct ConfiguracionServicios {
   std::shared_ptr<TokenCancelacion> Cancelacion;
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60. CarpetaEjecutable and Cancelacion stay empty.
+  // positive whole number gives 60; a Conexiones or Reintentos out of its range is named in ValorRechazado.
+  // CarpetaEjecutable and Cancelacion stay empty.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 

@@ -95,6 +95,9 @@ class InformeEnHilo final : public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override {
     puente_.Ejecutar([this, actual, total] { informe_.Progreso(actual, total); });
   }
+  void Aviso(const std::string& texto) override {
+    puente_.Ejecutar([this, texto] { informe_.Aviso(texto); });
+  }
   std::shared_ptr<TokenCancelacion> Cancelacion() override {
     return puente_.Valor([this] { return informe_.Cancelacion(); });
   }

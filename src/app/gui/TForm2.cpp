@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
@@ -396,6 +397,8 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
   pbConsulta->show();
   btnCancelar->show();
 }
+
+void TForm2::Aviso(const std::string& texto) { statusBar()->showMessage(QString::fromStdString(texto)); }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
 
