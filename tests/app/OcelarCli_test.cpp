@@ -80,6 +80,29 @@ TEST(OcelarCli, CtrlCAbortsTheRequestInFlightAndKeepsTheRows) {
   EXPECT_TRUE(sim->EsperarRetenidas(0, std::chrono::seconds(30)));
 }
 
+TEST(OcelarCli, ConexionesChoosesTheRequestsInFlightWithinItsRange) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 9);
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  std::vector<std::string> args = Rango("1", "9");
+  args.insert(args.end(), {"--conexiones", "8"});
+  const Salida s = cli.Ejecutar(args);
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
+  EXPECT_GE(sim->CantidadConexiones(), 8u);
+
+  sim->LimpiarRegistro();
+  for (const char* malo : {"0", "17", "ocho"}) {
+    std::vector<std::string> otro = Rango("1", "3");
+    otro.insert(otro.end(), {"--conexiones", malo});
+    const Salida r = cli.Ejecutar(otro);
+    EXPECT_EQ(r.codigo, 2) << malo;
+    EXPECT_THAT(r.err, HasSubstr("--conexiones")) << malo;
+  }
+  EXPECT_TRUE(sim->Peticiones().empty());
+}
+
 struct CasoSalida {
   const char* nombre = "";
   std::vector<std::string> args = {};
