@@ -192,7 +192,7 @@ class RangoEnParalelo {
         std::lock_guard lock(mutex_);
         pendiente_ = numero + 1;
       }
-      cambio_.notify_all();
+      trabajo_.notify_one();  // one more number may be asked
       if (numero < hasta && pedido_.token != nullptr && pedido_.token->Cancelado()) {
         resultado.fin = FinConsulta::Cancelada;
         return;
@@ -212,7 +212,8 @@ class RangoEnParalelo {
       std::lock_guard lock(mutex_);
       parar_ = true;
     }
-    cambio_.notify_all();
+    trabajo_.notify_all();
+    listo_.notify_all();
   }
 
   // The answer for numero, saying the notices that come in the meantime.
@@ -231,7 +232,7 @@ class RangoEnParalelo {
         listas_.erase(it);
         return r;
       }
-      cambio_.wait(lock);
+      listo_.wait(lock);
     }
   }
 
@@ -240,11 +241,18 @@ class RangoEnParalelo {
       std::int64_t numero = 0;
       {
         std::unique_lock lock(mutex_);
-        cambio_.wait(lock, [&] {
-          return parar_ || siguiente_ > hasta_ ||
-                 (static_cast<int>(indice) < activas_ && siguiente_ < pendiente_ + activas_);
+        const bool sobra = static_cast<int>(indice) >= activas_;
+        trabajo_.wait(lock, [&] {
+          return parar_ || siguiente_ > hasta_ || static_cast<int>(indice) >= activas_ ||
+                 siguiente_ < pendiente_ + activas_;
         });
         if (parar_ || siguiente_ > hasta_) return;
+        if (static_cast<int>(indice) >= activas_) {
+          // A connection given up for the rest of the query; the wake-up it took goes to another.
+          lock.unlock();
+          if (!sobra) trabajo_.notify_one();
+          return;
+        }
         numero = siguiente_++;
       }
       Respuesta r = Pedir(indice, numero);
@@ -252,7 +260,7 @@ class RangoEnParalelo {
         std::lock_guard lock(mutex_);
         listas_.emplace(numero, std::move(r));
       }
-      cambio_.notify_all();
+      listo_.notify_one();
     }
   }
 
@@ -265,7 +273,8 @@ class RangoEnParalelo {
         if (std::string a = dichos_.Reduccion(status, activas_); !a.empty()) avisos_.push_back(std::move(a));
       }
     }
-    cambio_.notify_all();
+    listo_.notify_one();
+    trabajo_.notify_all();
   }
 
   // The session's ticket into facade indice when a renewal replaced it; the generation it then holds.
@@ -333,7 +342,8 @@ class RangoEnParalelo {
   std::vector<std::thread> hilos_;
 
   std::mutex mutex_;  // what follows, up to renovacion_
-  std::condition_variable cambio_;
+  std::condition_variable trabajo_;  // for the workers: a number may be asked, or the end
+  std::condition_variable listo_;    // for the coordinating thread: an answer or a notice came
   std::int64_t siguiente_ = 0;  // the next number to ask
   std::int64_t pendiente_ = 0;  // the lowest number not yet written
   std::int64_t hasta_ = 0;
