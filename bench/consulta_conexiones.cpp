@@ -83,20 +83,47 @@ struct Medida {
   long picoKiB = 0;
 };
 
+// The client's own figures. It is started by a fresh launcher process (this program with "--lanzar"), since the
+// kernel counts into a process's peak the memory of the one that spawned it, and this one holds the files.
 Medida Correr(const std::vector<std::string>& args) {
+  std::vector<std::string> lanzador{fs::read_symlink("/proc/self/exe").string(), "--lanzar"};
+  lanzador.insert(lanzador.end(), args.begin(), args.end());
+  const Proceso p = Lanzar(lanzador, true);
+  const std::string linea = Linea(p.salida);
+  ::close(p.salida);
+  int estado = 0;
+  ::waitpid(p.pid, &estado, 0);
+  Medida m;
+  int codigo = -1;
+  if (std::sscanf(linea.c_str(), "%lf %lf %ld %d", &m.segundos, &m.cpuSegundos, &m.picoKiB, &codigo) != 4 ||
+      codigo != 0 || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) {
+    throw std::runtime_error("the client failed: " + linea);
+  }
+  return m;
+}
+
+// "--lanzar PROGRAM ARGS...": runs it, standard output to /dev/null, and prints its wall time, user + sys time,
+// peak resident size (KiB) and exit status.
+int Lanzador(int argc, char** argv) {
   const auto inicio = Reloj::now();
-  const Proceso p = Lanzar(args, false);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int nulo = ::open("/dev/null", O_RDWR);
+    ::dup2(nulo, 0);
+    ::dup2(nulo, 1);
+    ::execv(argv[2], argv + 2);
+    ::_exit(127);
+  }
+  (void)argc;
   int estado = 0;
   rusage uso{};
-  while (::wait4(p.pid, &estado, 0, &uso) < 0) {
+  while (::wait4(pid, &estado, 0, &uso) < 0) {
   }
-  Medida m;
-  m.segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
-  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) throw std::runtime_error("ocelar-cli failed");
-  m.cpuSegundos = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
-                  static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-  m.picoKiB = uso.ru_maxrss;
-  return m;
+  const double segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
+  const double cpu = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
+                     static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+  std::printf("%.6f %.6f %ld %d\n", segundos, cpu, uso.ru_maxrss, WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+  return 0;
 }
 
 class Simulador {
@@ -141,6 +168,7 @@ std::string SinFecha(const fs::path& archivo) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--lanzar") return Lanzador(argc, argv);
   try {
     const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
     char plantilla[] = "/tmp/ocelar-bench-XXXXXX";

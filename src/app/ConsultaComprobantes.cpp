@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +84,9 @@ std::string DecodificarUtf8(const std::string& bytes) {
   }
   return texto;
 }
+
+// WSFEv1's code for a token or sign it does not accept.
+constexpr std::int32_t kErrorAutenticacion = 600;
 
 // What a query of one number asks of the range: its voucher type, point of sale, retries and token.
 struct Pedido {
@@ -304,12 +308,19 @@ class RangoEnParalelo {
         // ticket and ask again.
         std::unique_lock lock(renovacion_);
         bool otraVez = false;
+        // Every request refused with the old ticket after the renewal failed tells that failure, as the lowest does.
+        if (falloRenovacion_ && facade.Get_ErrorCode() == kErrorAutenticacion) {
+          r.tipo = Respuesta::Tipo::FalloRenovacion;
+          r.texto = *falloRenovacion_;
+          return r;
+        }
         if (generacion != generacion_) {
           otraVez = true;
         } else if (conexion_.Sesion().PuedeRenovar(facade)) {
           if (!conexion_.Sesion().Renovar(DescripcionError(facade))) {
+            falloRenovacion_ = *conexion_.Sesion().RenovacionFallida();
             r.tipo = Respuesta::Tipo::FalloRenovacion;
-            r.texto = *conexion_.Sesion().RenovacionFallida();
+            r.texto = *falloRenovacion_;
             return r;
           }
           ++generacion_;
@@ -355,6 +366,7 @@ class RangoEnParalelo {
 
   std::mutex renovacion_;  // the renewal, the main facade's ticket and the generations
   int generacion_ = 0;
+  std::optional<std::string> falloRenovacion_;  // the renewal's failure, once it failed
   std::vector<int> generaciones_;
 };
 

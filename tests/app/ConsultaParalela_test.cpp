@@ -157,6 +157,22 @@ TEST(ConsultaParalela, OneRenewalForTheWholeQueryWithSeveralInFlight) {
   EXPECT_TRUE(p.informe.Mensajes().empty());
 }
 
+TEST(ConsultaParalela, AFailedRenewalIsToldOnceAsOneAtATime) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 12);
+  p.EscribirIni(Conexiones(6));
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  p.sim->OlvidarTickets();
+  p.sim->FijarFalla(sim::Falla::FaultSoap, -1, "wsaa");
+  p.informe.llamadas.clear();
+  const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 12);
+  EXPECT_EQ(r.fin, FinConsulta::LoginFallido);
+  EXPECT_EQ(r.filas, 0);
+  ASSERT_EQ(p.informe.Mensajes().size(), 1u);
+  EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("No se pudo obtener un ticket de acceso nuevo"));
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u) << "the first query's and the one renewal";
+}
+
 // Number 5 is held; the cancel comes while 1 to 4 are in and others are in flight.
 TEST(ConsultaParalela, ACancelMidRangeLeavesTheRowsInOrder) {
   ConsultaPrueba p;

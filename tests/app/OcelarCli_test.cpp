@@ -103,6 +103,28 @@ TEST(OcelarCli, ConexionesChoosesTheRequestsInFlightWithinItsRange) {
   EXPECT_TRUE(sim->Peticiones().empty());
 }
 
+// Killed while eight requests are in flight and number 12 is held: the file holds a prefix of the range.
+TEST(OcelarCli, AKillMidRangeLeavesAPrefixOfTheRange) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 30);
+  CarpetaCli cli;
+  IniSimulador ini;
+  ini.conexiones = 8;
+  ini.timeout = 60;
+  sim.EscribirIni(cli.programa.Path(), ini);
+  sim->FijarRetencion(std::chrono::minutes(5));
+  sim->FijarFallaComprobante(12, sim::Falla::Retenida);
+
+  const pid_t pid = cli.Lanzar(Rango("1", "30"));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim->EsperarRetenidas(1, std::chrono::seconds(30)));
+  ::kill(pid, SIGKILL);
+  cli.Esperar(pid);
+  const std::vector<std::int64_t> filas = cli.Filas();
+  ASSERT_LE(filas.size(), 11u);
+  for (std::size_t i = 0; i < filas.size(); ++i) EXPECT_EQ(filas[i], static_cast<std::int64_t>(i + 1));
+}
+
 struct CasoSalida {
   const char* nombre = "";
   std::vector<std::string> args = {};
