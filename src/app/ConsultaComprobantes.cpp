@@ -108,9 +108,10 @@ void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token) {
 }
 
 // FECompConsultar of one number on facade, tried again after a failure in passing (TransientTransportError) up
-// to p.reintentos times, with pauses that double from kPrimeraPausa. alReintentar hears of each retry (the
+// to p.reintentos times, with pauses that double from kPrimeraPausa up to kPausaMaxima. alReintentar hears of each retry (the
 // failure's HTTP status, 0 when none came, and its message). The last failure leaves as it came.
 constexpr std::chrono::milliseconds kPrimeraPausa{250};
+constexpr std::chrono::milliseconds kPausaMaxima{8000};
 std::uint16_t CmpConsultarConReintentos(Twsfev1& facade, const Pedido& p, std::int64_t numero,
                                         const std::function<void(long, const std::string&)>& alReintentar) {
   for (int intento = 0;; ++intento) {
@@ -119,7 +120,7 @@ std::uint16_t CmpConsultarConReintentos(Twsfev1& facade, const Pedido& p, std::i
     } catch (const TransientTransportError& e) {
       if (intento >= p.reintentos) throw;
       alReintentar(e.Status(), e.what());
-      Pausar(kPrimeraPausa * (1 << intento), p.token);
+      Pausar(std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima), p.token);
     }
   }
 }
