@@ -108,6 +108,8 @@ struct Entorno {
         << "\nCA=" << ca << "\n";
     ini.close();
     carpetaPrograma = programa.string() + "/";
+    // The login ticket goes to a store of the benchmark's own, not the user's.
+    ::setenv("XDG_STATE_HOME", (carpeta.Ruta() / "estado").c_str(), 1);
     carpetas = ocelar::IniciarAplicacion(carpetaPrograma);
     tabla = ocelar::AbrirTablaFacturas(carpetaPrograma);
     // The login, and the ticket kept for the measured queries.

@@ -63,5 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Leer<FEParamGetPtosVentaResponse>(cuerpo);
   Leer<FEParamGetTiposCbteResponse>(cuerpo);
   Leer<FEParamGetTiposDocResponse>(cuerpo);
+  Leer<FEParamGetCondicionIvaReceptorResponse>(cuerpo);
+  Leer<FEParamGetTiposPaisesResponse>(cuerpo);
+  Leer<FEParamGetActividadesResponse>(cuerpo);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/Errors.h"
 
@@ -26,6 +29,7 @@ using json = nlohmann::json;
 using Clock = std::chrono::system_clock;
 
 constexpr const char* kNombreArchivo = "tickets.json";
+constexpr const char* kCarpeta = "ocelar";
 // A file larger than this is not a store of ours.
 constexpr std::uintmax_t kTamanoMaximo = 4u * 1024u * 1024u;
 
@@ -136,6 +140,48 @@ void EscribirAtomico(const std::filesystem::path& archivo, const std::string& te
   temporal.Conservar();
 }
 
+// Makes the folder and each missing folder above it with mode 0700, as the user's state folders are made; a
+// folder already there is left as it is. Raises Error naming archivo when one cannot be made.
+void CrearCarpeta(const std::filesystem::path& archivo) {
+  const std::filesystem::path carpeta = archivo.parent_path();
+  if (carpeta.empty()) return;
+  std::vector<std::filesystem::path> faltan;
+  std::error_code ec;
+  for (std::filesystem::path p = carpeta; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+    faltan.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = faltan.rbegin(); it != faltan.rend(); ++it) {
+    if (::mkdir(it->c_str(), S_IRWXU) != 0 && errno != EEXIST) FalloEscritura(archivo, errno);
+  }
+}
+
+// The user's home: HOME when it is an absolute path, else the account's home folder; empty when neither.
+std::string CarpetaPersonal() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* resultado = nullptr;
+  if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &resultado) == 0 && resultado != nullptr &&
+      pw.pw_dir != nullptr && pw.pw_dir[0] == '/') {
+    return pw.pw_dir;
+  }
+  return {};
+}
+
+// The entries of `entradas` whose expiration parses and is later than ahora.
+json Vigentes(const json& entradas, Clock::time_point ahora) {
+  json vigentes = json::object();
+  for (const auto& [k, v] : entradas.items()) {
+    const auto t = Entrada(entradas, k);
+    if (!t) continue;
+    const auto vence = LeerExpirationTime(t->vence);
+    if (vence && *vence > ahora) vigentes[k] = v;
+  }
+  return vigentes;
+}
+
 bool Digitos(std::string_view texto, std::size_t pos, std::size_t largo, int& valor) {
   if (pos + largo > texto.size()) return false;
   valor = 0;
@@ -154,8 +200,23 @@ AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj)
   if (!reloj_) reloj_ = [] { return Clock::now(); };
 }
 
-std::filesystem::path AlmacenTickets::ArchivoPredeterminado(const std::string& carpetaPrograma) {
-  return carpetaPrograma + kNombreArchivo;
+std::filesystem::path AlmacenTickets::ArchivoPredeterminado() {
+  const char* estado = std::getenv("XDG_STATE_HOME");
+  std::filesystem::path base;
+  if (estado != nullptr && estado[0] == '/') {
+    base = estado;
+  } else {
+    const std::string home = CarpetaPersonal();
+    if (home.empty()) {
+      throw Error("No se encontró la carpeta personal del usuario (HOME) donde guardar los tickets de acceso");
+    }
+    base = std::filesystem::path(home) / ".local" / "state";
+  }
+  return base / kCarpeta / kNombreArchivo;
+}
+
+std::filesystem::path AlmacenTickets::ArchivoDeCarpeta(const std::filesystem::path& carpeta) {
+  return carpeta / kNombreArchivo;
 }
 
 std::optional<std::string> AlmacenTickets::Clave(const std::filesystem::path& certificado,
@@ -170,29 +231,55 @@ std::optional<std::string> AlmacenTickets::Clave(const std::filesystem::path& ce
   return Sha256Hex(material);
 }
 
-std::optional<TicketAcceso> AlmacenTickets::Buscar(const std::string& clave) const {
+std::optional<TicketAcceso> AlmacenTickets::Buscar(const std::string& clave, Clock::duration margen) const {
   auto ticket = Entrada(LeerEntradas(archivo_), clave);
   if (!ticket) return std::nullopt;
   const auto vence = LeerExpirationTime(ticket->vence);
-  if (!vence || reloj_() + kMargen >= *vence) return std::nullopt;
+  if (!vence || reloj_() + margen >= *vence) return std::nullopt;
   return ticket;
 }
 
 void AlmacenTickets::Guardar(const std::string& clave, const TicketAcceso& ticket) {
-  const auto ahora = reloj_();
-  json entradas = LeerEntradas(archivo_);
-  json vigentes = json::object();
-  for (const auto& [k, v] : entradas.items()) {
-    const auto t = Entrada(entradas, k);
-    if (!t) continue;
-    const auto vence = LeerExpirationTime(t->vence);
-    if (vence && *vence > ahora) vigentes[k] = v;
-  }
+  json vigentes = Vigentes(LeerEntradas(archivo_), reloj_());
   vigentes.erase(clave);
   if (LeerExpirationTime(ticket.vence)) {
     vigentes[clave] = {{"token", ticket.token}, {"sign", ticket.sign}, {"expirationTime", ticket.vence}};
   }
+  CrearCarpeta(archivo_);
   EscribirAtomico(archivo_, json{{"tickets", vigentes}}.dump(2) + "\n");
+}
+
+CerrojoArchivo AlmacenTickets::Bloquear() {
+  try {
+    CrearCarpeta(archivo_);
+  } catch (const Error&) {
+    // The lock file cannot be made either; the guard then holds nothing.
+  }
+  return CerrojoArchivo(archivo_.string() + ".lock");
+}
+
+void AlmacenTickets::Adoptar(const std::filesystem::path& otro) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(otro, ec)) return;
+  if (std::filesystem::equivalent(otro, archivo_, ec)) return;
+  const auto cerrojo = Bloquear();
+  json entradas = Vigentes(LeerEntradas(archivo_), reloj_());
+  bool nuevas = false;
+  const json suyas = Vigentes(LeerEntradas(otro), reloj_());
+  for (const auto& [k, v] : suyas.items()) {
+    if (entradas.contains(k)) continue;
+    entradas[k] = v;
+    nuevas = true;
+  }
+  if (nuevas) {
+    try {
+      CrearCarpeta(archivo_);
+      EscribirAtomico(archivo_, json{{"tickets", entradas}}.dump(2) + "\n");
+    } catch (const Error&) {
+      return;
+    }
+  }
+  std::filesystem::remove(otro, ec);
 }
 
 void AlmacenTickets::Descartar(const std::string& clave) {

@@ -1,15 +1,18 @@
 #pragma once
 // Login tickets kept across runs, so that a query made while WSAA's ticket is still valid reuses it instead
-// of asking for a new one (which WSAA refuses until the first expires). One JSON file in the program's
-// folder, mode 0600, replaced as a whole on every change; each ticket sits under the SHA-256 of the
-// certificate file's contents, the service and the WSAA URL. Tokens and signs are secrets: nothing here logs
-// or shows them.
+// of asking for a new one (which WSAA refuses until the first expires). WSAA issues one ticket per
+// certificate and service, so there is one store per user, shared by every program folder: one JSON file,
+// mode 0600, in a folder of mode 0700, replaced as a whole on every change; each ticket sits under the SHA-256
+// of the certificate file's contents, the service and the WSAA URL. Tokens and signs are secrets: nothing
+// here logs or shows them.
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/CerrojoArchivo.h"
 
 namespace ocelar {
 
@@ -30,22 +33,38 @@ class AlmacenTickets {
   // The store in `archivo`; reloj gives "now" (the system clock when empty).
   explicit AlmacenTickets(std::filesystem::path archivo, Reloj reloj = {});
 
-  // carpetaPrograma + "tickets.json".
-  static std::filesystem::path ArchivoPredeterminado(const std::string& carpetaPrograma);
+  // The user's store: $XDG_STATE_HOME/ocelar/tickets.json, or ~/.local/state/ocelar/tickets.json when
+  // XDG_STATE_HOME is unset or not an absolute path (the home from HOME, else from the user's account).
+  static std::filesystem::path ArchivoPredeterminado();
+
+  // The store file earlier versions kept in a program folder: carpeta/tickets.json.
+  static std::filesystem::path ArchivoDeCarpeta(const std::filesystem::path& carpeta);
 
   // The key of a certificate file, a service and a WSAA URL; none when the certificate file cannot be read
   // (its tickets are then neither offered nor kept).
   static std::optional<std::string> Clave(const std::filesystem::path& certificado, std::string_view servicio,
                                           std::string_view urlWsaa);
 
-  // The ticket under clave while it expires more than kMargen from now. A missing or damaged file, or an
-  // entry whose expiration does not parse, offers none.
-  std::optional<TicketAcceso> Buscar(const std::string& clave) const;
+  // The ticket under clave while it expires more than margen from now (0: until it expires). A missing or
+  // damaged file, or an entry whose expiration does not parse, offers none.
+  std::optional<TicketAcceso> Buscar(const std::string& clave,
+                                     std::chrono::system_clock::duration margen = kMargen) const;
 
   // Keeps the ticket under clave, replacing the one there, and drops the entries already expired. A ticket
-  // whose vence does not parse is not kept (and the one under clave is dropped). Raises Error naming the file
-  // when it cannot be written; the file on disk is then the previous one.
+  // whose vence does not parse is not kept (and the one under clave is dropped). The folder is made (mode
+  // 0700) when missing. Raises Error naming the file when it cannot be written; the file on disk is then the
+  // previous one.
   void Guardar(const std::string& clave, const TicketAcceso& ticket);
+
+  // The store's lock across processes ("tickets.json.lock" beside the file), held for the guard's life: around
+  // "look up, else log in and keep", so that two programs started together log in once. Makes the folder when
+  // missing; a lock that cannot be had holds nothing, and the steps run unguarded.
+  [[nodiscard]] CerrojoArchivo Bloquear();
+
+  // Takes over the tickets of another store file (a program folder's, from earlier versions) once: each one
+  // not yet expired whose key this store lacks is kept here, then that file is removed. Nothing when it does not
+  // exist or is this store. When this store cannot be written the other file stays, to be taken over later.
+  void Adoptar(const std::filesystem::path& otro);
 
   // Drops the ticket under clave; nothing when there is none.
   void Descartar(const std::string& clave);

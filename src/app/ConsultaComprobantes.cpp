@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ConexionWsfev1.h"
@@ -83,6 +84,12 @@ std::string DecodificarUtf8(const std::string& bytes) {
     }
   }
   return texto;
+}
+
+// Shows the message that ends the query and keeps it in the result.
+void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string texto) {
+  resultado.mensaje = std::move(texto);
+  informe.Mensaje(resultado.mensaje);
 }
 
 // WSFEv1's code for a token or sign it does not accept.
@@ -172,24 +179,27 @@ class RangoEnParalelo {
 
     const std::int64_t total = hasta - desde + 1;
     for (std::int64_t numero = desde; numero <= hasta; ++numero) {
-      informe_.Progreso(numero - desde + 1, total);
+      resultado.enCurso = numero - desde + 1;
+      informe_.Progreso(resultado.enCurso, total);
       Respuesta r = Esperar(numero);
-      switch (r.tipo) {
-        case Respuesta::Tipo::FalloRenovacion:
-          Parar();
-          informe_.Mensaje(r.texto);
-          resultado.fin = FinConsulta::LoginFallido;
-          return;
-        case Respuesta::Tipo::Error:
-          Parar();
-          informe_.Mensaje(r.texto);
-          resultado.fin = FinConsulta::ErrorServicio;
-          return;
-        case Respuesta::Tipo::Falla:
-          Parar();
-          std::rethrow_exception(r.falla);
-        case Respuesta::Tipo::Fila:
-          break;
+      if (r.tipo == Respuesta::Tipo::Falla) {
+        Parar();
+        std::rethrow_exception(r.falla);
+      }
+      resultado.avisos = r.eventos;
+      if (r.tipo == Respuesta::Tipo::FalloRenovacion) {
+        Parar();
+        Avisar(informe_, resultado, r.texto);
+        resultado.fin = FinConsulta::LoginFallido;
+        return;
+      }
+      informe_.Eventos(r.eventos);
+      if (r.tipo == Respuesta::Tipo::Error) {
+        Parar();
+        resultado.mensaje = r.texto;
+        informe_.ErroresDelServicio(resultado.mensaje, r.errores);
+        resultado.fin = FinConsulta::ErrorServicio;
+        return;
       }
       procesador_.Procesa(DecodificarUtf8(r.texto), pedido_.tipo, pedido_.ptoVta, numero);
       ++resultado.filas;
@@ -210,6 +220,7 @@ class RangoEnParalelo {
     enum class Tipo { Fila, Error, FalloRenovacion, Falla } tipo = Tipo::Fila;
     std::string texto;  // the response body of a row, else the message
     std::exception_ptr falla;
+    std::vector<AvisoWsfev1> eventos, errores;  // the answer's Evt and Err
   };
 
   void Parar() {
@@ -313,15 +324,17 @@ class RangoEnParalelo {
         if (falloRenovacion_ && facade.Get_ErrorCode() == kErrorAutenticacion) {
           r.tipo = Respuesta::Tipo::FalloRenovacion;
           r.texto = *falloRenovacion_;
+          r.eventos = facade.Eventos();
           return r;
         }
         if (generacion != generacion_) {
           otraVez = true;
         } else if (conexion_.Sesion().PuedeRenovar(facade)) {
-          if (!conexion_.Sesion().Renovar(DescripcionError(facade))) {
+          if (!conexion_.Sesion().Renovar(facade)) {
             falloRenovacion_ = *conexion_.Sesion().RenovacionFallida();
             r.tipo = Respuesta::Tipo::FalloRenovacion;
             r.texto = *falloRenovacion_;
+            r.eventos = facade.Eventos();
             return r;
           }
           ++generacion_;
@@ -333,9 +346,11 @@ class RangoEnParalelo {
           ok = consultar();
         }
       }
+      r.eventos = facade.Eventos();
       if (ok == 0) {
         r.tipo = Respuesta::Tipo::Error;
         r.texto = DescripcionError(facade);
+        r.errores = facade.Errores();
       } else {
         r.texto = facade.xmlResponse();
       }
@@ -371,21 +386,22 @@ class RangoEnParalelo {
   std::vector<int> generaciones_;
 };
 
-// Everything of the query after the checks of the numbers; resultado counts the rows as they are appended.
+// Everything of the query after the checks of the numbers; resultado counts the rows as they are appended and
+// follows the voucher in course.
 void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, std::int64_t hasta,
                const Carpetas& carpetas, const OpcionesConsulta& opciones, DataSet& tabla,
                InformeConsulta& informe, const std::shared_ptr<TokenCancelacion>& cancelacion,
                ResultadoConsulta& resultado) {
   ConexionWsfev1 conexion(carpetas, cancelacion);
   if (conexion.FaltanDatos()) {
-    informe.Mensaje("Faltan parámetros necesarios");
+    Avisar(informe, resultado, "Faltan parámetros necesarios");
     informe.MostrarConfiguracion();
     resultado.fin = FinConsulta::FaltanDatos;
     return;
   }
   const ConfiguracionServicios& servicios = conexion.Login().Configuracion();
   if (!servicios.ValorRechazado.empty()) {
-    informe.Mensaje(servicios.ValorRechazado);
+    Avisar(informe, resultado, servicios.ValorRechazado);
     resultado.fin = FinConsulta::AjusteRechazado;
     return;
   }
@@ -395,36 +411,41 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
   const auto procesador = TProcesadorFactura::Create(tabla);
   Twsfev1* const facade = &conexion.Facade();
   const std::int64_t total = hasta - desde + 1;
+  resultado.total = total;
   // A CUIT that is not a number is refused (ErrorConfiguracion) before the strip shows the login.
   (void)ConvertirCuit(conexion.Login().CUIT());
   informe.Progreso(0, total);
   if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo) {
-    informe.Mensaje(DescripcionError(*facade));
+    Avisar(informe, resultado, DescripcionError(*facade));
     resultado.fin = FinConsulta::LoginFallido;
     return;
   }
   if (conexiones > 1 && total > 1) {
-    RangoEnParalelo(conexion, *procesador, informe, pedido, static_cast<int>(std::min<std::int64_t>(conexiones, total)))
-        .Ejecutar(desde, hasta, resultado);
+    const int enVuelo = static_cast<int>(std::min<std::int64_t>(conexiones, total));
+    RangoEnParalelo(conexion, *procesador, informe, pedido, enVuelo).Ejecutar(desde, hasta, resultado);
     return;
   }
   SesionWsfev1& sesion = conexion.Sesion();
   Avisos avisos;
 
   for (std::int64_t numero = desde; numero <= hasta; ++numero) {
-    informe.Progreso(numero - desde + 1, total);
+    resultado.enCurso = numero - desde + 1;
+    informe.Progreso(resultado.enCurso, total);
     const std::uint16_t ok = sesion.Llamar([&] {
       return CmpConsultarConReintentos(*facade, pedido, numero, [&](long, const std::string& causa) {
         if (std::string a = avisos.Reintento(numero, causa); !a.empty()) informe.Aviso(a);
       });
     });
+    resultado.avisos = facade->Eventos();
     if (const auto& fallo = sesion.RenovacionFallida()) {
-      informe.Mensaje(*fallo);
+      Avisar(informe, resultado, *fallo);
       resultado.fin = FinConsulta::LoginFallido;
       return;
     }
+    informe.Eventos(facade->Eventos());
     if (ok == 0) {
-      informe.Mensaje(DescripcionError(*facade));
+      resultado.mensaje = DescripcionError(*facade);
+      informe.ErroresDelServicio(resultado.mensaje, facade->Errores());
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
@@ -445,17 +466,17 @@ ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPto
                                         InformeConsulta& informe, const OpcionesConsulta& opciones) {
   ResultadoConsulta resultado;
   if (aDesde <= 0) {
-    informe.Mensaje("El comprobante inicial debe ser mayor a 0");
+    Avisar(informe, resultado, "El comprobante inicial debe ser mayor a 0");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
   if (aHasta < aDesde) {
-    informe.Mensaje("El comprobante final debe ser mayor al inicial");
+    Avisar(informe, resultado, "El comprobante final debe ser mayor al inicial");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }
   if (aPtoVta <= 0) {
-    informe.Mensaje("El Punto de Venta final debe ser mayor 0");
+    Avisar(informe, resultado, "El Punto de Venta final debe ser mayor 0");
     resultado.fin = FinConsulta::Validacion;
     return resultado;
   }

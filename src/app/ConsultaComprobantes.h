@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Carpetas.h"
 #include "platform/DataSet.h"
+#include "wsfev1/AvisoWsfev1.h"
 
 namespace ocelar {
 
@@ -34,6 +36,14 @@ class InformeConsulta {
   // closed, Ctrl+C) the call in flight ends at once (the login's signing tool and WSAA call too), nothing more is
   // sent, and the query ends Cancelada with the rows appended so far. Null: the query cannot be stopped.
   virtual std::shared_ptr<TokenCancelacion> Cancelacion() = 0;
+  // The service reported an error for a voucher: descripcion is the facade's error description, errores every
+  // Err of the answer with its code. By default the description is shown as a message.
+  virtual void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+    (void)errores;
+    Mensaje(descripcion);
+  }
+  // The notices (Evt) of each answer; by default not shown.
+  virtual void Eventos(const std::vector<AvisoWsfev1>& eventos) { (void)eventos; }
 };
 
 enum class FinConsulta {
@@ -54,6 +64,11 @@ struct OpcionesConsulta {
 struct ResultadoConsulta {
   FinConsulta fin = FinConsulta::Completa;
   std::int64_t filas = 0;  // rows appended by this query
+  // Position in the range (1-based) of the voucher asked for last; 0 when none was asked for.
+  std::int64_t enCurso = 0;
+  std::int64_t total = 0;  // vouchers in the range; 0 when the validations refused it
+  std::string mensaje;     // the message shown when it ended otherwise than complete or cancelled
+  std::vector<AvisoWsfev1> avisos;  // AFIP's notices (Evt) in the last WSFEv1 answer
 };
 
 // The range query: validations, the settings of carpetas.programa, login, FECompConsultar for each number,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "app/DigitoCuit.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/TLoginInfo.h"
 
@@ -34,7 +35,9 @@ std::int64_t ConvertirCuit(const std::string& cuit) {
       entero >= kLimite || entero < -kLimite) {
     throw ErrorConfiguracion("El CUIT configurado no es un número: " + cuit);
   }
-  return static_cast<std::int64_t>(entero);
+  const auto numero = static_cast<std::int64_t>(entero);
+  VerificarDigitoCuit(numero, cuit);
+  return numero;
 }
 
 }  // namespace ocelar

@@ -1,6 +1,6 @@
 #pragma once
 // Checks of the login settings shared by every command that logs in: the blank-settings test and the CUIT's
-// conversion to a number.
+// conversion to a number with its check digit verified.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +16,8 @@ std::string_view Recortar(std::string_view texto);
 bool FaltanDatosLogin(const TLoginInfo& login);
 
 // The CUIT setting (hyphens already gone) read as a decimal number with "." and truncated toward zero to 64
-// bits. Text that is not a number, or one outside the 64-bit range, raises ErrorConfiguracion naming it.
+// bits. Text that is not a number, or one outside the 64-bit range, raises ErrorConfiguracion naming it; so
+// does a number that is not a CUIT (eleven digits, the last one the check digit of the others).
 std::int64_t ConvertirCuit(const std::string& cuit);
 
 }  // namespace ocelar

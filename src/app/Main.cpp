@@ -3,6 +3,7 @@
 #include <clocale>
 #include <utility>
 
+#include "app/VerificacionCarpeta.h"
 #include "platform/IniFile.h"
 #include "platform/Runtime.h"
 
@@ -12,16 +13,23 @@
 namespace ocelar {
 
 Carpetas IniciarAplicacion(const std::string& rutaAplicacion) {
+  const std::string carpeta = rutaAplicacion.empty() ? ExecutableFolder() : rutaAplicacion;
+  return IniciarAplicacion(Carpetas{carpeta, carpeta});
+}
+
+Carpetas IniciarAplicacion(Carpetas carpetas) {
   // Binding registration: WSAA first, then WSFEv1.
   RegistrarLoginCms1();
   RegistrarServicefev1();
-  std::string carpeta = rutaAplicacion.empty() ? ExecutableFolder() : rutaAplicacion;
-  if (carpeta.back() != '/') carpeta += '/';
+  for (std::string* carpeta : {&carpetas.programa, &carpetas.ejecutable}) {
+    if (carpeta->empty() || carpeta->back() != '/') *carpeta += '/';
+  }
+  VerificarCarpetaPrograma(carpetas.programa);
   std::setlocale(LC_NUMERIC, "C");
-  ConfiguracionServicios servicios = ConfiguracionServicios::Leer(IniFile(carpeta + kArchivoIni));
-  servicios.CarpetaEjecutable = carpeta;
+  ConfiguracionServicios servicios = ConfiguracionServicios::Leer(IniFile(carpetas.programa + kArchivoIni));
+  servicios.CarpetaEjecutable = carpetas.ejecutable;
   EstablecerServicios(std::move(servicios));
-  return Carpetas{carpeta, carpeta};
+  return carpetas;
 }
 
 std::string CompletarRuta(const std::string& ruta, const std::string& carpetaPrograma) {

@@ -31,8 +31,12 @@ inline constexpr const char* kArchivoIni = "Ocelar.ini";
 // Start-up before any window: registers the service bindings (WSAA, then WSFEv1), makes "." the decimal
 // separator of the process (C numeric locale) and takes the service settings of the section "Servicios" of
 // rutaAplicacion + "Ocelar.ini" as the start-up's (Servicios()). Returns the folders of the run: both are
-// rutaAplicacion (the executable's folder when empty), with a trailing "/". Writes nothing.
+// rutaAplicacion (the executable's folder when empty), with a trailing "/". Writes nothing. A folder or
+// Ocelar.ini that others can change is refused with ErrorConfiguracion (VerificarCarpetaPrograma).
 Carpetas IniciarAplicacion(const std::string& rutaAplicacion);
+// The same on folders settled by ResolverCarpetas: the start-up's service settings come from the program
+// folder's Ocelar.ini, CarpetaEjecutable is carpetas.ejecutable. Returns them, each with a trailing "/".
+Carpetas IniciarAplicacion(Carpetas carpetas);
 
 // A bare file name (no "/" in it) becomes carpetaPrograma + name; any other path is returned unchanged.
 std::string CompletarRuta(const std::string& ruta, const std::string& carpetaPrograma);

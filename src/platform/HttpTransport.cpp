@@ -77,6 +77,21 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 bool Contains(const std::string& text, const char* what) { return text.find(what) != std::string::npos; }
 
+// The host name of a URL, without port; empty when it does not parse.
+std::string NombreDeHost(const std::string& url) {
+  CURLU* u = curl_url();
+  if (u == nullptr) return {};
+  std::string result;
+  char* host = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    result = host;
+    curl_free(host);
+  }
+  curl_url_cleanup(u);
+  return result;
+}
+
 }  // namespace
 
 std::string HostDeUrl(const std::string& url) {
@@ -104,6 +119,7 @@ HttpOptions HttpOptions::FromServicios(const ConfiguracionServicios& s) {
   o.caFile = s.CA;
   o.timeoutSeconds = s.Timeout > 0 ? s.Timeout : 60;
   o.lowSecurityLevel = s.TLSSeguridadBaja;
+  o.connectTo = s.ConectarA;
   o.cancelacion = s.Cancelacion;
   return o;
 }
@@ -114,6 +130,7 @@ struct HttpTransport::Handle {
   // it also keeps the connection for the next call.
   CURLM* multi = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+  Slist connectTo;
   ~Handle() {
     if (multi != nullptr) curl_multi_cleanup(multi);
     if (curl != nullptr) curl_easy_cleanup(curl);
@@ -167,9 +184,18 @@ HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options))
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, handle_->errorBuffer);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
-  // Only a transport that was asked for it accepts what OpenSSL's level 1 allows (1024-bit DH among them).
-  if (options_.lowSecurityLevel) curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=1");
+  // The system's store stands in for the anchors only while no bundle is named; a named bundle is then all
+  // that is trusted, and libcurl's built-in folder is not consulted beside it.
+  if (!options_.carpetaSistema.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAPATH, options_.carpetaSistema.c_str());
+    curl_easy_setopt(c, CURLOPT_CAINFO, nullptr);
+  }
+  if (!options_.caFile.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAINFO, options_.caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  }
+  for (const std::string& entrada : options_.connectTo) Append(handle_->connectTo, entrada);
+  if (handle_->connectTo) curl_easy_setopt(c, CURLOPT_CONNECT_TO, handle_->connectTo.get());
   curl_easy_setopt(c, CURLOPT_TIMEOUT, options_.timeoutSeconds);
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxResponseBytes));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -198,6 +224,10 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
   reception.limit = options_.maxResponseBytes;
   handle_->errorBuffer[0] = '\0';
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  // Only where the rule says so does the connection accept what OpenSSL's level 1 allows (1024-bit DH among
+  // them); the default list otherwise. libcurl keeps connections made with other settings apart.
+  const bool baja = BajaSeguridadTls(options_.lowSecurityLevel, NombreDeHost(url));
+  curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, baja ? "DEFAULT@SECLEVEL=1" : nullptr);
   curl_easy_setopt(c, CURLOPT_POST, 1L);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -219,10 +249,18 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
     const std::string host = HostDeUrl(url);
     std::string detail = handle_->errorBuffer[0] != '\0' ? handle_->errorBuffer : curl_easy_strerror(rc);
     if (Contains(detail, "dh key too small")) {
-      throw TransportError("El servidor " + host +
-                           " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
-                           "OpenSSL (dh key too small). Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la "
-                           "sección [Servicios] del archivo de configuración");
+      const std::string causa = "El servidor " + host +
+                                " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
+                                "OpenSSL (dh key too small). ";
+      if (options_.lowSecurityLevel == SeguridadTlsBaja::Nunca &&
+          BajaSeguridadTls(SeguridadTlsBaja::Automatica, NombreDeHost(url))) {
+        throw TransportError(causa +
+                             "Quite TLSSeguridadBaja=2 de la sección [Servicios] del archivo de configuración: sin "
+                             "ese valor el nivel se baja solo para los servidores de AFIP");
+      }
+      throw TransportError(causa +
+                           "Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la sección [Servicios] del "
+                           "archivo de configuración");
     }
     switch (rc) {
       case CURLE_COULDNT_RESOLVE_HOST:

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/SeguridadTlsBaja.h"
 
 namespace ocelar {
 
@@ -12,14 +15,19 @@ struct ConfiguracionServicios;
 class TokenCancelacion;
 
 struct HttpOptions {
-  std::string caFile;               // PEM bundle of trust anchors; empty: the system's store
+  std::string caFile;               // PEM bundle of the only trust anchors; empty: the system's store
+  std::string carpetaSistema;       // the system's store as a hashed folder; empty: libcurl's built-in one
   long timeoutSeconds = 60;         // bound of each call, connection included
-  bool lowSecurityLevel = false;    // OpenSSL security level 1 (weak DH keys of some servers)
+  // OpenSSL security level 1 (weak DH keys of some servers) for which hosts
+  SeguridadTlsBaja lowSecurityLevel = SeguridadTlsBaja::Automatica;
+  // libcurl connect-to entries ("HOST:PORT:CONNECT-HOST:CONNECT-PORT"): a named host reached at another
+  // address, its certificate still verified against the name; for tests
+  std::vector<std::string> connectTo;
   std::size_t maxResponseBytes = 16u * 1024u * 1024u;
   // Once set, the call in flight is abandoned at once and no new one starts (CancelledError); null: never.
   std::shared_ptr<TokenCancelacion> cancelacion;
 
-  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, Cancelacion.
+  // From the service settings (Runtime.h): CA, Timeout, TLSSeguridadBaja, ConectarA, Cancelacion.
   static HttpOptions FromServicios(const ConfiguracionServicios& servicios);
 };
 

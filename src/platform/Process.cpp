@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/Terminacion.h"
 #include "platform/TokenCancelacion.h"
 
 extern char** environ;
@@ -66,10 +67,11 @@ class Descriptor {
   int fd_;
 };
 
-// Kills and reaps the child on every path out unless it was reaped already.
+// Kills and reaps the child on every path out unless it was reaped already. While it runs, a signal that ends
+// the program ends it too (Terminacion.h).
 class ChildGuard {
  public:
-  explicit ChildGuard(pid_t pid) : pid_(pid) {}
+  explicit ChildGuard(pid_t pid) : pid_(pid), lugar_(RecordarProcesoAlTerminar(pid)) {}
   ~ChildGuard() {
     if (!reaped_) KillAndReap();
   }
@@ -79,14 +81,21 @@ class ChildGuard {
   pid_t Pid() const noexcept { return pid_; }
   // Non-blocking reap; true once the child has ended and its status is in `status`.
   bool TryReap(int& status) {
-    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) reaped_ = true;
+    // Seen ended without being reaped first, so that its number leaves the record while it still names it.
+    siginfo_t info{};
+    const int visto = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (visto != 0 || info.si_pid != pid_) return false;
+    OlvidarProcesoAlTerminar(lugar_);
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
     return reaped_;
   }
   void KillAndReap() {
     // The child leads its own session and process group; whatever it started goes with it.
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
+    OlvidarProcesoAlTerminar(lugar_);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -95,6 +104,7 @@ class ChildGuard {
 
  private:
   pid_t pid_;
+  int lugar_;
   bool reaped_ = false;
 };
 
@@ -168,13 +178,21 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
 
   ProcessResult result;
   pid_t pid = 0;
+  // The ending signals wait from the start until the child is recorded, so that none finds it unrecorded.
+  sigset_t finales;
+  sigset_t anteriores;
+  sigemptyset(&finales);
+  for (const int senal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&finales, senal);
+  ::pthread_sigmask(SIG_BLOCK, &finales, &anteriores);
   const int rc = ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
   writeEnd.Close();
   if (rc != 0) {
+    ::pthread_sigmask(SIG_SETMASK, &anteriores, nullptr);
     result.spawnError = rc;
     return result;
   }
   ChildGuard child(pid);
+  ::pthread_sigmask(SIG_SETMASK, &anteriores, nullptr);
   const Clock::time_point deadline = Clock::now() + options.timeout;
 
   if (readEnd.Get() >= 0) ::fcntl(readEnd.Get(), F_SETFL, ::fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);

@@ -52,12 +52,17 @@ ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   s.WSWHomo = ini.ReadString(kSeccion, "WSWHomo", s.WSWHomo);
   s.WSWProd = ini.ReadString(kSeccion, "WSWProd", s.WSWProd);
   s.CA = ini.ReadString(kSeccion, "CA", "");
+  // A bare name is a file of the settings file's folder, the program folder, as the certificate and key are.
+  if (!s.CA.empty() && s.CA.find('/') == std::string::npos) {
+    const std::size_t barra = ini.FileName().rfind('/');
+    if (barra != std::string::npos) s.CA = ini.FileName().substr(0, barra + 1) + s.CA;
+  }
   s.OpenSSL = ini.ReadString(kSeccion, "OpenSSL", "");
   const std::string timeout = ini.ReadString(kSeccion, "Timeout", "");
   int segundos = 0;
   const auto [end, ec] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), segundos);
   if (ec == std::errc() && end == timeout.data() + timeout.size() && segundos > 0) s.Timeout = segundos;
-  s.TLSSeguridadBaja = ini.ReadString(kSeccion, "TLSSeguridadBaja", "0") == "1";
+  s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ini.ReadString(kSeccion, "TLSSeguridadBaja", ""));
   LeerEntero(ini, "Conexiones", 1, kMaximoConexiones, s.Conexiones, s.ValorRechazado);
   LeerEntero(ini, "Reintentos", 0, kMaximoReintentos, s.Reintentos, s.ValorRechazado);
   return s;

@@ -3,6 +3,9 @@
 // values of them, and the services' fixed paths.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/SeguridadTlsBaja.h"
 
 namespace ocelar {
 
@@ -21,10 +24,14 @@ struct ConfiguracionServicios {
   std::string WSAAProd = "wsaa.afip.gov.ar";
   std::string WSWHomo = "wswhomo.afip.gov.ar";
   std::string WSWProd = "servicios1.afip.gov.ar";
-  std::string CA;        // PEM bundle of trust anchors; empty: the system's store
+  std::string CA;        // PEM bundle of the only trust anchors; empty: the system's store
   std::string OpenSSL;   // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
   int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
-  bool TLSSeguridadBaja = false;  // lowers OpenSSL's security level to 1 for the services' hosts
+  // when OpenSSL's security level is lowered to 1 (weak DH keys): "1" every host, "2" never, else AFIP's own
+  SeguridadTlsBaja TLSSeguridadBaja = SeguridadTlsBaja::Automatica;
+  // Not read from the file: libcurl connect-to entries "HOST:PORT:CONNECT-HOST:CONNECT-PORT", so that a test
+  // reaches a named host (wswhomo.afip.gov.ar:443) at another address, the name still verified.
+  std::vector<std::string> ConectarA;
   int Conexiones = 4;  // FECompConsultar requests in flight at once in a range query, 1 to kMaximoConexiones
   int Reintentos = 2;  // tries again of a FECompConsultar that failed in passing, 0 to kMaximoReintentos
   // Why a Conexiones or Reintentos of the file was refused ("" when none was); the default stands in for it, and
@@ -39,7 +46,8 @@ struct ConfiguracionServicios {
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
   // positive whole number gives 60; a Conexiones or Reintentos out of its range is named in ValorRechazado.
-  // CarpetaEjecutable and Cancelacion stay empty.
+  // CarpetaEjecutable and Cancelacion stay empty. A CA given by a bare name is taken from the settings file's
+  // folder.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/Terminacion.h"
 
 namespace ocelar {
 
@@ -28,10 +29,15 @@ TempFile::TempFile(const std::string& folder) {
     const int error = errno;
     throw Error("No se pudo crear un archivo temporal en " + folder + ": " + std::strerror(error));
   }
+  // Recorded before anything is written to it, so that a signal that ends the program removes it too.
+  lugar_ = RecordarArchivoAlTerminar(pattern.c_str());
   ::close(fd);
   path_ = std::move(pattern);
 }
 
-TempFile::~TempFile() { ::unlink(path_.c_str()); }
+TempFile::~TempFile() {
+  ::unlink(path_.c_str());
+  OlvidarArchivoAlTerminar(lugar_);
+}
 
 }  // namespace ocelar

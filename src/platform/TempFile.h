@@ -8,7 +8,8 @@ namespace ocelar {
 std::string TempFolder();
 
 // An empty file with a unique name created in a folder (mode 0600); the file is deleted when the guard ends,
-// whatever its contents by then. Raises Error naming the folder when the file cannot be created.
+// whatever its contents by then, or when a signal ends the program (Terminacion.h). Raises Error naming the
+// folder when the file cannot be created.
 class TempFile {
  public:
   explicit TempFile(const std::string& folder = TempFolder());
@@ -20,6 +21,7 @@ class TempFile {
 
  private:
   std::string path_;
+  int lugar_ = -1;
 };
 
 }  // namespace ocelar

@@ -47,8 +47,10 @@ class LoginCMSRIO final : public LoginCMS {
     pugi::xml_document respuesta;
     pugi::xml_node resultado;
     try {
+      // A login whose answer is lost may still have issued a ticket, and WSAA refuses another while it is
+      // valid: the request travels once, on a connection of its own.
       resultado = rio_.Execute("loginCms", InvRegistry::Instance().SoapAction(kInterfaz, "loginCms"), sobre,
-                               respuesta);
+                               respuesta, Reenvio::Prohibido);
     } catch (const SoapFault& f) {
       if (DetalleNombraFault(f.Detail())) throw fault(f.FaultCode(), f.FaultString(), f.Detail());
       throw;

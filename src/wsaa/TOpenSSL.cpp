@@ -11,6 +11,7 @@
 
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
+#include "platform/Permisos.h"
 #include "platform/Process.h"
 #include "platform/Runtime.h"
 #include "platform/TempFile.h"
@@ -20,6 +21,10 @@ namespace ocelar {
 namespace {
 
 constexpr std::string_view MarcaBase64 = "Content-Transfer-Encoding: base64";
+// The signed request is a few kilobytes; an output past this is not one, and is not read into memory.
+constexpr std::size_t kSalidaMaxima = 1u << 20;
+// What the tool prints is kept to this many bytes.
+constexpr std::size_t kMensajesMaximos = 16u * 1024u;
 
 // Uniform in 0..2147483646 from one generator for the whole process, seeded at its first use.
 std::int32_t NuevoUniqueId() {
@@ -41,13 +46,16 @@ std::int32_t NuevoUniqueId() {
 }
 
 // The tool: the OpenSSL setting, else "openssl" in the programs' own folder when it is there, else the one on
-// PATH.
+// PATH. The one in the programs' folder runs only when VerificarProgramaPropio accepts it, as it reads the key.
 std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
   if (!servicios.OpenSSL.empty()) return servicios.OpenSSL;
   if (!servicios.CarpetaEjecutable.empty()) {
     const std::string junto = servicios.CarpetaEjecutable + "openssl";
     struct stat st{};
-    if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return junto;
+    if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      VerificarProgramaPropio(junto);
+      return junto;
+    }
   }
   return "openssl";
 }
@@ -58,8 +66,14 @@ std::string ComoArgumento(const std::string& ruta) { return (!ruta.empty() && ru
 std::string LeeArchivo(const std::string& ruta) {
   std::ifstream in(ruta, std::ios::binary);
   if (!in) throw Error("No se pudo leer la salida de openssl " + ruta);
-  std::string texto{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string texto(kSalidaMaxima + 1, '\0');
+  in.read(texto.data(), static_cast<std::streamsize>(texto.size()));
   if (in.bad()) throw Error("No se pudo leer la salida de openssl " + ruta);
+  texto.resize(static_cast<std::size_t>(in.gcount()));
+  if (texto.size() > kSalidaMaxima) {
+    throw Error("La salida de openssl " + ruta + " supera el límite de " + std::to_string(kSalidaMaxima) +
+                " bytes");
+  }
   return texto;
 }
 
@@ -152,6 +166,8 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
   argumentos.insert(argumentos.begin(), ProgramaOpenSSL(FConfiguracion));
 
   ProcessOptions opciones;
+  opciones.captureOutput = true;
+  opciones.maxOutputBytes = kMensajesMaximos;
   opciones.timeout = std::chrono::seconds(FConfiguracion.Timeout > 0 ? FConfiguracion.Timeout : 60);
   opciones.cancelacion = FConfiguracion.Cancelacion;
   ProcessResult resultado;
@@ -165,6 +181,7 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
     ShowMessage("Error " + std::to_string(resultado.spawnError));
     return {};
   }
+  FSalidaHerramienta = Recorta(resultado.output);
   return ExtraeBase64(LeeArchivo(FACms));
 }
 

@@ -10,6 +10,7 @@
 #include "wsaa/LoginCms1.h"
 #include "wsaa/TOpenSSL.h"
 #include "wsaa/TRespTicketAcceso.h"
+#include "wsaa/VerificacionCertificado.h"
 
 namespace ocelar {
 namespace {
@@ -34,6 +35,7 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
   FClavePrivada = ClavePrivada;
   FURL = URL.empty() ? UrlHttps(FConfiguracion.WSAAHomo, kRutaWSAA) : URL;
   auto proxy = std::make_unique<THTTPRIO>(HttpOptions::FromServicios(FConfiguracion));
+  FSalidaFirma.clear();
   try {
     const std::string cms = FirmaTicket();
     const std::unique_ptr<LoginCMS> service = GetLoginCMS(false, FURL, proxy.get());
@@ -55,16 +57,25 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
   } catch (const SoapFault& f) {
     FErrorCode = CodigoDeFalla(f.FaultCode());
     FErrorDesc = f.what();
+    const std::size_t dos = f.FaultCode().rfind(':');
+    FFaultCode = dos == std::string::npos ? f.FaultCode() : f.FaultCode().substr(dos + 1);
   } catch (const std::exception& e) {
     FErrorCode = -1;
     FErrorDesc = e.what();
+    FFaultCode.clear();
   }
+  // What the tool said when it signed nothing goes with the service's answer to the empty text.
+  if (!FSalidaFirma.empty()) FErrorDesc += "\nopenssl: " + FSalidaFirma;
   return 0;
 }
 
 std::string Twsaa::FirmaTicket() {
+  // Nothing reaches the tool, nor WSAA, when the files cannot sign at all.
+  VerificarCertificadoYClave(FCertificado, FClavePrivada);
   const auto openssl = std::make_unique<TOpenSSL>(FConfiguracion);
-  return openssl->Execute(FCertificado, FClavePrivada, FServicio);
+  std::string cms = openssl->Execute(FCertificado, FClavePrivada, FServicio);
+  if (cms.empty()) FSalidaFirma = openssl->SalidaHerramienta();
+  return cms;
 }
 
 }  // namespace ocelar

@@ -4,6 +4,9 @@
 // through an output argument.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "wsfev1/AvisoWsfev1.h"
 
 namespace ocelar {
 
@@ -74,6 +77,65 @@ class IClienteWsfev1 {
   virtual std::uint32_t AgregaIVA(std::int32_t Id, double BaseImp, double Importe) = 0;
   virtual void AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro) = 0;
   virtual void AgregaOpcional(const std::string& Id, const std::string& Valor) = 0;
+
+  // The elements the service added to a voucher, set on the voucher added last (CAE or CAEA batch); each
+  // raises Error when there is none. Nothing of them is sent until it is set.
+  // The receiver's VAT condition (RG 5616), a code of ParamGetCondicionIvaReceptor.
+  virtual void AgregaCondicionIVAReceptor(std::int32_t CondicionIVAReceptorId) = 0;
+  // "S" when a voucher in a foreign currency is paid in that same currency, "N" otherwise.
+  virtual void AgregaCanMisMonExt(const std::string& CanMisMonExt) = 0;
+  // One more buyer of a voucher shared by several, with its share in percent.
+  virtual void AgregaComprador(std::int32_t DocTipo, std::int64_t DocNro, double Porcentaje) = 0;
+  // The period of the vouchers a credit or debit note refers to; empty dates are not sent.
+  virtual void AgregaPeriodoAsoc(const std::string& FchDesde, const std::string& FchHasta) = 0;
+  // One more of the issuer's activities (ParamGetActividades) the voucher belongs to.
+  virtual void AgregaActividad(std::int64_t Id) = 0;
+  // An associated voucher with its issuer's CUIT and its date (empty texts are not sent).
+  virtual void AgregaCompAsocEmisor(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro, const std::string& Cuit,
+                                    const std::string& CbteFch) = 0;
+
+  // The parameter tables, one line per entry joined by LF, the elements in the service's order separated by
+  // ", " (absent ones empty): "Id, Desc, FchDesde, FchHasta" for voucher types, document types, VAT rates,
+  // currencies, optional data and taxes; "Nro, EmisionTipo, Bloqueado, FchBaja" for points of sale;
+  // "Id, Desc, Cmp_Clase" for the receiver's VAT conditions (of one class "A", "B", "C" or "M", or of all when
+  // ClaseCmp is empty); "Id, Orden, Desc" for activities; "Id, Desc" for countries.
+  virtual std::uint16_t ParamGetTiposCbte(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetTiposDoc(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetTiposIva(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetTiposMonedas(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetTiposOpcional(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetTiposTributos(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetPtosVenta(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetCondicionIvaReceptor(const std::string& ClaseCmp, std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetActividades(std::string& Resultado) = 0;
+  virtual std::uint16_t ParamGetTiposPaises(std::string& Resultado) = 0;
+  // The rate of a currency on a day (Fecha AAAAMMDD; empty: the latest); MonCotiz is untouched on failure.
+  virtual std::uint16_t ParamGetCotizacion(const std::string& MonId, const std::string& Fecha, double& MonCotiz,
+                                           std::string& FchCotiz) = 0;
+
+  // Appends one voucher issued under a CAEA to the pending CAEA report (started when there is none); the
+  // additions above then work on it. CbteFchHsGen (AAAAMMDDHHMMSS) is not sent when empty.
+  virtual void AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
+                                 std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch,
+                                 double Imptotal, double ImpTotalConc, double ImpNeto, double ImpOpEx,
+                                 const std::string& FechaServDesde, const std::string& FechaServHasta,
+                                 const std::string& FechaVencPago, const std::string& MonId, double MonCotiz,
+                                 const std::string& CAEA, const std::string& CbteFchHsGen) = 0;
+  // Sends the pending CAEA report (FECAEARegInformativo) for ptoVenta and CbteTipo, as Autorizar sends a
+  // batch: false when the answer carries Errors; the report stays pending; never sent twice by the transport.
+  virtual std::uint16_t CAEARegInformativo(std::int32_t ptoVenta, std::int32_t CbteTipo) = 0;
+  // Vouchers in the held answer of the CAEA report; 0 without one.
+  virtual std::int32_t Get_CAEARespCount() const = 0;
+  // The answer for the reported voucher at Indice; false, outputs empty, outside the answer.
+  virtual std::uint16_t CAEARespuesta(std::int32_t Indice, std::string& CAEA, std::string& Resultado) const = 0;
+
+  // Every Err and Evt of the last answer received, with its code, in the answer's order (empty when it had
+  // none; the health check leaves both empty).
+  virtual const std::vector<AvisoWsfev1>& Errores() const = 0;
+  virtual const std::vector<AvisoWsfev1>& Eventos() const = 0;
+  // Every Obs, with its code, of the voucher at Indice of the held batch answer (CAE) or report answer (CAEA).
+  virtual std::vector<AvisoWsfev1> AutorizarRespuestaObservaciones(std::int32_t Indice) const = 0;
+  virtual std::vector<AvisoWsfev1> CAEARespuestaObservaciones(std::int32_t Indice) const = 0;
 };
 
 }  // namespace ocelar

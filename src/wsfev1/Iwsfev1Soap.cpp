@@ -110,6 +110,18 @@ class Servicefev1Soap final : public Iwsfev1Soap {
       const ocelar::FEParamGetTiposDoc& parameters) override {
     return Llamar<FEParamGetTiposDocResponse>("FEParamGetTiposDoc", parameters);
   }
+  std::unique_ptr<FEParamGetCondicionIvaReceptorResponse> FEParamGetCondicionIvaReceptor(
+      const ocelar::FEParamGetCondicionIvaReceptor& parameters) override {
+    return Llamar<FEParamGetCondicionIvaReceptorResponse>("FEParamGetCondicionIvaReceptor", parameters);
+  }
+  std::unique_ptr<FEParamGetTiposPaisesResponse> FEParamGetTiposPaises(
+      const ocelar::FEParamGetTiposPaises& parameters) override {
+    return Llamar<FEParamGetTiposPaisesResponse>("FEParamGetTiposPaises", parameters);
+  }
+  std::unique_ptr<FEParamGetActividadesResponse> FEParamGetActividades(
+      const ocelar::FEParamGetActividades& parameters) override {
+    return Llamar<FEParamGetActividadesResponse>("FEParamGetActividades", parameters);
+  }
 
   THTTPRIO& Proxy() const noexcept override { return proxy_; }
 

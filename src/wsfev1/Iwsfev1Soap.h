@@ -1,5 +1,5 @@
 #pragma once
-// The WSFEv1 service binding: the interface of the nineteen operations, the factory that attaches it to an
+// The WSFEv1 service binding: the interface of the service's operations (the nineteen and the three added later), the factory that attaches it to an
 // HTTP SOAP proxy, the start-up registration, and the separate steps of a call (request wrapper -> body
 // element -> envelope bytes; body element -> response wrapper) for tests and fuzzing.
 #include <cstdint>
@@ -86,6 +86,16 @@ class Iwsfev1Soap {
   // Asks for the document types.
   virtual std::unique_ptr<FEParamGetTiposDocResponse> FEParamGetTiposDoc(
       const ocelar::FEParamGetTiposDoc& parameters) = 0;
+  // The three operations the service added later, after the nineteen.
+  // Asks for the VAT conditions of the receiver, of one voucher class or of all.
+  virtual std::unique_ptr<FEParamGetCondicionIvaReceptorResponse> FEParamGetCondicionIvaReceptor(
+      const ocelar::FEParamGetCondicionIvaReceptor& parameters) = 0;
+  // Asks for the countries.
+  virtual std::unique_ptr<FEParamGetTiposPaisesResponse> FEParamGetTiposPaises(
+      const ocelar::FEParamGetTiposPaises& parameters) = 0;
+  // Asks for the taxpayer's activities.
+  virtual std::unique_ptr<FEParamGetActividadesResponse> FEParamGetActividades(
+      const ocelar::FEParamGetActividades& parameters) = 0;
 
   // The proxy the binding is attached to.
   virtual THTTPRIO& Proxy() const noexcept = 0;

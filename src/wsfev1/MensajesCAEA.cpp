@@ -20,6 +20,7 @@ const ClassDescriptor& FECAEADetRequest::ClassInfo() {
   using C = FECAEADetRequest;
   static const ClassDescriptor d = DescribeClass<C, FEDetRequest>("FECAEADetRequest", {
       Optional<&C::FCAEA, &C::FCAEA_Specified>("CAEA"),
+      Optional<&C::FCbteFchHsGen, &C::FCbteFchHsGen_Specified>("CbteFchHsGen"),
   });
   return d;
 }
@@ -84,6 +85,7 @@ const ClassDescriptor& FECAEAGet::ClassInfo() {
       Optional<&C::FFchVigHasta, &C::FFchVigHasta_Specified>("FchVigHasta"),
       Optional<&C::FFchTopeInf, &C::FFchTopeInf_Specified>("FchTopeInf"),
       Optional<&C::FFchProceso, &C::FFchProceso_Specified>("FchProceso"),
+      Optional<&C::FObservaciones, &C::FObservaciones_Specified>("Observaciones"),
   });
   return d;
 }

@@ -26,11 +26,19 @@ class FECAEADetRequest : public FEDetRequest {
 
   std::string FCAEA;
   bool FCAEA_Specified = false;
+  std::string FCbteFchHsGen;
+  bool FCbteFchHsGen_Specified = false;
 
   const std::string& CAEA() const noexcept { return FCAEA; }
   void SetCAEA(std::string v) {
     FCAEA = std::move(v);
     FCAEA_Specified = true;
+  }
+  // When the voucher was generated, AAAAMMDDHHMMSS.
+  const std::string& CbteFchHsGen() const noexcept { return FCbteFchHsGen; }
+  void SetCbteFchHsGen(std::string v) {
+    FCbteFchHsGen = std::move(v);
+    FCbteFchHsGen_Specified = true;
   }
 };
 
@@ -204,6 +212,8 @@ class FECAEAGet : public TRemotable {
   bool FFchTopeInf_Specified = false;
   std::string FFchProceso;
   bool FFchProceso_Specified = false;
+  std::unique_ptr<ArrayOfObs> FObservaciones;
+  bool FObservaciones_Specified = false;
 
   const std::string& CAEA() const noexcept { return FCAEA; }
   void SetCAEA(std::string v) {
@@ -229,6 +239,11 @@ class FECAEAGet : public TRemotable {
   void SetFchProceso(std::string v) {
     FFchProceso = std::move(v);
     FFchProceso_Specified = true;
+  }
+  ArrayOfObs* Observaciones() const noexcept { return FObservaciones.get(); }
+  void SetObservaciones(std::unique_ptr<ArrayOfObs> v) {
+    FObservaciones = std::move(v);
+    FObservaciones_Specified = true;
   }
 };
 

@@ -16,6 +16,8 @@ const ClassDescriptor& CbteAsoc::ClassInfo() {
       Required<&C::Tipo>("Tipo"),
       Required<&C::PtoVta>("PtoVta"),
       Required<&C::Nro>("Nro"),
+      Optional<&C::FCuit, &C::FCuit_Specified>("Cuit"),
+      Optional<&C::FCbteFch, &C::FCbteFch_Specified>("CbteFch"),
   });
   return d;
 }
@@ -83,6 +85,49 @@ const ClassDescriptor& ArrayOfOpcional::ClassInfo() {
   return d;
 }
 
+const ClassDescriptor& Comprador::ClassInfo() {
+  using C = Comprador;
+  static const ClassDescriptor d = DescribeClass<C>("Comprador", {
+      Required<&C::DocTipo>("DocTipo"),
+      Required<&C::DocNro>("DocNro"),
+      Required<&C::Porcentaje>("Porcentaje"),
+  });
+  return d;
+}
+
+const ClassDescriptor& Periodo::ClassInfo() {
+  using C = Periodo;
+  static const ClassDescriptor d = DescribeClass<C>("Periodo", {
+      Optional<&C::FFchDesde, &C::FFchDesde_Specified>("FchDesde"),
+      Optional<&C::FFchHasta, &C::FFchHasta_Specified>("FchHasta"),
+  });
+  return d;
+}
+
+const ClassDescriptor& Actividad::ClassInfo() {
+  using C = Actividad;
+  static const ClassDescriptor d = DescribeClass<C>("Actividad", {
+      Required<&C::Id>("Id"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ArrayOfComprador::ClassInfo() {
+  using C = ArrayOfComprador;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfComprador", {
+      Optional<&C::FComprador, &C::FComprador_Specified>("Comprador"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ArrayOfActividad::ClassInfo() {
+  using C = ArrayOfActividad;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfActividad", {
+      Optional<&C::FActividad, &C::FActividad_Specified>("Actividad"),
+  });
+  return d;
+}
+
 const ClassDescriptor& FECabRequest::ClassInfo() {
   using C = FECabRequest;
   static const ClassDescriptor d = DescribeClass<C>("FECabRequest", {
@@ -113,10 +158,15 @@ const ClassDescriptor& FEDetRequest::ClassInfo() {
       Optional<&C::FFchVtoPago, &C::FFchVtoPago_Specified>("FchVtoPago"),
       Optional<&C::FMonId, &C::FMonId_Specified>("MonId"),
       Required<&C::MonCotiz>("MonCotiz"),
+      Optional<&C::FCanMisMonExt, &C::FCanMisMonExt_Specified>("CanMisMonExt"),
+      Optional<&C::FCondicionIVAReceptorId, &C::FCondicionIVAReceptorId_Specified>("CondicionIVAReceptorId"),
       Optional<&C::FCbtesAsoc, &C::FCbtesAsoc_Specified>("CbtesAsoc"),
       Optional<&C::FTributos, &C::FTributos_Specified>("Tributos"),
       Optional<&C::FIva, &C::FIva_Specified>("Iva"),
       Optional<&C::FOpcionales, &C::FOpcionales_Specified>("Opcionales"),
+      Optional<&C::FCompradores, &C::FCompradores_Specified>("Compradores"),
+      Optional<&C::FPeriodoAsoc, &C::FPeriodoAsoc_Specified>("PeriodoAsoc"),
+      Optional<&C::FActividades, &C::FActividades_Specified>("Actividades"),
   });
   return d;
 }

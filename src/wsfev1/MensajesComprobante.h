@@ -20,6 +20,22 @@ class CbteAsoc : public TRemotable {
   std::int32_t Tipo = 0;
   std::int32_t PtoVta = 0;
   std::int64_t Nro = 0;
+  std::string FCuit;
+  bool FCuit_Specified = false;
+  std::string FCbteFch;
+  bool FCbteFch_Specified = false;
+
+  // The issuer's CUIT of the associated voucher, as text.
+  const std::string& Cuit() const noexcept { return FCuit; }
+  void SetCuit(std::string v) {
+    FCuit = std::move(v);
+    FCuit_Specified = true;
+  }
+  const std::string& CbteFch() const noexcept { return FCbteFch; }
+  void SetCbteFch(std::string v) {
+    FCbteFch = std::move(v);
+    FCbteFch_Specified = true;
+  }
 };
 
 // One tax other than VAT on a voucher; Id is 16-bit.
@@ -212,6 +228,117 @@ class ArrayOfOpcional : public TRemotable {
   }
 };
 
+// One buyer of a voucher shared by several: document and share in percent.
+class Comprador : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::int32_t DocTipo = 0;
+  std::int64_t DocNro = 0;
+  double Porcentaje = 0.0;
+};
+
+// A period of dates (the vouchers a credit or debit note refers to).
+class Periodo : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::string FFchDesde;
+  bool FFchDesde_Specified = false;
+  std::string FFchHasta;
+  bool FFchHasta_Specified = false;
+
+  const std::string& FchDesde() const noexcept { return FFchDesde; }
+  void SetFchDesde(std::string v) {
+    FFchDesde = std::move(v);
+    FFchDesde_Specified = true;
+  }
+  const std::string& FchHasta() const noexcept { return FFchHasta; }
+  void SetFchHasta(std::string v) {
+    FFchHasta = std::move(v);
+    FFchHasta_Specified = true;
+  }
+};
+
+// One economic activity of the issuer that a voucher belongs to; Id is 64-bit.
+class Actividad : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::int64_t Id = 0;
+};
+
+using Array_Of_Comprador = std::vector<std::unique_ptr<Comprador>>;
+
+// The Compradores list of a voucher. Its Comprador items are written inline, one element each.
+class ArrayOfComprador : public TRemotable {
+ public:
+  ArrayOfComprador() noexcept { FSerializationOptions = xoInlineArrays; }
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  Array_Of_Comprador FComprador;
+  bool FComprador_Specified = false;
+
+  const Array_Of_Comprador& Comprador() const noexcept { return FComprador; }
+  // Replaces the items by those given (moved in) and sets the flag.
+  void SetComprador(Array_Of_Comprador v) {
+    FComprador = std::move(v);
+    FComprador_Specified = true;
+  }
+  std::int32_t Len() const noexcept { return array_items::Len(FComprador); }
+  // Keeps the items below n, new slots null; the flag is not touched.
+  void SetLen(std::int32_t n) { array_items::SetLen(FComprador, n); }
+  std::int32_t GetCompradorArrayLength() const noexcept { return Len(); }
+  void SetCompradorArrayLength(std::int32_t n) { SetLen(n); }
+  // nullptr for an empty slot or an index outside 0..Len-1.
+  ocelar::Comprador* GetCompradorArray(std::int32_t index) const noexcept {
+    return array_items::Get(FComprador, index);
+  }
+  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
+  void SetCompradorArray(std::int32_t index, std::unique_ptr<ocelar::Comprador> item) {
+    array_items::Set(FComprador, index, std::move(item), "ArrayOfComprador");
+    FComprador_Specified = true;
+  }
+};
+
+using Array_Of_Actividad = std::vector<std::unique_ptr<Actividad>>;
+
+// The Actividades list of a voucher. Its Actividad items are written inline, one element each.
+class ArrayOfActividad : public TRemotable {
+ public:
+  ArrayOfActividad() noexcept { FSerializationOptions = xoInlineArrays; }
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  Array_Of_Actividad FActividad;
+  bool FActividad_Specified = false;
+
+  const Array_Of_Actividad& Actividad() const noexcept { return FActividad; }
+  // Replaces the items by those given (moved in) and sets the flag.
+  void SetActividad(Array_Of_Actividad v) {
+    FActividad = std::move(v);
+    FActividad_Specified = true;
+  }
+  std::int32_t Len() const noexcept { return array_items::Len(FActividad); }
+  // Keeps the items below n, new slots null; the flag is not touched.
+  void SetLen(std::int32_t n) { array_items::SetLen(FActividad, n); }
+  std::int32_t GetActividadArrayLength() const noexcept { return Len(); }
+  void SetActividadArrayLength(std::int32_t n) { SetLen(n); }
+  // nullptr for an empty slot or an index outside 0..Len-1.
+  ocelar::Actividad* GetActividadArray(std::int32_t index) const noexcept {
+    return array_items::Get(FActividad, index);
+  }
+  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
+  void SetActividadArray(std::int32_t index, std::unique_ptr<ocelar::Actividad> item) {
+    array_items::Set(FActividad, index, std::move(item), "ArrayOfActividad");
+    FActividad_Specified = true;
+  }
+};
+
 // Header of a batch: number of vouchers, point of sale and voucher type.
 class FECabRequest : public TRemotable {
  public:
@@ -251,6 +378,10 @@ class FEDetRequest : public TRemotable {
   std::string FMonId;
   bool FMonId_Specified = false;
   double MonCotiz = 0.0;
+  std::string FCanMisMonExt;
+  bool FCanMisMonExt_Specified = false;
+  std::int32_t FCondicionIVAReceptorId = 0;
+  bool FCondicionIVAReceptorId_Specified = false;
   std::unique_ptr<ArrayOfCbteAsoc> FCbtesAsoc;
   bool FCbtesAsoc_Specified = false;
   std::unique_ptr<ArrayOfTributo> FTributos;
@@ -259,6 +390,12 @@ class FEDetRequest : public TRemotable {
   bool FIva_Specified = false;
   std::unique_ptr<ArrayOfOpcional> FOpcionales;
   bool FOpcionales_Specified = false;
+  std::unique_ptr<ArrayOfComprador> FCompradores;
+  bool FCompradores_Specified = false;
+  std::unique_ptr<Periodo> FPeriodoAsoc;
+  bool FPeriodoAsoc_Specified = false;
+  std::unique_ptr<ArrayOfActividad> FActividades;
+  bool FActividades_Specified = false;
 
   const std::string& CbteFch() const noexcept { return FCbteFch; }
   void SetCbteFch(std::string v) {
@@ -285,6 +422,18 @@ class FEDetRequest : public TRemotable {
     FMonId = std::move(v);
     FMonId_Specified = true;
   }
+  // "S" when a foreign-currency voucher is paid in that same currency, "N" otherwise.
+  const std::string& CanMisMonExt() const noexcept { return FCanMisMonExt; }
+  void SetCanMisMonExt(std::string v) {
+    FCanMisMonExt = std::move(v);
+    FCanMisMonExt_Specified = true;
+  }
+  // The receiver's VAT condition (FEParamGetCondicionIvaReceptor).
+  std::int32_t CondicionIVAReceptorId() const noexcept { return FCondicionIVAReceptorId; }
+  void SetCondicionIVAReceptorId(std::int32_t v) {
+    FCondicionIVAReceptorId = v;
+    FCondicionIVAReceptorId_Specified = true;
+  }
   ArrayOfCbteAsoc* CbtesAsoc() const noexcept { return FCbtesAsoc.get(); }
   void SetCbtesAsoc(std::unique_ptr<ArrayOfCbteAsoc> v) {
     FCbtesAsoc = std::move(v);
@@ -304,6 +453,21 @@ class FEDetRequest : public TRemotable {
   void SetOpcionales(std::unique_ptr<ArrayOfOpcional> v) {
     FOpcionales = std::move(v);
     FOpcionales_Specified = true;
+  }
+  ArrayOfComprador* Compradores() const noexcept { return FCompradores.get(); }
+  void SetCompradores(std::unique_ptr<ArrayOfComprador> v) {
+    FCompradores = std::move(v);
+    FCompradores_Specified = true;
+  }
+  Periodo* PeriodoAsoc() const noexcept { return FPeriodoAsoc.get(); }
+  void SetPeriodoAsoc(std::unique_ptr<Periodo> v) {
+    FPeriodoAsoc = std::move(v);
+    FPeriodoAsoc_Specified = true;
+  }
+  ArrayOfActividad* Actividades() const noexcept { return FActividades.get(); }
+  void SetActividades(std::unique_ptr<ArrayOfActividad> v) {
+    FActividades = std::move(v);
+    FActividades_Specified = true;
   }
 };
 

@@ -110,6 +110,36 @@ const ClassDescriptor& DocTipoResponse::ClassInfo() {
   return d;
 }
 
+const ClassDescriptor& CondicionIvaReceptorResponse::ClassInfo() {
+  using C = CondicionIvaReceptorResponse;
+  static const ClassDescriptor d = DescribeClass<C>("CondicionIvaReceptorResponse", {
+      Optional<&C::FResultGet, &C::FResultGet_Specified>("ResultGet"),
+      Optional<&C::FErrors, &C::FErrors_Specified>("Errors"),
+      Optional<&C::FEvents, &C::FEvents_Specified>("Events"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEPaisResponse::ClassInfo() {
+  using C = FEPaisResponse;
+  static const ClassDescriptor d = DescribeClass<C>("FEPaisResponse", {
+      Optional<&C::FResultGet, &C::FResultGet_Specified>("ResultGet"),
+      Optional<&C::FErrors, &C::FErrors_Specified>("Errors"),
+      Optional<&C::FEvents, &C::FEvents_Specified>("Events"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEActividadesResponse::ClassInfo() {
+  using C = FEActividadesResponse;
+  static const ClassDescriptor d = DescribeClass<C>("FEActividadesResponse", {
+      Optional<&C::FResultGet, &C::FResultGet_Specified>("ResultGet"),
+      Optional<&C::FErrors, &C::FErrors_Specified>("Errors"),
+      Optional<&C::FEvents, &C::FEvents_Specified>("Events"),
+  });
+  return d;
+}
+
 // clang-format on
 
 }  // namespace ocelar

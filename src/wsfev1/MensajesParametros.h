@@ -304,4 +304,94 @@ class DocTipoResponse : public TRemotable {
   }
 };
 
+// Result of the query of VAT conditions of the receiver.
+class CondicionIvaReceptorResponse : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<ArrayOfCondicionIvaReceptor> FResultGet;
+  bool FResultGet_Specified = false;
+  std::unique_ptr<ArrayOfErr> FErrors;
+  bool FErrors_Specified = false;
+  std::unique_ptr<ArrayOfEvt> FEvents;
+  bool FEvents_Specified = false;
+
+  ArrayOfCondicionIvaReceptor* ResultGet() const noexcept { return FResultGet.get(); }
+  void SetResultGet(std::unique_ptr<ArrayOfCondicionIvaReceptor> v) {
+    FResultGet = std::move(v);
+    FResultGet_Specified = true;
+  }
+  ArrayOfErr* Errors() const noexcept { return FErrors.get(); }
+  void SetErrors(std::unique_ptr<ArrayOfErr> v) {
+    FErrors = std::move(v);
+    FErrors_Specified = true;
+  }
+  ArrayOfEvt* Events() const noexcept { return FEvents.get(); }
+  void SetEvents(std::unique_ptr<ArrayOfEvt> v) {
+    FEvents = std::move(v);
+    FEvents_Specified = true;
+  }
+};
+
+// Result of the query of countries.
+class FEPaisResponse : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<ArrayOfPaisTipo> FResultGet;
+  bool FResultGet_Specified = false;
+  std::unique_ptr<ArrayOfErr> FErrors;
+  bool FErrors_Specified = false;
+  std::unique_ptr<ArrayOfEvt> FEvents;
+  bool FEvents_Specified = false;
+
+  ArrayOfPaisTipo* ResultGet() const noexcept { return FResultGet.get(); }
+  void SetResultGet(std::unique_ptr<ArrayOfPaisTipo> v) {
+    FResultGet = std::move(v);
+    FResultGet_Specified = true;
+  }
+  ArrayOfErr* Errors() const noexcept { return FErrors.get(); }
+  void SetErrors(std::unique_ptr<ArrayOfErr> v) {
+    FErrors = std::move(v);
+    FErrors_Specified = true;
+  }
+  ArrayOfEvt* Events() const noexcept { return FEvents.get(); }
+  void SetEvents(std::unique_ptr<ArrayOfEvt> v) {
+    FEvents = std::move(v);
+    FEvents_Specified = true;
+  }
+};
+
+// Result of the query of the taxpayer's activities.
+class FEActividadesResponse : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<ArrayOfActividadesTipo> FResultGet;
+  bool FResultGet_Specified = false;
+  std::unique_ptr<ArrayOfErr> FErrors;
+  bool FErrors_Specified = false;
+  std::unique_ptr<ArrayOfEvt> FEvents;
+  bool FEvents_Specified = false;
+
+  ArrayOfActividadesTipo* ResultGet() const noexcept { return FResultGet.get(); }
+  void SetResultGet(std::unique_ptr<ArrayOfActividadesTipo> v) {
+    FResultGet = std::move(v);
+    FResultGet_Specified = true;
+  }
+  ArrayOfErr* Errors() const noexcept { return FErrors.get(); }
+  void SetErrors(std::unique_ptr<ArrayOfErr> v) {
+    FErrors = std::move(v);
+    FErrors_Specified = true;
+  }
+  ArrayOfEvt* Events() const noexcept { return FEvents.get(); }
+  void SetEvents(std::unique_ptr<ArrayOfEvt> v) {
+    FEvents = std::move(v);
+    FEvents_Specified = true;
+  }
+};
+
 }  // namespace ocelar

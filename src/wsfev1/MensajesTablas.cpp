@@ -162,6 +162,59 @@ const ClassDescriptor& ArrayOfDocTipo::ClassInfo() {
   return d;
 }
 
+const ClassDescriptor& CondicionIvaReceptor::ClassInfo() {
+  using C = CondicionIvaReceptor;
+  static const ClassDescriptor d = DescribeClass<C>("CondicionIvaReceptor", {
+      Required<&C::Id>("Id"),
+      Optional<&C::FDesc, &C::FDesc_Specified>("Desc"),
+      Optional<&C::FCmp_Clase, &C::FCmp_Clase_Specified>("Cmp_Clase"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ArrayOfCondicionIvaReceptor::ClassInfo() {
+  using C = ArrayOfCondicionIvaReceptor;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfCondicionIvaReceptor", {
+      Optional<&C::FCondicionIvaReceptor, &C::FCondicionIvaReceptor_Specified>("CondicionIvaReceptor"),
+  });
+  return d;
+}
+
+const ClassDescriptor& PaisTipo::ClassInfo() {
+  using C = PaisTipo;
+  static const ClassDescriptor d = DescribeClass<C>("PaisTipo", {
+      Required<&C::Id>("Id"),
+      Optional<&C::FDesc, &C::FDesc_Specified>("Desc"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ArrayOfPaisTipo::ClassInfo() {
+  using C = ArrayOfPaisTipo;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfPaisTipo", {
+      Optional<&C::FPaisTipo, &C::FPaisTipo_Specified>("PaisTipo"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ActividadesTipo::ClassInfo() {
+  using C = ActividadesTipo;
+  static const ClassDescriptor d = DescribeClass<C>("ActividadesTipo", {
+      Required<&C::Id>("Id"),
+      Required<&C::Orden>("Orden"),
+      Optional<&C::FDesc, &C::FDesc_Specified>("Desc"),
+  });
+  return d;
+}
+
+const ClassDescriptor& ArrayOfActividadesTipo::ClassInfo() {
+  using C = ArrayOfActividadesTipo;
+  static const ClassDescriptor d = DescribeClass<C>("ArrayOfActividadesTipo", {
+      Optional<&C::FActividadesTipo, &C::FActividadesTipo_Specified>("ActividadesTipo"),
+  });
+  return d;
+}
+
 // clang-format on
 
 }  // namespace ocelar

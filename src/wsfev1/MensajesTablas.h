@@ -245,13 +245,13 @@ class OpcionalTipo : public TRemotable {
   }
 };
 
-// A point of sale; Nro is 16-bit.
+// A point of sale; Nro is 32-bit, as the service declares it now.
 class PtoVenta : public TRemotable {
  public:
   static const ClassDescriptor& ClassInfo();
   const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
 
-  std::int16_t Nro = 0;
+  std::int32_t Nro = 0;
   std::string FEmisionTipo;
   bool FEmisionTipo_Specified = false;
   std::string FBloqueado;
@@ -545,6 +545,167 @@ class ArrayOfDocTipo : public TRemotable {
   void SetDocTipoArray(std::int32_t index, std::unique_ptr<ocelar::DocTipo> item) {
     array_items::Set(FDocTipo, index, std::move(item), "ArrayOfDocTipo");
     FDocTipo_Specified = true;
+  }
+};
+
+// A VAT condition of the receiver and the voucher classes it suits ("A/M/C").
+class CondicionIvaReceptor : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::int32_t Id = 0;
+  std::string FDesc;
+  bool FDesc_Specified = false;
+  std::string FCmp_Clase;
+  bool FCmp_Clase_Specified = false;
+
+  const std::string& Desc() const noexcept { return FDesc; }
+  void SetDesc(std::string v) {
+    FDesc = std::move(v);
+    FDesc_Specified = true;
+  }
+  const std::string& Cmp_Clase() const noexcept { return FCmp_Clase; }
+  void SetCmp_Clase(std::string v) {
+    FCmp_Clase = std::move(v);
+    FCmp_Clase_Specified = true;
+  }
+};
+
+using Array_Of_CondicionIvaReceptor = std::vector<std::unique_ptr<CondicionIvaReceptor>>;
+
+// The table of VAT conditions of the receiver. Its CondicionIvaReceptor items are written inline, one element each.
+class ArrayOfCondicionIvaReceptor : public TRemotable {
+ public:
+  ArrayOfCondicionIvaReceptor() noexcept { FSerializationOptions = xoInlineArrays; }
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  Array_Of_CondicionIvaReceptor FCondicionIvaReceptor;
+  bool FCondicionIvaReceptor_Specified = false;
+
+  const Array_Of_CondicionIvaReceptor& CondicionIvaReceptor() const noexcept { return FCondicionIvaReceptor; }
+  // Replaces the items by those given (moved in) and sets the flag.
+  void SetCondicionIvaReceptor(Array_Of_CondicionIvaReceptor v) {
+    FCondicionIvaReceptor = std::move(v);
+    FCondicionIvaReceptor_Specified = true;
+  }
+  std::int32_t Len() const noexcept { return array_items::Len(FCondicionIvaReceptor); }
+  // Keeps the items below n, new slots null; the flag is not touched.
+  void SetLen(std::int32_t n) { array_items::SetLen(FCondicionIvaReceptor, n); }
+  std::int32_t GetCondicionIvaReceptorArrayLength() const noexcept { return Len(); }
+  void SetCondicionIvaReceptorArrayLength(std::int32_t n) { SetLen(n); }
+  // nullptr for an empty slot or an index outside 0..Len-1.
+  ocelar::CondicionIvaReceptor* GetCondicionIvaReceptorArray(std::int32_t index) const noexcept {
+    return array_items::Get(FCondicionIvaReceptor, index);
+  }
+  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
+  void SetCondicionIvaReceptorArray(std::int32_t index, std::unique_ptr<ocelar::CondicionIvaReceptor> item) {
+    array_items::Set(FCondicionIvaReceptor, index, std::move(item), "ArrayOfCondicionIvaReceptor");
+    FCondicionIvaReceptor_Specified = true;
+  }
+};
+
+// A country; Id is 16-bit.
+class PaisTipo : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::int16_t Id = 0;
+  std::string FDesc;
+  bool FDesc_Specified = false;
+
+  const std::string& Desc() const noexcept { return FDesc; }
+  void SetDesc(std::string v) {
+    FDesc = std::move(v);
+    FDesc_Specified = true;
+  }
+};
+
+using Array_Of_PaisTipo = std::vector<std::unique_ptr<PaisTipo>>;
+
+// The table of countries. Its PaisTipo items are written inline, one element each.
+class ArrayOfPaisTipo : public TRemotable {
+ public:
+  ArrayOfPaisTipo() noexcept { FSerializationOptions = xoInlineArrays; }
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  Array_Of_PaisTipo FPaisTipo;
+  bool FPaisTipo_Specified = false;
+
+  const Array_Of_PaisTipo& PaisTipo() const noexcept { return FPaisTipo; }
+  // Replaces the items by those given (moved in) and sets the flag.
+  void SetPaisTipo(Array_Of_PaisTipo v) {
+    FPaisTipo = std::move(v);
+    FPaisTipo_Specified = true;
+  }
+  std::int32_t Len() const noexcept { return array_items::Len(FPaisTipo); }
+  // Keeps the items below n, new slots null; the flag is not touched.
+  void SetLen(std::int32_t n) { array_items::SetLen(FPaisTipo, n); }
+  std::int32_t GetPaisTipoArrayLength() const noexcept { return Len(); }
+  void SetPaisTipoArrayLength(std::int32_t n) { SetLen(n); }
+  // nullptr for an empty slot or an index outside 0..Len-1.
+  ocelar::PaisTipo* GetPaisTipoArray(std::int32_t index) const noexcept {
+    return array_items::Get(FPaisTipo, index);
+  }
+  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
+  void SetPaisTipoArray(std::int32_t index, std::unique_ptr<ocelar::PaisTipo> item) {
+    array_items::Set(FPaisTipo, index, std::move(item), "ArrayOfPaisTipo");
+    FPaisTipo_Specified = true;
+  }
+};
+
+// An economic activity of the taxpayer; Id is 64-bit, Orden 16-bit.
+class ActividadesTipo : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::int64_t Id = 0;
+  std::int16_t Orden = 0;
+  std::string FDesc;
+  bool FDesc_Specified = false;
+
+  const std::string& Desc() const noexcept { return FDesc; }
+  void SetDesc(std::string v) {
+    FDesc = std::move(v);
+    FDesc_Specified = true;
+  }
+};
+
+using Array_Of_ActividadesTipo = std::vector<std::unique_ptr<ActividadesTipo>>;
+
+// The table of the taxpayer's activities. Its ActividadesTipo items are written inline, one element each.
+class ArrayOfActividadesTipo : public TRemotable {
+ public:
+  ArrayOfActividadesTipo() noexcept { FSerializationOptions = xoInlineArrays; }
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  Array_Of_ActividadesTipo FActividadesTipo;
+  bool FActividadesTipo_Specified = false;
+
+  const Array_Of_ActividadesTipo& ActividadesTipo() const noexcept { return FActividadesTipo; }
+  // Replaces the items by those given (moved in) and sets the flag.
+  void SetActividadesTipo(Array_Of_ActividadesTipo v) {
+    FActividadesTipo = std::move(v);
+    FActividadesTipo_Specified = true;
+  }
+  std::int32_t Len() const noexcept { return array_items::Len(FActividadesTipo); }
+  // Keeps the items below n, new slots null; the flag is not touched.
+  void SetLen(std::int32_t n) { array_items::SetLen(FActividadesTipo, n); }
+  std::int32_t GetActividadesTipoArrayLength() const noexcept { return Len(); }
+  void SetActividadesTipoArrayLength(std::int32_t n) { SetLen(n); }
+  // nullptr for an empty slot or an index outside 0..Len-1.
+  ocelar::ActividadesTipo* GetActividadesTipoArray(std::int32_t index) const noexcept {
+    return array_items::Get(FActividadesTipo, index);
+  }
+  // Stores the item at index 0..Len-1 (raises Error outside) and sets the flag.
+  void SetActividadesTipoArray(std::int32_t index, std::unique_ptr<ocelar::ActividadesTipo> item) {
+    array_items::Set(FActividadesTipo, index, std::move(item), "ArrayOfActividadesTipo");
+    FActividadesTipo_Specified = true;
   }
 };
 

@@ -106,6 +106,7 @@ const ClassDescriptor& FEParamGetCotizacion::ClassInfo() {
   static const ClassDescriptor d = DescribeClass<C>("FEParamGetCotizacion", {
       Optional<&C::FAuth, &C::FAuth_Specified>("Auth"),
       Optional<&C::FMonId, &C::FMonId_Specified>("MonId"),
+      Optional<&C::FFchCotiz, &C::FFchCotiz_Specified>("FchCotiz"),
   });
   return d;
 }
@@ -169,6 +170,31 @@ const ClassDescriptor& FEParamGetTiposCbte::ClassInfo() {
 const ClassDescriptor& FEParamGetTiposDoc::ClassInfo() {
   using C = FEParamGetTiposDoc;
   static const ClassDescriptor d = DescribeClass<C>("FEParamGetTiposDoc", {
+      Optional<&C::FAuth, &C::FAuth_Specified>("Auth"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEParamGetCondicionIvaReceptor::ClassInfo() {
+  using C = FEParamGetCondicionIvaReceptor;
+  static const ClassDescriptor d = DescribeClass<C>("FEParamGetCondicionIvaReceptor", {
+      Optional<&C::FAuth, &C::FAuth_Specified>("Auth"),
+      Optional<&C::FClaseCmp, &C::FClaseCmp_Specified>("ClaseCmp"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEParamGetTiposPaises::ClassInfo() {
+  using C = FEParamGetTiposPaises;
+  static const ClassDescriptor d = DescribeClass<C>("FEParamGetTiposPaises", {
+      Optional<&C::FAuth, &C::FAuth_Specified>("Auth"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEParamGetActividades::ClassInfo() {
+  using C = FEParamGetActividades;
+  static const ClassDescriptor d = DescribeClass<C>("FEParamGetActividades", {
       Optional<&C::FAuth, &C::FAuth_Specified>("Auth"),
   });
   return d;

@@ -1,5 +1,5 @@
 #pragma once
-// The request wrappers of the nineteen WSFEv1 operations; each is written as the body element named after its
+// The request wrappers of the WSFEv1 operations (the nineteen and the three added later); each is written as the body element named after its
 // operation.
 #include <cstdint>
 #include <memory>
@@ -217,6 +217,8 @@ class FEParamGetCotizacion : public TRemotable {
   bool FAuth_Specified = false;
   std::string FMonId;
   bool FMonId_Specified = false;
+  std::string FFchCotiz;
+  bool FFchCotiz_Specified = false;
 
   FEAuthRequest* Auth() const noexcept { return FAuth.get(); }
   void SetAuth(std::unique_ptr<FEAuthRequest> v) {
@@ -227,6 +229,12 @@ class FEParamGetCotizacion : public TRemotable {
   void SetMonId(std::string v) {
     FMonId = std::move(v);
     FMonId_Specified = true;
+  }
+  // The day of the rate, AAAAMMDD; without it the service answers the latest.
+  const std::string& FchCotiz() const noexcept { return FFchCotiz; }
+  void SetFchCotiz(std::string v) {
+    FFchCotiz = std::move(v);
+    FFchCotiz_Specified = true;
   }
 };
 
@@ -344,6 +352,61 @@ class FEParamGetTiposCbte : public TRemotable {
 
 // Asks for the document types.
 class FEParamGetTiposDoc : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<FEAuthRequest> FAuth;
+  bool FAuth_Specified = false;
+
+  FEAuthRequest* Auth() const noexcept { return FAuth.get(); }
+  void SetAuth(std::unique_ptr<FEAuthRequest> v) {
+    FAuth = std::move(v);
+    FAuth_Specified = true;
+  }
+};
+
+// Asks for the VAT conditions of the receiver, of one voucher class (ClaseCmp "A", "B", "C", "M") or of all.
+class FEParamGetCondicionIvaReceptor : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<FEAuthRequest> FAuth;
+  bool FAuth_Specified = false;
+  std::string FClaseCmp;
+  bool FClaseCmp_Specified = false;
+
+  FEAuthRequest* Auth() const noexcept { return FAuth.get(); }
+  void SetAuth(std::unique_ptr<FEAuthRequest> v) {
+    FAuth = std::move(v);
+    FAuth_Specified = true;
+  }
+  const std::string& ClaseCmp() const noexcept { return FClaseCmp; }
+  void SetClaseCmp(std::string v) {
+    FClaseCmp = std::move(v);
+    FClaseCmp_Specified = true;
+  }
+};
+
+// Asks for the countries.
+class FEParamGetTiposPaises : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<FEAuthRequest> FAuth;
+  bool FAuth_Specified = false;
+
+  FEAuthRequest* Auth() const noexcept { return FAuth.get(); }
+  void SetAuth(std::unique_ptr<FEAuthRequest> v) {
+    FAuth = std::move(v);
+    FAuth_Specified = true;
+  }
+};
+
+// Asks for the taxpayer's activities.
+class FEParamGetActividades : public TRemotable {
  public:
   static const ClassDescriptor& ClassInfo();
   const ClassDescriptor& Descriptor() const override { return ClassInfo(); }

@@ -162,6 +162,30 @@ const ClassDescriptor& FEParamGetTiposDocResponse::ClassInfo() {
   return d;
 }
 
+const ClassDescriptor& FEParamGetCondicionIvaReceptorResponse::ClassInfo() {
+  using C = FEParamGetCondicionIvaReceptorResponse;
+  static const ClassDescriptor d = DescribeClass<C>("FEParamGetCondicionIvaReceptorResponse", {
+      Optional<&C::FFEParamGetCondicionIvaReceptorResult, &C::FFEParamGetCondicionIvaReceptorResult_Specified>("FEParamGetCondicionIvaReceptorResult"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEParamGetTiposPaisesResponse::ClassInfo() {
+  using C = FEParamGetTiposPaisesResponse;
+  static const ClassDescriptor d = DescribeClass<C>("FEParamGetTiposPaisesResponse", {
+      Optional<&C::FFEParamGetTiposPaisesResult, &C::FFEParamGetTiposPaisesResult_Specified>("FEParamGetTiposPaisesResult"),
+  });
+  return d;
+}
+
+const ClassDescriptor& FEParamGetActividadesResponse::ClassInfo() {
+  using C = FEParamGetActividadesResponse;
+  static const ClassDescriptor d = DescribeClass<C>("FEParamGetActividadesResponse", {
+      Optional<&C::FFEParamGetActividadesResult, &C::FFEParamGetActividadesResult_Specified>("FEParamGetActividadesResult"),
+  });
+  return d;
+}
+
 // clang-format on
 
 }  // namespace ocelar

@@ -1,5 +1,5 @@
 #pragma once
-// The response wrappers of the nineteen WSFEv1 operations; each holds the operation's Result element.
+// The response wrappers of the WSFEv1 operations (the nineteen and the three added later); each holds the operation's Result element.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -329,6 +329,54 @@ class FEParamGetTiposDocResponse : public TRemotable {
   void SetFEParamGetTiposDocResult(std::unique_ptr<DocTipoResponse> v) {
     FFEParamGetTiposDocResult = std::move(v);
     FFEParamGetTiposDocResult_Specified = true;
+  }
+};
+
+// Response of FEParamGetCondicionIvaReceptor.
+class FEParamGetCondicionIvaReceptorResponse : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<CondicionIvaReceptorResponse> FFEParamGetCondicionIvaReceptorResult;
+  bool FFEParamGetCondicionIvaReceptorResult_Specified = false;
+
+  CondicionIvaReceptorResponse* FEParamGetCondicionIvaReceptorResult() const noexcept { return FFEParamGetCondicionIvaReceptorResult.get(); }
+  void SetFEParamGetCondicionIvaReceptorResult(std::unique_ptr<CondicionIvaReceptorResponse> v) {
+    FFEParamGetCondicionIvaReceptorResult = std::move(v);
+    FFEParamGetCondicionIvaReceptorResult_Specified = true;
+  }
+};
+
+// Response of FEParamGetTiposPaises.
+class FEParamGetTiposPaisesResponse : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<FEPaisResponse> FFEParamGetTiposPaisesResult;
+  bool FFEParamGetTiposPaisesResult_Specified = false;
+
+  FEPaisResponse* FEParamGetTiposPaisesResult() const noexcept { return FFEParamGetTiposPaisesResult.get(); }
+  void SetFEParamGetTiposPaisesResult(std::unique_ptr<FEPaisResponse> v) {
+    FFEParamGetTiposPaisesResult = std::move(v);
+    FFEParamGetTiposPaisesResult_Specified = true;
+  }
+};
+
+// Response of FEParamGetActividades.
+class FEParamGetActividadesResponse : public TRemotable {
+ public:
+  static const ClassDescriptor& ClassInfo();
+  const ClassDescriptor& Descriptor() const override { return ClassInfo(); }
+
+  std::unique_ptr<FEActividadesResponse> FFEParamGetActividadesResult;
+  bool FFEParamGetActividadesResult_Specified = false;
+
+  FEActividadesResponse* FEParamGetActividadesResult() const noexcept { return FFEParamGetActividadesResult.get(); }
+  void SetFEParamGetActividadesResult(std::unique_ptr<FEActividadesResponse> v) {
+    FFEParamGetActividadesResult = std::move(v);
+    FFEParamGetActividadesResult_Specified = true;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Soap.h"
 #include "wsaa/Twsaa.h"
 #include "wsfev1/Iwsfev1Soap.h"
+#include "wsfev1/SumaDecimal.h"
 
 namespace ocelar {
 namespace {
@@ -54,6 +55,27 @@ Item& Anexar(Lista& lista, std::unique_ptr<Item> item,
   return *(lista.*leer)(lista.Len() - 1);
 }
 
+// The entries of a table answer, one line each by formato, joined by LF; nil items are skipped.
+template <class Items, class Formato>
+std::string Lineas(const Items* items, Formato formato) {
+  std::string texto;
+  if (items == nullptr) return texto;
+  for (const auto& entrada : *items) {
+    if (entrada) AgregarLinea(texto, formato(*entrada));
+  }
+  return texto;
+}
+
+// The observations of a voucher answer, with their codes.
+std::vector<AvisoWsfev1> Avisos(const ArrayOfObs* lista) {
+  std::vector<AvisoWsfev1> avisos;
+  if (lista == nullptr) return avisos;
+  for (const auto& obs : lista->Obs()) {
+    if (obs) avisos.push_back({obs->Code, obs->Msg()});
+  }
+  return avisos;
+}
+
 }  // namespace
 
 Twsfev1::Twsfev1() : Twsfev1(Servicios()) {}
@@ -73,7 +95,36 @@ Twsfev1::Twsfev1(ConfiguracionServicios servicios) : FConfiguracion(std::move(se
 Twsfev1::~Twsfev1() {
   CAESolicitar.reset();
   CAESolicitarResponse.reset();
+  CAEARegInf.reset();
+  CAEARegInfResponse.reset();
+  FUltimaRespuesta.reset();
   Fwsfev1.reset();
+}
+
+void Twsfev1::GuardaAvisos(const ArrayOfErr* errors, const ArrayOfEvt* events) {
+  FErrores.clear();
+  FEventos.clear();
+  if (errors != nullptr) {
+    for (const auto& e : errors->Err()) {
+      if (e) FErrores.push_back({e->Code, e->Msg()});
+    }
+  }
+  if (events != nullptr) {
+    for (const auto& e : events->Evt()) {
+      if (e) FEventos.push_back({e->Code, e->Msg()});
+    }
+  }
+}
+
+template <class R, class W>
+const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, R* resultado, const char* operacion,
+                          const char* nombre) {
+  const R& r = Exigir(resultado, operacion, nombre);
+  FComprobante = nullptr;
+  FUltimaRespuesta = std::move(respuesta);
+  FUltimoResultado = &r;
+  GuardaAvisos(r.Errors(), r.Events());
+  return r;
 }
 
 void Twsfev1::GuardaRespuesta(const std::string& /*methodName*/, std::string_view responseBody) {
@@ -134,6 +185,7 @@ std::uint16_t Twsfev1::Login(const std::string& Certificado, const std::string& 
   } else {
     FErrorCode = wsaa->Get_ErrorCode();
     FErrorDesc = wsaa->Get_ErrorDesc();
+    FFaultCode = wsaa->Get_FaultCode();
   }
   return ok;
 }
@@ -146,10 +198,12 @@ std::uint16_t Twsfev1::CmpConsultar(std::int32_t tipo_cbte, std::int32_t punto_v
   req.CbteTipo = tipo_cbte;
   req.CbteNro = cbt_nro;
   req.PtoVta = punto_vta;
-  const auto respuesta = Fwsfev1->FECompConsultar(*peticion);
+  auto respuesta = Fwsfev1->FECompConsultar(*peticion);
   const FECompConsultaResponse& resultado =
-      Exigir(respuesta->FECompConsultarResult(), "FECompConsultar", "FECompConsultarResult");
-  return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
+      Retener(std::move(respuesta), respuesta->FECompConsultarResult(), "FECompConsultar", "FECompConsultarResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  FComprobante = resultado.ResultGet();
+  return kVerdadero;
 }
 
 std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, std::int64_t& cmp) {
@@ -157,9 +211,10 @@ std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoCom
   LlenaAuth(NuevoAuth(*peticion));
   peticion->PtoVta = PtoVta;
   peticion->CbteTipo = TipoComp;
-  const auto respuesta = Fwsfev1->FECompUltimoAutorizado(*peticion);
-  const FERecuperaLastCbteResponse& resultado =
-      Exigir(respuesta->FECompUltimoAutorizadoResult(), "FECompUltimoAutorizado", "FECompUltimoAutorizadoResult");
+  auto respuesta = Fwsfev1->FECompUltimoAutorizado(*peticion);
+  const FERecuperaLastCbteResponse& resultado = Retener(
+      std::move(respuesta), respuesta->FECompUltimoAutorizadoResult(), "FECompUltimoAutorizado",
+      "FECompUltimoAutorizadoResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   cmp = resultado.CbteNro;
   return kVerdadero;
@@ -168,9 +223,9 @@ std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoCom
 std::uint16_t Twsfev1::RecuperaQTYRequest(std::int32_t& qty) {
   const auto peticion = std::make_unique<PFECompTotXRequest>();
   LlenaAuth(NuevoAuth(*peticion));
-  const auto respuesta = Fwsfev1->FECompTotXRequest(*peticion);
-  const FERegXReqResponse& resultado =
-      Exigir(respuesta->FECompTotXRequestResult(), "FECompTotXRequest", "FECompTotXRequestResult");
+  auto respuesta = Fwsfev1->FECompTotXRequest(*peticion);
+  const FERegXReqResponse& resultado = Retener(std::move(respuesta), respuesta->FECompTotXRequestResult(),
+                                               "FECompTotXRequest", "FECompTotXRequestResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   qty = resultado.RegXReq;
   return kVerdadero;
@@ -181,6 +236,10 @@ std::uint16_t Twsfev1::Dummy(std::string& appserver, std::string& authserver, st
   authserver.clear();
   dbserver.clear();
   const auto peticion = std::make_unique<PFEDummy>();
+  FUltimaRespuesta.reset();
+  FUltimoResultado = nullptr;
+  FComprobante = nullptr;
+  GuardaAvisos(nullptr, nullptr);
   const auto respuesta = Fwsfev1->FEDummy(*peticion);
   const DummyResponse& resultado = Exigir(respuesta->FEDummyResult(), "FEDummy", "FEDummyResult");
   appserver = resultado.AppServer();
@@ -201,8 +260,13 @@ void Twsfev1::Reset() {
   peticion->SetFeCAEReq(std::move(lote));
   CAESolicitar = std::move(peticion);
 
+  // A held batch answer that was the last one goes with it.
+  if (!FUltimaRespuesta) FUltimoResultado = nullptr;
   CAESolicitarResponse.reset();
   CAESolicitarResponse = std::make_unique<FECAESolicitarResponse>();
+  CAEARegInf.reset();
+  CAEARegInfResponse.reset();
+  FUltimaFactura = nullptr;
 }
 
 void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
@@ -230,18 +294,16 @@ void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::in
   factura->SetMonId(MonId);
   factura->MonCotiz = MonCotiz;
   ArrayOfFECAEDetRequest& lista = *CAESolicitar->FeCAEReq()->FeDetReq();
-  Anexar(lista, std::move(factura), &ArrayOfFECAEDetRequest::SetFECAEDetRequestArray,
-         &ArrayOfFECAEDetRequest::GetFECAEDetRequestArray);
+  FUltimaFactura = &Anexar(lista, std::move(factura), &ArrayOfFECAEDetRequest::SetFECAEDetRequestArray,
+                           &ArrayOfFECAEDetRequest::GetFECAEDetRequestArray);
 }
 
 FEDetRequest& Twsfev1::UltimaFactura(const char* operacion) {
-  const FECAERequest* lote = CAESolicitar ? CAESolicitar->FeCAEReq() : nullptr;
-  const ArrayOfFECAEDetRequest* lista = lote ? lote->FeDetReq() : nullptr;
-  FECAEDetRequest* ultima = lista ? lista->GetFECAEDetRequestArray(lista->Len() - 1) : nullptr;
-  if (ultima == nullptr) {
-    throw Error(std::string(operacion) + ": el lote no tiene comprobantes; agregue uno con AgregaFactura antes");
+  if (FUltimaFactura == nullptr) {
+    throw Error(std::string(operacion) +
+                ": el lote no tiene comprobantes; agregue uno con AgregaFactura (o AgregaFacturaCAEA) antes");
   }
-  return *ultima;
+  return *FUltimaFactura;
 }
 
 void Twsfev1::AgregaTributo(std::int32_t Id, const std::string& Desc, double BaseImp, double Alic,
@@ -256,7 +318,8 @@ void Twsfev1::AgregaTributo(std::int32_t Id, const std::string& Desc, double Bas
   item.BaseImp = BaseImp;
   item.Alic = Alic;
   item.Importe = Importe;
-  factura.ImpTrib = factura.ImpTrib + Importe;
+  // Summed on the decimal texts, so that 0.1 + 0.2 travels as 0.3.
+  factura.ImpTrib = SumaDecimal(factura.ImpTrib, Importe);
 }
 
 std::uint32_t Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe) {
@@ -268,7 +331,7 @@ std::uint32_t Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe
     item.Id = Id;
     item.BaseImp = BaseImp;
     item.Importe = Importe;
-    factura.ImpIVA = factura.ImpIVA + Importe;
+    factura.ImpIVA = SumaDecimal(factura.ImpIVA, Importe);
     return 0;
   } catch (...) {
     return E_UNEXPECTED;
@@ -304,9 +367,14 @@ std::uint16_t Twsfev1::Autorizar(std::int32_t ptoVenta, std::int32_t CbteTipo) {
   cabecera.CantReg = lote.FeDetReq()->Len();
   auto respuesta = Fwsfev1->FECAESolicitar(*CAESolicitar);
   // An answer without its result is refused before it replaces the held one.
-  Exigir(respuesta->FECAESolicitarResult(), "FECAESolicitar", "FECAESolicitarResult");
+  const FECAEResponse& resultado =
+      Exigir(respuesta->FECAESolicitarResult(), "FECAESolicitar", "FECAESolicitarResult");
+  FUltimaRespuesta.reset();
+  FComprobante = nullptr;
   CAESolicitarResponse = std::move(respuesta);
-  return HayErrores(CAESolicitarResponse->FECAESolicitarResult()->Errors()) ? kFalso : kVerdadero;
+  FUltimoResultado = &resultado;
+  GuardaAvisos(resultado.Errors(), resultado.Events());
+  return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
 }
 
 namespace {
@@ -395,9 +463,9 @@ std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, st
   LlenaAuth(NuevoAuth(*peticion));
   peticion->Periodo = Periodo;
   peticion->Orden = Orden;
-  const auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
+  auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
   const FECAEAGetResponse& resultado =
-      Exigir(respuesta->FECAEASolicitarResult(), "FECAEASolicitar", "FECAEASolicitarResult");
+      Retener(std::move(respuesta), respuesta->FECAEASolicitarResult(), "FECAEASolicitar", "FECAEASolicitarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   CopiarCaea(Exigir(resultado.ResultGet(), "FECAEASolicitar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
              FchTopeInf, FchProceso);
@@ -412,9 +480,9 @@ std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, st
   LlenaAuth(NuevoAuth(*peticion));
   peticion->Periodo = Periodo;
   peticion->Orden = Orden;
-  const auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
+  auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
   const FECAEAGetResponse& resultado =
-      Exigir(respuesta->FECAEAConsultarResult(), "FECAEAConsultar", "FECAEAConsultarResult");
+      Retener(std::move(respuesta), respuesta->FECAEAConsultarResult(), "FECAEAConsultar", "FECAEAConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   CopiarCaea(Exigir(resultado.ResultGet(), "FECAEAConsultar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
              FchTopeInf, FchProceso);
@@ -428,9 +496,10 @@ std::uint16_t Twsfev1::CAEASinMovimientoInformar(std::int32_t PtoVta, const std:
   LlenaAuth(NuevoAuth(*peticion));
   peticion->PtoVta = PtoVta;
   peticion->SetCAEA(CAEA);
-  const auto respuesta = Fwsfev1->FECAEASinMovimientoInformar(*peticion);
-  const FECAEASinMovResponse& resultado = Exigir(respuesta->FECAEASinMovimientoInformarResult(),
-                                                 "FECAEASinMovimientoInformar", "FECAEASinMovimientoInformarResult");
+  auto respuesta = Fwsfev1->FECAEASinMovimientoInformar(*peticion);
+  const FECAEASinMovResponse& resultado =
+      Retener(std::move(respuesta), respuesta->FECAEASinMovimientoInformarResult(), "FECAEASinMovimientoInformar",
+              "FECAEASinMovimientoInformarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   Resultado = resultado.Resultado();
   return kVerdadero;
@@ -443,10 +512,10 @@ std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std
   LlenaAuth(NuevoAuth(*peticion));
   peticion->PtoVta = PtoVta;
   peticion->SetCAEA(CAEA);
-  const auto respuesta = Fwsfev1->FECAEASinMovimientoConsultar(*peticion);
+  auto respuesta = Fwsfev1->FECAEASinMovimientoConsultar(*peticion);
   const FECAEASinMovConsResponse& resultado =
-      Exigir(respuesta->FECAEASinMovimientoConsultarResult(), "FECAEASinMovimientoConsultar",
-             "FECAEASinMovimientoConsultarResult");
+      Retener(std::move(respuesta), respuesta->FECAEASinMovimientoConsultarResult(),
+              "FECAEASinMovimientoConsultar", "FECAEASinMovimientoConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   std::string texto;
   if (const ArrayOfFECAEASinMov* lista = resultado.ResultGet()) {
@@ -461,13 +530,20 @@ std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std
 }
 
 std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, double& MonCotiz, std::string& FchCotiz) {
+  return ParamGetCotizacion(MonId, "", MonCotiz, FchCotiz);
+}
+
+std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::string& Fecha, double& MonCotiz,
+                                          std::string& FchCotiz) {
   FchCotiz.clear();
   const auto peticion = std::make_unique<FEParamGetCotizacion>();
   LlenaAuth(NuevoAuth(*peticion));
   peticion->SetMonId(MonId);
-  const auto respuesta = Fwsfev1->FEParamGetCotizacion(*peticion);
-  const FECotizacionResponse& resultado =
-      Exigir(respuesta->FEParamGetCotizacionResult(), "FEParamGetCotizacion", "FEParamGetCotizacionResult");
+  // Left out when empty, so that a request without a day is the nineteen-operation one.
+  if (!Fecha.empty()) peticion->SetFchCotiz(Fecha);
+  auto respuesta = Fwsfev1->FEParamGetCotizacion(*peticion);
+  const FECotizacionResponse& resultado = Retener(std::move(respuesta), respuesta->FEParamGetCotizacionResult(),
+                                                  "FEParamGetCotizacion", "FEParamGetCotizacionResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const Cotizacion& cotizacion = Exigir(resultado.ResultGet(), "FEParamGetCotizacion", "ResultGet");
   MonCotiz = cotizacion.MonCotiz;
@@ -479,9 +555,10 @@ std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
   Resultado.clear();
   const auto peticion = std::make_unique<FEParamGetTiposConcepto>();
   LlenaAuth(NuevoAuth(*peticion));
-  const auto respuesta = Fwsfev1->FEParamGetTiposConcepto(*peticion);
+  auto respuesta = Fwsfev1->FEParamGetTiposConcepto(*peticion);
   const ConceptoTipoResponse& resultado =
-      Exigir(respuesta->FEParamGetTiposConceptoResult(), "FEParamGetTiposConcepto", "FEParamGetTiposConceptoResult");
+      Retener(std::move(respuesta), respuesta->FEParamGetTiposConceptoResult(), "FEParamGetTiposConcepto",
+              "FEParamGetTiposConceptoResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   std::string texto;
   if (const ArrayOfConceptoTipo* lista = resultado.ResultGet()) {
@@ -494,6 +571,265 @@ std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
   }
   Resultado = std::move(texto);
   return kVerdadero;
+}
+
+// --- The other parameter tables ------------------------------------------------------------------------
+
+namespace {
+
+// "Id, Desc, FchDesde, FchHasta" of the tables that share that shape (Id a number or, optional, a text).
+template <class E>
+std::string LineaTabla(const E& e) {
+  std::string id;
+  if constexpr (requires { e.Id(); }) {
+    id = e.Id();
+  } else {
+    id = std::to_string(e.Id);
+  }
+  return id + ", " + e.Desc() + ", " + e.FchDesde() + ", " + e.FchHasta();
+}
+
+}  // namespace
+
+// The steps of the six tables of one shape: request with Auth, call, error rule, one line per entry.
+#define OCELAR_TABLA(Metodo, Operacion, Lista)                                                                \
+  std::uint16_t Twsfev1::Metodo(std::string& Resultado) {                                                     \
+    Resultado.clear();                                                                                        \
+    const auto peticion = std::make_unique<Operacion>();                                                      \
+    LlenaAuth(NuevoAuth(*peticion));                                                                          \
+    auto respuesta = Fwsfev1->Operacion(*peticion);                                                           \
+    const auto& resultado =                                                                                   \
+        Retener(std::move(respuesta), respuesta->Operacion##Result(), #Operacion, #Operacion "Result");       \
+    if (HayErrores(resultado.Errors())) return kFalso;                                                        \
+    const auto* lista = resultado.ResultGet();                                                                \
+    Resultado = Lineas(lista ? &lista->Lista() : nullptr, [](const auto& e) { return LineaTabla(e); });       \
+    return kVerdadero;                                                                                        \
+  }
+
+OCELAR_TABLA(ParamGetTiposCbte, FEParamGetTiposCbte, CbteTipo)
+OCELAR_TABLA(ParamGetTiposDoc, FEParamGetTiposDoc, DocTipo)
+OCELAR_TABLA(ParamGetTiposIva, FEParamGetTiposIva, IvaTipo)
+OCELAR_TABLA(ParamGetTiposMonedas, FEParamGetTiposMonedas, Moneda)
+OCELAR_TABLA(ParamGetTiposOpcional, FEParamGetTiposOpcional, OpcionalTipo)
+OCELAR_TABLA(ParamGetTiposTributos, FEParamGetTiposTributos, TributoTipo)
+
+#undef OCELAR_TABLA
+
+std::uint16_t Twsfev1::ParamGetPtosVenta(std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FEParamGetPtosVenta>();
+  LlenaAuth(NuevoAuth(*peticion));
+  auto respuesta = Fwsfev1->FEParamGetPtosVenta(*peticion);
+  const FEPtoVentaResponse& resultado = Retener(std::move(respuesta), respuesta->FEParamGetPtosVentaResult(),
+                                                "FEParamGetPtosVenta", "FEParamGetPtosVentaResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  const ArrayOfPtoVenta* lista = resultado.ResultGet();
+  Resultado = Lineas(lista ? &lista->PtoVenta() : nullptr, [](const PtoVenta& e) {
+    return std::to_string(e.Nro) + ", " + e.EmisionTipo() + ", " + e.Bloqueado() + ", " + e.FchBaja();
+  });
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::ParamGetCondicionIvaReceptor(const std::string& ClaseCmp, std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FEParamGetCondicionIvaReceptor>();
+  LlenaAuth(NuevoAuth(*peticion));
+  if (!ClaseCmp.empty()) peticion->SetClaseCmp(ClaseCmp);
+  auto respuesta = Fwsfev1->FEParamGetCondicionIvaReceptor(*peticion);
+  const CondicionIvaReceptorResponse& resultado =
+      Retener(std::move(respuesta), respuesta->FEParamGetCondicionIvaReceptorResult(),
+              "FEParamGetCondicionIvaReceptor", "FEParamGetCondicionIvaReceptorResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  const ArrayOfCondicionIvaReceptor* lista = resultado.ResultGet();
+  Resultado = Lineas(lista ? &lista->CondicionIvaReceptor() : nullptr, [](const CondicionIvaReceptor& e) {
+    return std::to_string(e.Id) + ", " + e.Desc() + ", " + e.Cmp_Clase();
+  });
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::ParamGetActividades(std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FEParamGetActividades>();
+  LlenaAuth(NuevoAuth(*peticion));
+  auto respuesta = Fwsfev1->FEParamGetActividades(*peticion);
+  const FEActividadesResponse& resultado =
+      Retener(std::move(respuesta), respuesta->FEParamGetActividadesResult(), "FEParamGetActividades",
+              "FEParamGetActividadesResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  const ArrayOfActividadesTipo* lista = resultado.ResultGet();
+  Resultado = Lineas(lista ? &lista->ActividadesTipo() : nullptr, [](const ActividadesTipo& e) {
+    return std::to_string(e.Id) + ", " + std::to_string(e.Orden) + ", " + e.Desc();
+  });
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::ParamGetTiposPaises(std::string& Resultado) {
+  Resultado.clear();
+  const auto peticion = std::make_unique<FEParamGetTiposPaises>();
+  LlenaAuth(NuevoAuth(*peticion));
+  auto respuesta = Fwsfev1->FEParamGetTiposPaises(*peticion);
+  const FEPaisResponse& resultado = Retener(std::move(respuesta), respuesta->FEParamGetTiposPaisesResult(),
+                                            "FEParamGetTiposPaises", "FEParamGetTiposPaisesResult");
+  if (HayErrores(resultado.Errors())) return kFalso;
+  const ArrayOfPaisTipo* lista = resultado.ResultGet();
+  Resultado = Lineas(lista ? &lista->PaisTipo() : nullptr,
+                     [](const PaisTipo& e) { return std::to_string(e.Id) + ", " + e.Desc(); });
+  return kVerdadero;
+}
+
+// --- The newer elements of a voucher ---------------------------------------------------------------------
+
+void Twsfev1::AgregaCondicionIVAReceptor(std::int32_t CondicionIVAReceptorId) {
+  UltimaFactura("AgregaCondicionIVAReceptor").SetCondicionIVAReceptorId(CondicionIVAReceptorId);
+}
+
+void Twsfev1::AgregaCanMisMonExt(const std::string& CanMisMonExt) {
+  UltimaFactura("AgregaCanMisMonExt").SetCanMisMonExt(CanMisMonExt);
+}
+
+void Twsfev1::AgregaComprador(std::int32_t DocTipo, std::int64_t DocNro, double Porcentaje) {
+  FEDetRequest& factura = UltimaFactura("AgregaComprador");
+  if (!factura.Compradores()) factura.SetCompradores(std::make_unique<ArrayOfComprador>());
+  Comprador& item = Anexar(*factura.Compradores(), std::make_unique<Comprador>(),
+                           &ArrayOfComprador::SetCompradorArray, &ArrayOfComprador::GetCompradorArray);
+  item.DocTipo = DocTipo;
+  item.DocNro = DocNro;
+  item.Porcentaje = Porcentaje;
+}
+
+void Twsfev1::AgregaPeriodoAsoc(const std::string& FchDesde, const std::string& FchHasta) {
+  FEDetRequest& factura = UltimaFactura("AgregaPeriodoAsoc");
+  auto periodo = std::make_unique<Periodo>();
+  periodo->SetFchDesde(FchDesde);
+  periodo->SetFchHasta(FchHasta);
+  factura.SetPeriodoAsoc(std::move(periodo));
+}
+
+void Twsfev1::AgregaActividad(std::int64_t Id) {
+  FEDetRequest& factura = UltimaFactura("AgregaActividad");
+  if (!factura.Actividades()) factura.SetActividades(std::make_unique<ArrayOfActividad>());
+  Actividad& item = Anexar(*factura.Actividades(), std::make_unique<Actividad>(),
+                           &ArrayOfActividad::SetActividadArray, &ArrayOfActividad::GetActividadArray);
+  item.Id = Id;
+}
+
+void Twsfev1::AgregaCompAsocEmisor(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro, const std::string& Cuit,
+                                   const std::string& CbteFch) {
+  FEDetRequest& factura = UltimaFactura("AgregaCompAsocEmisor");
+  AgregaCompAsoc(Tipo, PtoVta, Nro);
+  CbteAsoc& item = *factura.CbtesAsoc()->GetCbteAsocArray(factura.CbtesAsoc()->Len() - 1);
+  item.SetCuit(Cuit);
+  item.SetCbteFch(CbteFch);
+}
+
+// --- The CAEA report -----------------------------------------------------------------------------------
+
+namespace {
+
+// An empty report: Auth, header and an empty list of vouchers.
+std::unique_ptr<FECAEARegInformativo> NuevoInforme() {
+  auto peticion = std::make_unique<FECAEARegInformativo>();
+  peticion->SetAuth(std::make_unique<FEAuthRequest>());
+  auto lote = std::make_unique<FECAEARequest>();
+  lote->SetFeCabReq(std::make_unique<FECAEACabRequest>());
+  lote->SetFeDetReq(std::make_unique<ArrayOfFECAEADetRequest>());
+  peticion->SetFeCAEARegInfReq(std::move(lote));
+  return peticion;
+}
+
+}  // namespace
+
+void Twsfev1::AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
+                                std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch,
+                                double Imptotal, double ImpTotalConc, double ImpNeto, double ImpOpEx,
+                                const std::string& FechaServDesde, const std::string& FechaServHasta,
+                                const std::string& FechaVencPago, const std::string& MonId, double MonCotiz,
+                                const std::string& CAEA, const std::string& CbteFchHsGen) {
+  if (!CAEARegInf) CAEARegInf = NuevoInforme();
+  auto factura = std::make_unique<FECAEADetRequest>();
+  factura->Concepto = Concepto;
+  factura->DocTipo = DocTipo;
+  factura->DocNro = DocNro;
+  factura->CbteDesde = Cbtedesde;
+  factura->CbteHasta = Cbtehasta;
+  factura->SetCbteFch(CbteFch);
+  factura->ImpTotal = Imptotal;
+  factura->ImpTotConc = ImpTotalConc;
+  factura->ImpNeto = ImpNeto;
+  factura->ImpOpEx = ImpOpEx;
+  factura->SetFchServDesde(FechaServDesde);
+  factura->SetFchServHasta(FechaServHasta);
+  factura->SetFchVtoPago(FechaVencPago);
+  factura->SetMonId(MonId);
+  factura->MonCotiz = MonCotiz;
+  factura->SetCAEA(CAEA);
+  factura->SetCbteFchHsGen(CbteFchHsGen);
+  ArrayOfFECAEADetRequest& lista = *CAEARegInf->FeCAEARegInfReq()->FeDetReq();
+  FUltimaFactura = &Anexar(lista, std::move(factura), &ArrayOfFECAEADetRequest::SetFECAEADetRequestArray,
+                           &ArrayOfFECAEADetRequest::GetFECAEADetRequestArray);
+}
+
+std::uint16_t Twsfev1::CAEARegInformativo(std::int32_t ptoVenta, std::int32_t CbteTipo) {
+  if (!CAEARegInf) CAEARegInf = NuevoInforme();
+  LlenaAuth(*CAEARegInf->Auth());
+  FECAEARequest& lote = *CAEARegInf->FeCAEARegInfReq();
+  FECAEACabRequest& cabecera = *lote.FeCabReq();
+  cabecera.PtoVta = ptoVenta;
+  cabecera.CbteTipo = CbteTipo;
+  cabecera.CantReg = lote.FeDetReq()->Len();
+  auto respuesta = Fwsfev1->FECAEARegInformativo(*CAEARegInf);
+  // An answer without its result is refused before it replaces the held one.
+  const FECAEAResponse& resultado =
+      Exigir(respuesta->FECAEARegInformativoResult(), "FECAEARegInformativo", "FECAEARegInformativoResult");
+  FUltimaRespuesta.reset();
+  FComprobante = nullptr;
+  CAEARegInfResponse = std::move(respuesta);
+  FUltimoResultado = &resultado;
+  GuardaAvisos(resultado.Errors(), resultado.Events());
+  return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
+}
+
+const FECAEResponse* Twsfev1::AutorizarResultado() const noexcept {
+  return CAESolicitarResponse ? CAESolicitarResponse->FECAESolicitarResult() : nullptr;
+}
+
+const FECAEAResponse* Twsfev1::CAEARegInformativoResultado() const noexcept {
+  return CAEARegInfResponse ? CAEARegInfResponse->FECAEARegInformativoResult() : nullptr;
+}
+
+namespace {
+
+const FECAEADetResponse* RespuestaInformada(const FECAEAResponse* resultado, std::int32_t indice) {
+  const ArrayOfFECAEADetResponse* detalle = resultado ? resultado->FeDetResp() : nullptr;
+  return detalle ? detalle->GetFECAEADetResponseArray(indice) : nullptr;
+}
+
+}  // namespace
+
+std::int32_t Twsfev1::Get_CAEARespCount() const {
+  const FECAEAResponse* resultado = CAEARegInformativoResultado();
+  const ArrayOfFECAEADetResponse* detalle = resultado ? resultado->FeDetResp() : nullptr;
+  return detalle ? detalle->Len() : 0;
+}
+
+std::uint16_t Twsfev1::CAEARespuesta(std::int32_t Indice, std::string& CAEA, std::string& Resultado) const {
+  CAEA.clear();
+  Resultado.clear();
+  const FECAEADetResponse* factura = RespuestaInformada(CAEARegInformativoResultado(), Indice);
+  if (factura == nullptr) return kFalso;
+  CAEA = factura->CAEA();
+  Resultado = factura->Resultado();
+  return kVerdadero;
+}
+
+std::vector<AvisoWsfev1> Twsfev1::AutorizarRespuestaObservaciones(std::int32_t Indice) const {
+  const FECAEDetResponse* factura = RespuestaFactura(CAESolicitarResponse.get(), Indice);
+  return Avisos(factura ? factura->Observaciones() : nullptr);
+}
+
+std::vector<AvisoWsfev1> Twsfev1::CAEARespuestaObservaciones(std::int32_t Indice) const {
+  const FECAEADetResponse* factura = RespuestaInformada(CAEARegInformativoResultado(), Indice);
+  return Avisos(factura ? factura->Observaciones() : nullptr);
 }
 
 }  // namespace ocelar

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Runtime.h"
 #include "wsfev1/IClienteWsfev1.h"
@@ -18,13 +20,21 @@
 namespace ocelar {
 
 class ArrayOfErr;
+class ArrayOfEvt;
+class ArrayOfObs;
 class Err;
 class FEAuthRequest;
 class FEDetRequest;
+class FECAEAResponse;
+class FECAEARegInformativo;
+class FECAEARegInformativoResponse;
+class FECAEResponse;
 class FECAESolicitarResponse;
+class FECompConsResponse;
 class Iwsfev1Soap;
 class PFECAESolicitar;
 class THTTPRIO;
+class TRemotable;
 
 class Twsfev1 : public IClienteWsfev1 {
  public:
@@ -75,6 +85,49 @@ class Twsfev1 : public IClienteWsfev1 {
   std::uint32_t AgregaIVA(std::int32_t Id, double BaseImp, double Importe) override;
   void AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro) override;
   void AgregaOpcional(const std::string& Id, const std::string& Valor) override;
+  void AgregaCondicionIVAReceptor(std::int32_t CondicionIVAReceptorId) override;
+  void AgregaCanMisMonExt(const std::string& CanMisMonExt) override;
+  void AgregaComprador(std::int32_t DocTipo, std::int64_t DocNro, double Porcentaje) override;
+  void AgregaPeriodoAsoc(const std::string& FchDesde, const std::string& FchHasta) override;
+  void AgregaActividad(std::int64_t Id) override;
+  void AgregaCompAsocEmisor(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro, const std::string& Cuit,
+                            const std::string& CbteFch) override;
+  std::uint16_t ParamGetTiposCbte(std::string& Resultado) override;
+  std::uint16_t ParamGetTiposDoc(std::string& Resultado) override;
+  std::uint16_t ParamGetTiposIva(std::string& Resultado) override;
+  std::uint16_t ParamGetTiposMonedas(std::string& Resultado) override;
+  std::uint16_t ParamGetTiposOpcional(std::string& Resultado) override;
+  std::uint16_t ParamGetTiposTributos(std::string& Resultado) override;
+  std::uint16_t ParamGetPtosVenta(std::string& Resultado) override;
+  std::uint16_t ParamGetCondicionIvaReceptor(const std::string& ClaseCmp, std::string& Resultado) override;
+  std::uint16_t ParamGetActividades(std::string& Resultado) override;
+  std::uint16_t ParamGetTiposPaises(std::string& Resultado) override;
+  std::uint16_t ParamGetCotizacion(const std::string& MonId, const std::string& Fecha, double& MonCotiz,
+                                   std::string& FchCotiz) override;
+  void AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro, std::int32_t Cbtedesde,
+                         std::int32_t Cbtehasta, const std::string& CbteFch, double Imptotal, double ImpTotalConc,
+                         double ImpNeto, double ImpOpEx, const std::string& FechaServDesde,
+                         const std::string& FechaServHasta, const std::string& FechaVencPago,
+                         const std::string& MonId, double MonCotiz, const std::string& CAEA,
+                         const std::string& CbteFchHsGen) override;
+  std::uint16_t CAEARegInformativo(std::int32_t ptoVenta, std::int32_t CbteTipo) override;
+  std::int32_t Get_CAEARespCount() const override;
+  std::uint16_t CAEARespuesta(std::int32_t Indice, std::string& CAEA, std::string& Resultado) const override;
+  const std::vector<AvisoWsfev1>& Errores() const override { return FErrores; }
+  const std::vector<AvisoWsfev1>& Eventos() const override { return FEventos; }
+  std::vector<AvisoWsfev1> AutorizarRespuestaObservaciones(std::int32_t Indice) const override;
+  std::vector<AvisoWsfev1> CAEARespuestaObservaciones(std::int32_t Indice) const override;
+
+  // The decoded result element of the last answer (FECompConsultarResult, FEParamGetTiposCbteResult, ...,
+  // FECAESolicitarResult), held until the next call, Reset or destruction; nullptr before any and after Dummy.
+  // A call that fails keeps the previous one.
+  const TRemotable* UltimoResultado() const noexcept { return FUltimoResultado; }
+  // The voucher of the last CmpConsultar that returned true, decoded with every element (the newer ones
+  // included); nullptr otherwise. Held as UltimoResultado is.
+  const FECompConsResponse* CmpConsultarComprobante() const noexcept { return FComprobante; }
+  // The held answers of the last Autorizar and CAEARegInformativo; nullptr without one.
+  const FECAEResponse* AutorizarResultado() const noexcept;
+  const FECAEAResponse* CAEARegInformativoResultado() const noexcept;
 
   // The bytes of the last response body as they arrived (also of an HTTP error answer); a call that got no
   // answer leaves the previous ones.
@@ -87,6 +140,11 @@ class Twsfev1 : public IClienteWsfev1 {
   std::string Get_TicketVence() const { return FTicketVence; }
   // Uses a ticket obtained earlier instead of logging in; the error pair is not touched.
   void EstablecerTicket(std::string token, std::string sign, std::string vence);
+  // The local part of WSAA's fault code of the last failed Login ("coe.alreadyAuthenticated"); empty when
+  // that failure was no fault.
+  std::string Get_FaultCode() const { return FFaultCode; }
+  // Replaces the error description, for a caller that explains the last failure better than its own text.
+  void ExplicarError(std::string desc) { FErrorDesc = std::move(desc); }
 
  private:
   // Keeps the raw response body; the proxy decodes it afterwards.
@@ -96,14 +154,22 @@ class Twsfev1 : public IClienteWsfev1 {
   void AsignaError(const Err& error);
   // The error rule: true when errors holds an item, after the pair took the first.
   bool HayErrores(const ArrayOfErr* errors);
-  // The voucher added last; raises Error naming operacion when the batch has none.
+  // The voucher added last (to the CAE batch or the CAEA report); raises Error naming operacion when there is
+  // none.
   FEDetRequest& UltimaFactura(const char* operacion);
+  // Copies the answer's Errors and Events, with their codes.
+  void GuardaAvisos(const ArrayOfErr* errors, const ArrayOfEvt* events);
+  // Holds a decoded answer as the last one: its result element must be there (ProtocolError naming operacion
+  // and nombre otherwise); its Errors and Events are copied. Returns the result element.
+  template <class R, class W>
+  const R& Retener(std::unique_ptr<W>&& respuesta, R* resultado, const char* operacion, const char* nombre);
 
   std::int32_t FErrorCode = 0;
   std::string FErrorDesc;
   std::string FToken;
   std::string FSign;
   std::string FTicketVence;
+  std::string FFaultCode;
   ConfiguracionServicios FConfiguracion;
   // The proxy outlives the binding attached to it: declared first, destroyed last.
   std::unique_ptr<THTTPRIO> FProxy;
@@ -111,6 +177,14 @@ class Twsfev1 : public IClienteWsfev1 {
   THTTPRIO* FHTTPRIO = nullptr;
   std::unique_ptr<PFECAESolicitar> CAESolicitar;
   std::unique_ptr<FECAESolicitarResponse> CAESolicitarResponse;
+  std::unique_ptr<FECAEARegInformativo> CAEARegInf;
+  std::unique_ptr<FECAEARegInformativoResponse> CAEARegInfResponse;
+  FEDetRequest* FUltimaFactura = nullptr;  // in CAESolicitar or CAEARegInf
+  std::unique_ptr<TRemotable> FUltimaRespuesta;
+  const TRemotable* FUltimoResultado = nullptr;  // in FUltimaRespuesta or a held batch answer
+  const FECompConsResponse* FComprobante = nullptr;
+  std::vector<AvisoWsfev1> FErrores;
+  std::vector<AvisoWsfev1> FEventos;
   std::int64_t FCUIT = 0;
   std::string FxmlResponse;
 };

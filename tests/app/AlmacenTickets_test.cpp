@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -122,15 +123,77 @@ TEST(AlmacenTickets, DropsExpiredAndUnreadableEntriesAndSurvivesADamagedFile) {
   EXPECT_EQ(almacen.Buscar("k")->token, "t2");
 }
 
-TEST(AlmacenTickets, AFileThatCannotBeWrittenRaisesNamingIt) {
+TEST(AlmacenTickets, MakesItsFolderPrivateAndRaisesNamingAFileItCannotWrite) {
   TempDir dir;
-  AlmacenTickets almacen(dir / "no-existe" / "tickets.json");
+  AlmacenTickets nuevo(dir / "estado" / "ocelar" / "tickets.json");
+  nuevo.Guardar("k", {"t", "s", "2099-01-01T00:00:00-03:00"});
+  struct stat st {};
+  for (const char* carpeta : {"estado", "estado/ocelar"}) {
+    ASSERT_EQ(::stat((dir / carpeta).c_str(), &st), 0) << carpeta;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << carpeta;
+  }
+  EXPECT_TRUE(nuevo.Buscar("k").has_value());
+
+  // A folder that cannot be made: a plain file stands in its place.
+  test::WriteFile(dir / "archivo", "x");
+  AlmacenTickets almacen(dir / "archivo" / "tickets.json");
   try {
     almacen.Guardar("k", {"t", "s", "2099-01-01T00:00:00-03:00"});
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("no-existe/tickets.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("archivo/tickets.json"), std::string::npos) << e.what();
   }
+  // The lock then holds nothing, and nothing fails.
+  EXPECT_FALSE(almacen.Bloquear().Tomado());
+  EXPECT_TRUE(nuevo.Bloquear().Tomado());
+}
+
+TEST(AlmacenTickets, TheUserStoreFollowsXdgStateHomeElseTheHome) {
+  const char* antesXdg = std::getenv("XDG_STATE_HOME");
+  const char* antesHome = std::getenv("HOME");
+  const std::string xdg = antesXdg ? antesXdg : "", home = antesHome ? antesHome : "";
+  ::setenv("HOME", "/home/contadora", 1);
+  ::setenv("XDG_STATE_HOME", "/var/estado", 1);
+  EXPECT_EQ(AlmacenTickets::ArchivoPredeterminado(), "/var/estado/ocelar/tickets.json");
+  // A relative value is not a state folder.
+  ::setenv("XDG_STATE_HOME", "relativa", 1);
+  EXPECT_EQ(AlmacenTickets::ArchivoPredeterminado(), "/home/contadora/.local/state/ocelar/tickets.json");
+  ::unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(AlmacenTickets::ArchivoPredeterminado(), "/home/contadora/.local/state/ocelar/tickets.json");
+  EXPECT_EQ(AlmacenTickets::ArchivoDeCarpeta("/opt/ocelar/"), "/opt/ocelar/tickets.json");
+  if (antesXdg) ::setenv("XDG_STATE_HOME", xdg.c_str(), 1);
+  if (antesHome) ::setenv("HOME", home.c_str(), 1);
+}
+
+TEST(AlmacenTickets, TakesOverAnotherFilesValidTicketsOnceAndRemovesIt) {
+  TempDir dir;
+  const auto ahora = Utc(2026, 1, 1, 12, 0, 0);
+  AlmacenTickets almacen(dir / "estado" / "tickets.json", [&] { return ahora; });
+  almacen.Guardar("comun", {"del-almacen", "s", "2026-01-02T00:00:00-03:00"});
+  const auto otro = dir / "programa" / "tickets.json";
+  std::filesystem::create_directories(otro.parent_path());
+  {
+    AlmacenTickets viejo(otro, [&] { return ahora - 24h; });
+    viejo.Guardar("comun", {"de-la-carpeta", "s", "2026-01-02T00:00:00-03:00"});
+    viejo.Guardar("propio", {"t-propio", "s", "2026-01-02T00:00:00-03:00"});
+    viejo.Guardar("vencido", {"t", "s", "2026-01-01T08:00:00-03:00"});  // 11:00 UTC
+  }
+
+  almacen.Adoptar(otro);
+  EXPECT_FALSE(std::filesystem::exists(otro));
+  EXPECT_EQ(almacen.Buscar("comun")->token, "del-almacen");  // the store's own wins
+  ASSERT_TRUE(almacen.Buscar("propio").has_value());
+  EXPECT_EQ(almacen.Buscar("propio")->token, "t-propio");
+  EXPECT_EQ(test::ReadFile(almacen.Archivo()).find("vencido"), std::string::npos);
+  almacen.Adoptar(otro);  // nothing left to take
+  almacen.Adoptar(almacen.Archivo());
+  EXPECT_TRUE(almacen.Buscar("propio").has_value());
+
+  // A store that cannot be written leaves the other file in place, for a later run.
+  test::WriteFile(dir / "archivo", "x");
+  AlmacenTickets(otro, [&] { return ahora; }).Guardar("propio", {"t", "s", "2026-01-02T00:00:00-03:00"});
+  AlmacenTickets(dir / "archivo" / "tickets.json", [&] { return ahora; }).Adoptar(otro);
+  EXPECT_TRUE(std::filesystem::exists(otro));
 }
 
 TEST(AlmacenTickets, TheKeyFollowsTheCertificateContentsTheServiceAndTheUrl) {

@@ -19,6 +19,7 @@
 
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -35,9 +36,10 @@ class CarpetaCli {
  public:
   CarpetaCli() { std::filesystem::copy_file(std::filesystem::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli"); }
 
-  // Runs it with args; stderr goes to a pseudo-terminal when terminal is set.
+  // Runs it (ejecutable) with args and the test's environment changed by `entorno`; stderr goes to a
+  // pseudo-terminal when terminal is set.
   Salida Ejecutar(const std::vector<std::string>& args, bool terminal = false) const {
-    std::vector<std::string> argv{(programa / "ocelar-cli").string()};
+    std::vector<std::string> argv{ejecutable.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> punteros;
     for (auto& a : argv) punteros.push_back(a.data());
@@ -59,7 +61,11 @@ class CarpetaCli {
       posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     pid_t pid = 0;
-    const int e = ::posix_spawn(&pid, punteros[0], &acciones, nullptr, punteros.data(), environ);
+    std::vector<std::string> variables = Entorno();
+    std::vector<char*> envp;
+    for (auto& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const int e = ::posix_spawn(&pid, punteros[0], &acciones, nullptr, punteros.data(), envp.data());
     posix_spawn_file_actions_destroy(&acciones);
     Salida s;
     if (e != 0) {
@@ -133,10 +139,28 @@ class CarpetaCli {
     return numeros;
   }
 
+  EstadoTemporal estadoUsuario;  // the ticket store of the runs
   TempDir programa;
   TempDir salidas;
+  std::filesystem::path ejecutable = programa / "ocelar-cli";
+  // Changes to the environment of the runs: "NAME=value" sets a variable, "NAME" alone removes it.
+  std::vector<std::string> entorno;
 
  private:
+  std::vector<std::string> Entorno() const {
+    std::vector<std::string> variables;
+    const auto nombre = [](const std::string& v) { return v.substr(0, v.find('=')); };
+    for (char** v = environ; *v != nullptr; ++v) {
+      const std::string variable = *v;
+      bool cambiada = false;
+      for (const auto& c : entorno) cambiada = cambiada || nombre(c) == nombre(variable);
+      if (!cambiada) variables.push_back(variable);
+    }
+    for (const auto& c : entorno) {
+      if (c.find('=') != std::string::npos) variables.push_back(c);
+    }
+    return variables;
+  }
   mutable std::atomic<int> corridas_{0};
 };
 

@@ -31,6 +31,7 @@ class ConexionWsfev1Test : public ::testing::Test {
     carpetas = IniciarAplicacion(programa.Folder());
   }
 
+  test::EstadoTemporal estado;  // the user's ticket store, a fresh one per test
   SimuladorPrueba sim;
   TempDir programa;
   Carpetas carpetas;

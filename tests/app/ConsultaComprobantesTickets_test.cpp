@@ -1,5 +1,5 @@
 // The range query's reuse of login tickets against the simulated WSAA, which refuses a new ticket while the
-// one it issued for the same certificate and service is valid.
+// one it issued for the same certificate and service is valid (coe.alreadyAuthenticated).
 #include "app/ConsultaComprobantes.h"
 
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ using ::testing::Not;
 
 constexpr std::int32_t kFacturaA = 1;
 
-std::filesystem::path ArchivoTickets(const ConsultaPrueba& p) { return p.programa / "tickets.json"; }
+std::filesystem::path ArchivoTickets(const ConsultaPrueba& p) { return p.estado.Tickets(); }
 
 // "yyyy-mm-ddThh:mm:ss-03:00" of a time `desdeAhora` from now.
 std::string HoraArgentina(std::chrono::seconds desdeAhora) {
@@ -69,9 +69,48 @@ TEST(TicketsConsulta, QueriesAndRunsInARowShareOneLogin) {
   EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2, 3));
 
+  // The user's store, not the program folder.
+  EXPECT_FALSE(std::filesystem::exists(p.programa / "tickets.json"));
   struct stat st {};
   ASSERT_EQ(::stat(ArchivoTickets(p).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(ArchivoTickets(p).parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(TicketsConsulta, TwoProgramFoldersWithOneCertificateShareOneTicket) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
+  p.EscribirIni();
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 2).fin, FinConsulta::Completa);
+
+  // A second taxpayer's folder with the same delegated certificate.
+  test::TempDir otra;
+  p.sim.EscribirIni(otra.Path());
+  p.tabla.reset();
+  IniciarAplicacion(otra.Folder());
+  p.tabla = AbrirTablaFacturas(otra.Folder());
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 2).fin, FinConsulta::Completa);
+  EXPECT_TRUE(p.informe.Mensajes().empty());
+  EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+TEST(TicketsConsulta, ATicketFileInTheProgramFolderIsTakenOverOnceAndRemovedThere) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  // As an earlier version left it: the store in the program folder, none in the user's.
+  const auto enCarpeta = p.programa / "tickets.json";
+  std::filesystem::rename(ArchivoTickets(p), enCarpeta);
+  p.sim->LimpiarRegistro();
+
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  EXPECT_TRUE(p.informe.Mensajes().empty());
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(enCarpeta));
+  EXPECT_TRUE(std::filesystem::exists(ArchivoTickets(p)));
 }
 
 TEST(TicketsConsulta, ATicketTheServiceRejectsLeadsToOneNewLoginAndTheSameVoucherAgain) {
@@ -102,58 +141,107 @@ TEST(TicketsConsulta, ATicketTheServiceRejectsLeadsToOneNewLoginAndTheSameVouche
   }
 }
 
-TEST(TicketsConsulta, AKeptTicketIsOfferedUntilTenMinutesBeforeItExpires) {
+TEST(TicketsConsulta, AKeptTicketInItsLastTenMinutesIsRenewedOrUsedUntilItExpires) {
   struct Caso {
     std::chrono::minutes restan;
+    bool wsaaLoRetiene;  // WSAA still holds the ticket valid and refuses a new one
     std::size_t logins;  // in the second query
   };
-  for (const Caso c : {Caso{std::chrono::minutes(11), 0}, Caso{std::chrono::minutes(9), 1}}) {
-    SCOPED_TRACE(c.restan.count());
+  for (const Caso c : {Caso{std::chrono::minutes(11), true, 0}, Caso{std::chrono::minutes(9), false, 1},
+                       Caso{std::chrono::minutes(9), true, 1}}) {
+    SCOPED_TRACE(std::to_string(c.restan.count()) + (c.wsaaLoRetiene ? " retenido" : " vencido en WSAA"));
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
     p.EscribirIni();
     EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 2).fin, FinConsulta::Completa);
     CambiarVencimientos(p, HoraArgentina(c.restan));
-    // WSAA would issue a new one only once the old is over.
-    if (c.logins > 0) p.sim->ExpirarTickets();
+    const std::string antes = test::ReadFile(ArchivoTickets(p));
+    if (!c.wsaaLoRetiene) p.sim->ExpirarTickets();
     p.sim->LimpiarRegistro();
 
     EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 2).fin, FinConsulta::Completa);
+    EXPECT_TRUE(p.informe.Mensajes().empty());
     EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), c.logins);
-    // No request went out with a ticket that was about to lapse.
+    // Each voucher asked once: no request went out with a ticket that was refused.
     EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(1, 2));
+    // A refused login leaves the kept ticket as it was.
+    if (c.wsaaLoRetiene) {
+      EXPECT_EQ(test::ReadFile(ArchivoTickets(p)), antes);
+    }
   }
 }
 
-TEST(TicketsConsulta, AnAuthenticationErrorOfAFreshTicketIsShownAndAKeptOneSurvivesAFailedRenewal) {
+TEST(TicketsConsulta, WithTheTicketFileGoneAnAlreadyIssuedTicketIsExplained) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  std::filesystem::remove(ArchivoTickets(p));
+  p.sim->LimpiarRegistro();
+
+  const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 1);
+  EXPECT_EQ(r.fin, FinConsulta::LoginFallido);
+  ASSERT_EQ(p.informe.Mensajes().size(), 1u);
+  const std::string mensaje = p.informe.Mensajes()[0];
+  EXPECT_THAT(mensaje, HasSubstr("AFIP ya emitió un ticket de acceso para este certificado y el servicio wsfe"));
+  EXPECT_THAT(mensaje, HasSubstr("a lo sumo doce horas"));
+  EXPECT_THAT(mensaje, HasSubstr(ArchivoTickets(p).string()));
+  EXPECT_THAT(mensaje, HasSubstr("El CEE ya posee un TA valido"));
+  // One login for the attempt, and nothing sent to WSFEv1.
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_TRUE(NumerosPedidos(p.sim.Homo()).empty());
+}
+
+TEST(TicketsConsulta, ACuitTheCertificateDoesNotActForIsNoBadTicket) {
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
   IniSimulador ini;
-  ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+  ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
   p.EscribirIni(ini);
 
-  // The ticket was just issued: WSAA would refuse another, so the error is the one to show.
-  ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 2);
-  EXPECT_EQ(r.fin, FinConsulta::ErrorServicio);
-  ASSERT_EQ(p.informe.Mensajes().size(), 1u);
-  EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("No aparecio CUIT en lista de relaciones"));
-  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+  // A fresh ticket, then a kept one: the same error each time, shown with the CUIT and the setting, and no
+  // login beyond the first.
+  for (int vez = 0; vez < 2; ++vez) {
+    SCOPED_TRACE(vez == 0 ? "ticket nuevo" : "ticket guardado");
+    p.informe.llamadas.clear();
+    const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 2);
+    EXPECT_EQ(r.fin, FinConsulta::ErrorServicio);
+    ASSERT_EQ(p.informe.Mensajes().size(), 1u);
+    const std::string mensaje = p.informe.Mensajes()[0];
+    EXPECT_THAT(mensaje, HasSubstr("No aparecio CUIT en lista de relaciones"));
+    EXPECT_THAT(mensaje, HasSubstr("no actúa por la CUIT 30712345671"));
+    EXPECT_THAT(mensaje, HasSubstr("CUIT de la sección [Validacion]"));
+    EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+  }
 
-  // A kept ticket refused the same way: one new login, refused as already authenticated; both are told.
-  p.informe.llamadas.clear();
-  r = p.Consultar(kFacturaA, 1, 1, 2);
+  // The ticket serves once the CUIT is corrected.
+  p.EscribirIni();
+  const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 2);
+  EXPECT_EQ(r.fin, FinConsulta::Completa);
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
+}
+
+TEST(TicketsConsulta, AKeptTicketRefusedWhileWsaaHoldsItShowsBothMessages) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  // WSFEv1 no longer takes the ticket, but WSAA still holds one valid for the certificate: its next answer is
+  // refused as already issued (the simulator forgets tickets for both halves; the login fault is set by hand).
+  p.sim->OlvidarTickets();
+  p.sim->FijarFalla(sim::Falla::FaultSoap, 1, "wsaa");
+  p.sim->FijarFaultSoap("ns1:coe.alreadyAuthenticated", "El CEE ya posee un TA valido para el acceso al WSN solicitado");
+  p.sim->LimpiarRegistro();
+
+  const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 1);
   EXPECT_EQ(r.fin, FinConsulta::LoginFallido);
   ASSERT_EQ(p.informe.Mensajes().size(), 1u);
-  EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("No aparecio CUIT en lista de relaciones"));
-  EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("El CEE ya posee un TA valido"));
-  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u);
-
-  // The ticket WSAA still holds valid stayed, and serves once the CUIT is corrected.
-  p.EscribirIni();
-  r = p.Consultar(kFacturaA, 1, 1, 2);
-  EXPECT_EQ(r.fin, FinConsulta::Completa);
-  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u);
-  EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
+  EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("Error al verificar hash"));
+  EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("AFIP ya emitió un ticket de acceso"));
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+  // The refused ticket was not offered again as if it were another.
+  EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(1));
 }
 
 TEST(TicketsConsulta, ARenewedTicketRefusedAgainIsNotRenewedAndTheServiceErrorIsShown) {
@@ -179,7 +267,7 @@ TEST(TicketsConsulta, ARenewedTicketRefusedAgainIsNotRenewedAndTheServiceErrorIs
     p.sim->OlvidarTickets();
     if (c.cuitAjeno) {
       IniSimulador ini;
-      ini.cuit = "30-71234567-8";  // a CUIT the certificate does not act for
+      ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
       p.EscribirIni(ini);
     }
     p.informe.alProgreso = [&](std::int64_t actual, std::int64_t) {

@@ -127,11 +127,20 @@ TEST(ConsultaComprobantes, TheFirstReportedErrorStopsTheLoopAndKeepsTheRowsBefor
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
   Sembrar(p.sim.Homo(), kFacturaA, 1, 5, 10);
+  p.sim.Homo().FijarEventos({{37, "Aviso de prueba"}, {12, "Otro aviso"}});
   p.EscribirIni();
 
   const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 10);
   EXPECT_EQ(r.fin, FinConsulta::ErrorServicio);
   EXPECT_EQ(r.filas, 3);
+  // Where it stopped, why, and AFIP's notices of that last answer.
+  EXPECT_EQ(r.enCurso, 4);
+  EXPECT_EQ(r.total, 10);
+  EXPECT_EQ(r.mensaje, "No existen datos en nuestros registros para los parametros ingresados.");
+  ASSERT_EQ(r.avisos.size(), 2u);
+  EXPECT_EQ(r.avisos[0].Code, 37);
+  EXPECT_EQ(r.avisos[0].Msg, "Aviso de prueba");
+  EXPECT_EQ(r.avisos[1].Code, 12);
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2, 3));
   EXPECT_THAT(p.informe.Mensajes(),
               ElementsAre("No existen datos en nuestros registros para los parametros ingresados."));
@@ -174,6 +183,21 @@ TEST(ConsultaComprobantes, ACuitWithLettersFailsBeforeAnyRequest) {
   EXPECT_THAT(p.informe.llamadas, ElementsAre("Cursor:1", "Cursor:0"));
 }
 
+TEST(ConsultaComprobantes, ACuitWithAWrongCheckDigitFailsBeforeAnyRequest) {
+  ConsultaPrueba p;
+  IniSimulador ini;
+  ini.cuit = "20-11111111-3";
+  p.EscribirIni(ini);
+  try {
+    p.Consultar(kFacturaA, 1, 1, 3);
+    FAIL() << "no error";
+  } catch (const ErrorConfiguracion& e) {
+    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: debería ser 2"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(p.sim->Peticiones().empty());
+}
+
 TEST(ConsultaComprobantes, AFailedLoginShowsItsMessageAndAsksForNoVoucher) {
   ConsultaPrueba p;
   IniSimulador ini;
@@ -195,6 +219,10 @@ TEST(ConsultaComprobantes, CancellingStopsAfterTheCurrentVoucher) {
   const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 5);
   EXPECT_EQ(r.fin, FinConsulta::Cancelada);
   EXPECT_EQ(r.filas, 2);
+  EXPECT_EQ(r.enCurso, 2);
+  EXPECT_EQ(r.total, 5);
+  EXPECT_TRUE(r.avisos.empty());
+  EXPECT_EQ(r.mensaje, "");
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
   EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(1, 2));
 }

@@ -15,6 +15,7 @@
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "platform/TokenCancelacion.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
@@ -111,6 +112,7 @@ class ConsultaPrueba {
     return numeros;
   }
 
+  EstadoTemporal estado;
   SimuladorPrueba sim;
   TempDir programa;
   Carpetas carpetas;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -54,10 +55,13 @@ std::vector<std::string> Autorizar(const std::string& archivo, const std::string
 }
 const std::vector<std::string> kUltimo = {"ultimo", "--tipo", "1", "--pto-vta", "1"};
 
-// A voucher of the batch format, Factura A of 100 plus 21% VAT.
-std::string Factura(int numero) {
+// A voucher of the batch format, Factura A of 100 plus 21% VAT to a registered taxpayer (VAT condition 1).
+std::string Factura(int numero, int condicion = 1) {
   return R"({"concepto": 1, "docTipo": 80, "docNro": 30500010912, "cbteDesde": )" + std::to_string(numero) +
-         R"(, "cbteFch": "20240115", "impTotal": 121, "impNeto": 100, "iva": [{"id": 5, "baseImp": 100, "importe": 21}]})";
+         R"(, "cbteFch": "20240115", "impTotal": 121, "impNeto": 100,)"
+         R"( "iva": [{"id": 5, "baseImp": 100, "importe": 21}],)"
+         R"( "condicionIVAReceptorId": )" +
+         std::to_string(condicion) + "}";
 }
 
 // The texts of every element named `local` (any prefix) in a request body, in document order.
@@ -107,6 +111,7 @@ TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
   EXPECT_THAT(Textos(cuerpo, "FchVtoPago"), ElementsAre("20240215"));
   EXPECT_THAT(Textos(cuerpo, "MonId"), ElementsAre("PES", "PES"));  // the second voucher takes the default
   EXPECT_THAT(Textos(cuerpo, "Valor"), ElementsAre("0170099220000067797370"));
+  EXPECT_THAT(Textos(cuerpo, "CondicionIVAReceptorId"), ElementsAre("1", "1"));
 
   const Salida despues = cli.Ejecutar(kUltimo);
   EXPECT_EQ(despues.codigo, 0) << despues.err;
@@ -118,7 +123,7 @@ TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
   sim->LimpiarRegistro();
   const std::string nota = R"([{"concepto": 1, "docTipo": 80, "docNro": 30500010912, "cbteDesde": 1,
       "impTotal": 121, "impNeto": 100, "iva": [{"id": 5, "baseImp": 100, "importe": 21}],
-      "asociados": [{"tipo": 1, "ptoVta": 1, "nro": 2}]}])";
+      "condicionIVAReceptorId": 1, "asociados": [{"tipo": 1, "ptoVta": 1, "nro": 2}]}])";
   const Salida credito = cli.Ejecutar(Autorizar(cli.Lote(nota), "3"));
   EXPECT_EQ(credito.codigo, 0) << credito.err;
   const std::string cuerpoNota = Cuerpo(sim, "FECAESolicitar");
@@ -129,8 +134,10 @@ TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
 // The members of FECAEDetRequest and its lists that are texts; every other one is a number.
 bool EsTexto(const std::string& ruta) {
   static const std::set<std::string> textos = {
-      "CbteFch", "FchServDesde",          "FchServHasta",           "FchVtoPago",
-      "MonId",   "Tributos/Tributo/Desc", "Opcionales/Opcional/Id", "Opcionales/Opcional/Valor"};
+      "CbteFch",      "FchServDesde",          "FchServHasta",           "FchVtoPago",
+      "MonId",        "Tributos/Tributo/Desc", "Opcionales/Opcional/Id", "Opcionales/Opcional/Valor",
+      "CanMisMonExt", "CbtesAsoc/CbteAsoc/Cuit", "CbtesAsoc/CbteAsoc/CbteFch", "PeriodoAsoc/FchDesde",
+      "PeriodoAsoc/FchHasta"};
   return textos.count(ruta) > 0;
 }
 
@@ -171,10 +178,13 @@ std::vector<std::string> DetalleEsperado(const nlohmann::json& c) {
     const nlohmann::json& v = c.contains(clave) ? c[clave] : omision;
     if (!v.is_null()) e.push_back(Elemento(elemento, v));
   };
+  // Summed in whole cents, as a person adds amounts.
   auto suma = [&](const char* lista) {
-    double total = 0;
-    for (const auto& item : c.value(lista, nlohmann::json::array())) total += item["importe"].get<double>();
-    return total;
+    long long centavos = 0;
+    for (const auto& item : c.value(lista, nlohmann::json::array())) {
+      centavos += std::llround(item["importe"].get<double>() * 100);
+    }
+    return static_cast<double>(centavos) / 100;
   };
   miembro("Concepto", "concepto");
   miembro("DocTipo", "docTipo");
@@ -193,6 +203,8 @@ std::vector<std::string> DetalleEsperado(const nlohmann::json& c) {
   miembro("FchVtoPago", "fchVtoPago");
   miembro("MonId", "monId", "PES");
   miembro("MonCotiz", "monCotiz", 1);
+  miembro("CanMisMonExt", "canMisMonExt");
+  miembro("CondicionIVAReceptorId", "condicionIVAReceptorId");
   auto lista = [&](const char* clave, const std::string& elemento,
                    const std::vector<std::pair<const char*, const char*>>& campos) {
     for (const auto& item : c.value(clave, nlohmann::json::array())) {
@@ -201,11 +213,19 @@ std::vector<std::string> DetalleEsperado(const nlohmann::json& c) {
       }
     }
   };
-  lista("asociados", "CbtesAsoc/CbteAsoc", {{"Tipo", "tipo"}, {"PtoVta", "ptoVta"}, {"Nro", "nro"}});
+  lista("asociados", "CbtesAsoc/CbteAsoc",
+        {{"Tipo", "tipo"}, {"PtoVta", "ptoVta"}, {"Nro", "nro"}, {"Cuit", "cuit"}, {"CbteFch", "cbteFch"}});
   lista("tributos", "Tributos/Tributo",
         {{"Id", "id"}, {"Desc", "desc"}, {"BaseImp", "baseImp"}, {"Alic", "alic"}, {"Importe", "importe"}});
   lista("iva", "Iva/AlicIva", {{"Id", "id"}, {"BaseImp", "baseImp"}, {"Importe", "importe"}});
   lista("opcionales", "Opcionales/Opcional", {{"Id", "id"}, {"Valor", "valor"}});
+  lista("compradores", "Compradores/Comprador",
+        {{"DocTipo", "docTipo"}, {"DocNro", "docNro"}, {"Porcentaje", "porcentaje"}});
+  if (c.contains("periodoAsoc")) {
+    e.push_back(Elemento("PeriodoAsoc/FchDesde", c["periodoAsoc"]["fchDesde"]));
+    e.push_back(Elemento("PeriodoAsoc/FchHasta", c["periodoAsoc"]["fchHasta"]));
+  }
+  lista("actividades", "Actividades/Actividad", {{"Id", "id"}});
   return e;
 }
 
@@ -268,11 +288,93 @@ TEST(OcelarCliWsfev1, AVoucherOutOfSequenceIsShownWithItsObservationAndExitsOne)
   EXPECT_THAT(s.out,
               MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
                            "Comprobante 3: Resultado R\n"
-                           "  Obs: El numero o fecha del comprobante no se corresponde con el proximo a "
+                           "  Obs 10016: El numero o fecha del comprobante no se corresponde con el proximo a "
                            "autorizar. Consultar metodo FECompUltimoAutorizado.\n"));
   EXPECT_THAT(s.err, HasSubstr("WSFEv1 rechazó 1 de 2 comprobantes"));
   // The accepted one stays authorised.
   EXPECT_EQ(cli.Ejecutar(kUltimo).out, "1\n");
+}
+
+// RG 5616: a condition that the voucher's class does not take comes back rejected with its observation; at
+// AFIP's first stage the voucher was accepted and the observation shown all the same.
+TEST(OcelarCliWsfev1, AVatConditionThatDoesNotSuitTheClassIsShownWithItsObservation) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  // 5 Consumidor Final suits classes B and C, not a Factura A.
+  const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1, 5) + "]")));
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_EQ(s.out,
+            "Comprobante 1: Resultado R\n"
+            "  Obs 10242: El campo Condicion IVA receptor no es un valor valido. Consular metodo "
+            "FEParamGetCondicionIvaReceptor\n");
+  EXPECT_THAT(Textos(Cuerpo(sim, "FECAESolicitar"), "CondicionIVAReceptorId"), ElementsAre("5"));
+
+  sim->FijarEtapaRG5616(sim::EtapaRG5616::Observacion);
+  const Salida primera = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1, 5) + "]")));
+  EXPECT_EQ(primera.codigo, 0) << primera.err;
+  EXPECT_THAT(primera.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                                        "  Obs 10242: El campo Condicion IVA receptor no es un valor valido\\. "
+                                        "Consular metodo FEParamGetCondicionIvaReceptor\n"));
+}
+
+// The newer members reach their elements; amounts are summed in cents, so 0.1 + 0.2 travels as 0.3; monCotiz,
+// alic and porcentaje go as written; each line is labelled by the answer's own numbers.
+TEST(OcelarCliWsfev1, TheNewerMembersAndCentSumsReachTheRequest) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const std::string lote = R"([{"concepto": 2, "docTipo": 80, "docNro": 30500010912, "cbteDesde": 1,
+      "cbteFch": "20240115", "impTotal": 1.6, "impNeto": 1, "monId": "DOL", "monCotiz": 1025.125,
+      "canMisMonExt": "N", "condicionIVAReceptorId": 1,
+      "iva": [{"id": 5, "baseImp": 0.5, "importe": 0.1}, {"id": 5, "baseImp": 0.5, "importe": 0.2}],
+      "tributos": [{"id": 99, "baseImp": 1, "alic": 2.125, "importe": 0.1},
+                   {"id": 99, "baseImp": 1, "alic": 1.5, "importe": 0.2}],
+      "asociados": [{"tipo": 1, "ptoVta": 2, "nro": 3, "cuit": "30500010912", "cbteFch": "20240110"}],
+      "compradores": [{"docTipo": 80, "docNro": 30500010912, "porcentaje": 60.125},
+                      {"docTipo": 96, "docNro": 22333444, "porcentaje": 39.875}],
+      "periodoAsoc": {"fchDesde": "20240101", "fchHasta": "20240131"},
+      "actividades": [{"id": 620100}]}])";
+  const Salida s = cli.Ejecutar(Autorizar(cli.Lote(lote)));
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(s.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"));
+  const std::string cuerpo = Cuerpo(sim, "FECAESolicitar");
+  EXPECT_THAT(Textos(cuerpo, "ImpIVA"), ElementsAre("0.3"));
+  EXPECT_THAT(Textos(cuerpo, "ImpTrib"), ElementsAre("0.3"));
+  EXPECT_THAT(Textos(cuerpo, "MonCotiz"), ElementsAre("1025.125"));
+  EXPECT_THAT(Textos(cuerpo, "Alic"), ElementsAre("2.125", "1.5"));
+  EXPECT_THAT(Textos(cuerpo, "CanMisMonExt"), ElementsAre("N"));
+  EXPECT_THAT(Textos(cuerpo, "Cuit"), ElementsAre(sim.Cuit(), "30500010912"));  // Auth's, then the issuer's
+  EXPECT_THAT(Textos(cuerpo, "Porcentaje"), ElementsAre("60.125", "39.875"));
+  EXPECT_THAT(Textos(cuerpo, "FchHasta"), ElementsAre("20240131"));
+  EXPECT_THAT(Textos(cuerpo, "Id"), ElementsAre("99", "99", "5", "5", "620100"));
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(cuerpo.c_str()));
+  std::vector<std::string> hojas;
+  Hojas(doc.select_node("//*[local-name()='FECAEDetRequest']").node(), "", hojas);
+  EXPECT_THAT(hojas, ElementsAreArray(DetalleEsperado(nlohmann::json::parse(lote)[0])));
+
+  // The voucher numbers of each line are the answer's, not the file's.
+  const Salida rango = cli.Ejecutar(Autorizar(cli.Lote(R"([{"concepto": 1, "docTipo": 99, "docNro": 0,
+      "cbteDesde": 1, "cbteHasta": 3, "impTotal": 1, "impNeto": 1, "condicionIVAReceptorId": 5}])"), "11"));
+  EXPECT_EQ(rango.codigo, 0) << rango.err;
+  EXPECT_THAT(rango.out, MatchesRegex("Comprobante 1-3: Resultado A, CAE [0-9]{14}, CAEFchVto [0-9]{8}\n"));
+}
+
+TEST(OcelarCliWsfev1, CondicionesIvaListsTheTableOfOneClassOrOfAll) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida a = cli.Ejecutar({"condiciones-iva", "--clase", "A"});
+  EXPECT_EQ(a.codigo, 0) << a.err;
+  EXPECT_EQ(a.out,
+            "1, IVA Responsable Inscripto, A/M/C\n6, Responsable Monotributo, A/M/C\n"
+            "13, Monotributista Social, A/M/C\n16, Monotributo Trabajador Independiente Promovido, A/M/C\n");
+  EXPECT_THAT(Textos(Cuerpo(sim, "FEParamGetCondicionIvaReceptor"), "ClaseCmp"), ElementsAre("A"));
+  const Salida todas = cli.Ejecutar({"condiciones-iva"});
+  EXPECT_EQ(todas.codigo, 0) << todas.err;
+  EXPECT_EQ(std::count(todas.out.begin(), todas.out.end(), '\n'), 11);
+  EXPECT_THAT(todas.out, HasSubstr("10, IVA Liberado – Ley N° 19.640, B/C\n"));
+  const Salida mala = cli.Ejecutar({"condiciones-iva", "--clase", "X"});
+  EXPECT_EQ(mala.codigo, 2);
+  EXPECT_THAT(mala.err, HasSubstr("--clase"));
 }
 
 TEST(OcelarCliWsfev1, ABatchRefusedAsAWholeExitsOneWithTheServiceMessage) {
@@ -379,7 +481,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ", línea 2, columna 3: comprobante 1: el campo \"concepto\" está repetido"},
         CasoArchivo{"noEsLista", "{\"comprobantes\": []}",
                     ", línea 1, columna 1: el archivo debe ser una lista de comprobantes"},
-        CasoArchivo{"listaVacia", " []", ", línea 1, columna 2: la lista no tiene comprobantes"}),
+        CasoArchivo{"listaVacia", " []", ", línea 1, columna 2: la lista no tiene comprobantes"},
+        CasoArchivo{"sinCondicionIva",
+                    "[" + Factura(1).substr(0, Factura(1).find(", \"condicionIVAReceptorId\"")) + "}]",
+                    ", línea 1, columna 2: comprobante 1: falta \"condicionIVAReceptorId\", la condición frente "
+                    "al IVA del receptor, que AFIP exige en cada comprobante desde la RG 5616 (sus códigos: "
+                    "ocelar-cli condiciones-iva)"},
+        CasoArchivo{"importeConTresDecimales",
+                    "[" + Factura(1).replace(Factura(1).find("\"impTotal\": 121"), 15, "\"impTotal\": 121.005") + "]",
+                    ", línea 1, columna 107: comprobante 1, \"impTotal\": un importe lleva a lo sumo dos decimales "
+                    "(centavos), no 121.005"},
+        CasoArchivo{"canMisMonExtErrado", "[" + Factura(1).replace(1, 0, "\"canMisMonExt\": \"si\", ") + "]",
+                    ", línea 1, columna 19: comprobante 1, \"canMisMonExt\": debe ser \"S\" o \"N\""},
+        CasoArchivo{"cuitDelAsociado",
+                    "[" + Factura(1).replace(1, 0, "\"asociados\": [{\"tipo\": 1, \"ptoVta\": 1, \"nro\": 1, "
+                                                   "\"cuit\": 30500010912}], ") + "]",
+                    ", línea 1, columna 60: comprobante 1, asociado 1, \"cuit\": debe ser una CUIT de 11 dígitos"}),
     [](const ::testing::TestParamInfo<CasoArchivo>& caso) { return std::string(caso.param.nombre); });
 
 TEST(OcelarCliWsfev1, AFileThatCannotBeReadIsAUsageError) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "support/EstadoTemporal.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -53,6 +55,29 @@ TEST(OcelarCli, LoadsTheRangeIntoTheTableAndSaysHowMany) {
   EXPECT_EQ(otra.out, "Se agregó 1 comprobante a FACTURAS.DBF\n");
   EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(2));
   EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+TEST(OcelarCli, TwoRunsStartedTogetherInTwoFoldersLogInOnce) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 2);
+  CarpetaCli a, b;
+  // One user: both runs share one ticket store.
+  const test::EstadoTemporal estado;
+  sim.EscribirIni(a.programa.Path());
+  sim.EscribirIni(b.programa.Path());
+  // Each answer takes a while, so that both runs are under way at once.
+  sim->FijarDemora(std::chrono::milliseconds(300));
+
+  Salida sa, sb;
+  std::thread hilo([&] { sa = a.Ejecutar(Rango("1", "2")); });
+  sb = b.Ejecutar(Rango("1", "2"));
+  hilo.join();
+  EXPECT_EQ(sa.codigo, 0) << sa.err;
+  EXPECT_EQ(sb.codigo, 0) << sb.err;
+  EXPECT_THAT(a.Filas(), ::testing::ElementsAre(1, 2));
+  EXPECT_THAT(b.Filas(), ::testing::ElementsAre(1, 2));
+  EXPECT_EQ(sim->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_TRUE(fs::exists(estado.Tickets()));
 }
 
 // The third voucher is held by the simulator until its client goes away; Ctrl+C must not wait for it.
@@ -177,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalida{.nombre = "ingresoFallido",
                    .args = Rango("1", "3"),
                    .codigo = 1,
-                   .enErr = "",
+                   .enErr = "no corresponde al certificado",
                    .filas = 0,
                    .claveAjena = true},
         CasoSalida{.nombre = "transporte",
@@ -203,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                    .enErr = "El CUIT configurado no es un número: 20ABC",
                    .filas = 0,
                    .cuit = "20-ABC"},
+        CasoSalida{.nombre = "digitoVerificador",
+                   .args = Rango("1", "3"),
+                   .codigo = 2,
+                   .enErr = "CUIT configurado 20111111113 no es válido: debería ser 2",
+                   .filas = 0,
+                   .cuit = "20-11111111-3"},
         CasoSalida{.nombre = "tipoFueraDelCatalogo",
                    .args = Rango("1", "3", "4"),
                    .codigo = 2,

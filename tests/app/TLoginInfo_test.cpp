@@ -1,14 +1,17 @@
 #include "app/TLoginInfo.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DatosLogin.h"
+#include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
@@ -122,6 +125,70 @@ TEST_F(TLoginInfoTest, StartUpGivesTheFoldersAndTheStartUpServices) {
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1)
       << "start-up writes nothing";
+}
+
+TEST_F(TLoginInfoTest, ABareCaNameIsAFileOfTheProgramFolder) {
+  for (const auto& [escrito, esperado] :
+       std::vector<std::pair<std::string, std::string>>{{"ca.pem", dir_.Folder() + "ca.pem"},
+                                                        {"/etc/ocelar/ca.pem", "/etc/ocelar/ca.pem"},
+                                                        {"certs/ca.pem", "certs/ca.pem"},
+                                                        {"", ""}}) {
+    SCOPED_TRACE(escrito);
+    Ini("[Servicios]\nCA=" + escrito + "\n");
+    TLoginInfo info(carpetas_);
+    EXPECT_EQ(info.Configuracion().CA, esperado);
+    IniciarAplicacion(dir_.Folder());
+    EXPECT_EQ(Servicios().CA, esperado) << "at start-up too";
+  }
+}
+
+TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
+  namespace fs = std::filesystem;
+  Ini("[Validacion]\nCUIT=20111111112\n");
+  struct Caso {
+    const char* nombre;
+    fs::perms carpeta, ini;
+    std::vector<std::string> enMensaje;
+    gid_t grupo = 0;  // group of the folder; 0: as made (the owner's own group)
+  };
+  const fs::perms dueno = fs::perms::owner_all;
+  const fs::perms lectura =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  for (const Caso& c : std::vector<Caso>{
+           {"folder writable by all",
+            dueno | fs::perms::others_all,
+            lectura,
+            {"carpeta del programa " + dir_.Folder(), "permisos 0707", "chmod go-w"}},
+           {"folder writable by a group with other members",
+            dueno | fs::perms::group_all,
+            lectura,
+            {"carpeta del programa", "permisos 0770"},
+            54321},
+           {"settings file writable by all",
+            dueno,
+            lectura | fs::perms::others_write,
+            {"archivo de configuración " + dir_.Folder() + "Ocelar.ini", "permisos 0646"}},
+       }) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_EQ(::chown(dir_.Path().c_str(), static_cast<uid_t>(-1), c.grupo != 0 ? c.grupo : ::getegid()), 0);
+    fs::permissions(dir_.Path(), c.carpeta);
+    fs::permissions(dir_ / "Ocelar.ini", c.ini);
+    try {
+      IniciarAplicacion(dir_.Folder());
+      ADD_FAILURE() << "started";
+    } catch (const ErrorConfiguracion& e) {
+      for (const std::string& parte : c.enMensaje)
+        EXPECT_NE(std::string(e.what()).find(parte), std::string::npos) << e.what();
+    }
+  }
+  ASSERT_EQ(::chown(dir_.Path().c_str(), static_cast<uid_t>(-1), ::getegid()), 0);
+  fs::permissions(dir_ / "Ocelar.ini", lectura);
+  fs::permissions(dir_.Path(), dueno | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_NO_THROW(IniciarAplicacion(dir_.Folder())) << "readable by all, writable by the owner alone";
+  // The owner's own group, with no member but the owner, writes for nobody else.
+  fs::permissions(dir_.Path(), dueno | fs::perms::group_all);
+  EXPECT_NO_THROW(IniciarAplicacion(dir_.Folder()));
 }
 
 TEST_F(TLoginInfoTest, CompletarRutaTakesBareNamesFromTheProgramFolder) {

@@ -27,7 +27,10 @@ class DialogosConFranja final : public Dialogos {
     mensajes.push_back({texto, franja->isVisible() && cancelar->isVisible()});
   }
   void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
-  std::optional<QString> AbrirArchivo(QWidget*) override { return std::nullopt; }
+  std::optional<QString> AbrirArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
     return std::nullopt;
   }

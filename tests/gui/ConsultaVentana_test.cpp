@@ -1,5 +1,6 @@
 // The "Consultar" button with the real command, against the local simulator over TLS.
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -182,6 +183,38 @@ TEST_F(ConsultaVentanaTest, ConVariasConexionesLaGrillaSigueElOrdenDeLosNumeros)
   EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
   EXPECT_TRUE(dialogos.errores.empty());
   EXPECT_GE(simulador->CantidadConexiones(), 6u);
+}
+
+TEST_F(ConsultaVentanaTest, LaLineaDeEstadoDiceComoTerminoCadaConsultaConLosAvisosDeAfip) {
+  auto* resultado = Control<QLabel>(*ventana, "lbResultado");
+  auto* avisos = Control<QLabel>(*ventana, "lbAvisos");
+  simulador->FijarEventos({{37, "Se realizará una parada programada el domingo"}});
+  Consultar(1, 3);
+  EXPECT_EQ(resultado->text(), "Se agregaron 3 comprobantes");
+  EXPECT_TRUE(avisos->isVisible());
+  EXPECT_EQ(avisos->text(), "AFIP informa: 37: Se realizará una parada programada el domingo");
+
+  simulador->FijarEventos({});
+  Consultar(2, 6);
+  EXPECT_EQ(resultado->text(),
+            "Error en el comprobante 4 (3 de 5): No existen datos en nuestros registros para los parametros "
+            "ingresados.");
+  EXPECT_FALSE(avisos->isVisible());
+
+  QMetaObject::invokeMethod(
+      ventana.get(), [&] { Control<QPushButton>(*ventana, "btnCancelar")->click(); }, Qt::QueuedConnection);
+  Consultar(1, 3);
+  EXPECT_EQ(resultado->text(), "Consulta cancelada en el 1 de 3");
+
+  // A failure of the call itself: where it happened, and the error report.
+  simulador->FijarFalla(sim::Falla::Http500, -1, "wsfev1");
+  Consultar(1, 3);
+  EXPECT_TRUE(resultado->text().startsWith("Error en el comprobante 1 (1 de 3): ")) << resultado->text().toStdString();
+  ASSERT_EQ(dialogos.errores.size(), 1u);
+  EXPECT_TRUE(resultado->text().endsWith(dialogos.errores[0])) << dialogos.errores[0].toStdString();
+  simulador->FijarFalla(sim::Falla::Ninguna);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbModo")->text(), "HOMOLOGACIÓN");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbCuit")->text(), "CUIT 20111111112");
 }
 
 TEST_F(ConsultaVentanaTest, LosAvisosDelComandoLleganALaVentana) {

@@ -15,21 +15,33 @@
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
+#include "support/EstadoTemporal.h"
 #include "app/gui/TForm2.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
 
-// Records every box; the file dialog gives the queued answers in order ("" cancels), then cancels.
+// Records every box; the open-file dialog gives the queued answers in order ("" cancels), then cancels.
 class DialogosGrabados final : public Dialogos {
  public:
   void Mensaje(QWidget*, const QString& texto) override { mensajes.push_back(texto); }
   void Error(QWidget*, const QString& texto) override { errores.push_back(texto); }
-  std::optional<QString> AbrirArchivo(QWidget*) override {
+  std::optional<QString> AbrirArchivo(QWidget*, const QString& titulo, const QString& inicio,
+                                      const QStringList& filtros) override {
     ++archivosPedidos;
+    abiertos.push_back({titulo, inicio, filtros});
     if (respuestasArchivo.empty()) return std::nullopt;
     const QString respuesta = respuestasArchivo.front();
     respuestasArchivo.pop_front();
+    if (respuesta.isEmpty()) return std::nullopt;
+    return respuesta;
+  }
+
+  // The folder dialog gives the queued answers in order ("" cancels), then cancels.
+  std::optional<QString> AbrirCarpeta(QWidget*) override {
+    if (respuestasCarpeta.empty()) return std::nullopt;
+    const QString respuesta = respuestasCarpeta.front();
+    respuestasCarpeta.pop_front();
     if (respuesta.isEmpty()) return std::nullopt;
     return respuesta;
   }
@@ -45,15 +57,18 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // What a file dialog was asked to show: title, starting point (sugerido) and filters.
   struct PedidoGuardar {
     QString titulo, sugerido;
     QStringList filtros;
   };
+  std::vector<PedidoGuardar> abiertos;
   std::vector<PedidoGuardar> guardados;
   std::deque<QString> respuestasGuardar;
   std::vector<QString> mensajes;
   std::vector<QString> errores;
   std::deque<QString> respuestasArchivo;
+  std::deque<QString> respuestasCarpeta;
   int archivosPedidos = 0;
 };
 
@@ -88,6 +103,7 @@ class EntornoVentana : public ::testing::Test {
 
   std::filesystem::path Ini() const { return carpeta / "Ocelar.ini"; }
 
+  EstadoTemporal estado;
   TempDir carpeta;
   Carpetas carpetas;  // what the start-up gave for carpeta
   DialogosGrabados dialogos;

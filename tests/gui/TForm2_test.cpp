@@ -4,13 +4,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -48,6 +51,16 @@ class VentanaQueAnota final : public TForm2 {
 
 using TForm2Test = EntornoVentana;
 
+// A label's or button's text as drawn: "&" marks the next letter as the Alt shortcut, "&&" is an "&".
+QString TextoMostrado(const QString& texto) {
+  QString mostrado;
+  for (qsizetype i = 0; i < texto.size(); ++i) {
+    if (texto[i] == u'&' && i + 1 < texto.size()) ++i;
+    mostrado += texto[i];
+  }
+  return mostrado;
+}
+
 std::string Valor(const std::filesystem::path& ini, const char* clave) {
   return IniFile(ini.string()).ReadString("Validacion", clave, "<ausente>");
 }
@@ -55,7 +68,8 @@ std::string Valor(const std::filesystem::path& ini, const char* clave) {
 TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
   auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
 
-  EXPECT_EQ(ventana->windowTitle(), "Ocelar");
+  EXPECT_EQ(ventana->windowTitle(), "Ocelar — " + QString::fromStdString(carpeta.Path().string()))
+      << "the title shows the program folder";
   EXPECT_EQ(ventana->size(), QSize(813, 536));
   EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentWidget()->objectName(), "cxTabSheet1");
   EXPECT_EQ(Control<QLineEdit>(*ventana, "edCertificado")->text(), "");
@@ -106,28 +120,31 @@ TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
   struct Caso {
     const char* nombre;
     int x, y, ancho, alto;  // -1: the control's own size
-    const char* texto;      // nullptr: not checked
+    const char* texto;      // as shown; nullptr: not checked
+    char atajo;             // the Alt shortcut's letter, as shown underlined; 0: none
   };
   const Caso casos[] = {
-      {"cxLabel10", 16, 2, -1, -1, "Consulta de Comprobantes Electrónicos Emitidos"},
-      {"cxLabel5", 664, 3, -1, -1, "Corvanta"},
-      {"cxLabel6", 644, 32, -1, -1, nullptr},
-      {"cxLabel1", 16, 33, -1, -1, "Tipo De Comprobante:"},
-      {"cxComboBox1", 134, 33, 121, -1, nullptr},
-      {"cxLabel2", 272, 33, -1, -1, "Pto. De Venta:"},
-      {"edPos", 353, 32, 121, -1, nullptr},
-      {"cxLabel3", 16, 60, -1, -1, "Comprobante Inicial:"},
-      {"edInicial", 134, 59, 121, -1, nullptr},
-      {"cxLabel4", 272, 60, -1, -1, "Cbte Final:"},
-      {"edFinal", 353, 59, 121, -1, nullptr},
-      {"cxButton1", 16, 82, 75, 25, "Consultar"},
-      {"cxLabel7", 16, 24, -1, -1, "Certificado:"},
-      {"edCertificado", 82, 23, 239, -1, nullptr},
-      {"cxLabel8", 16, 56, -1, -1, "Clave:"},
-      {"edClave", 82, 55, 239, -1, nullptr},
-      {"cxLabel9", 16, 88, -1, -1, "CUIT:"},
-      {"edCUIT", 82, 87, 159, -1, nullptr},
-      {"cxCheckBox1", 16, 114, 121, -1, "Modo Homologación"},
+      {"cxLabel10", 16, 2, -1, -1, "Consulta de Comprobantes Electrónicos Emitidos", 0},
+      {"cxLabel5", 664, 3, -1, -1, "Corvanta", 0},
+      {"cxLabel6", 644, 32, -1, -1, nullptr, 0},
+      {"cxLabel1", 16, 33, -1, -1, "Tipo De Comprobante:", 'T'},
+      {"cxComboBox1", 134, 33, 121, -1, nullptr, 0},
+      {"cxLabel2", 272, 33, -1, -1, "Pto. De Venta:", 'P'},
+      {"edPos", 353, 32, 121, -1, nullptr, 0},
+      {"cxLabel3", 16, 60, -1, -1, "Comprobante Inicial:", 'I'},
+      {"edInicial", 134, 59, 121, -1, nullptr, 0},
+      {"cxLabel4", 272, 60, -1, -1, "Cbte Final:", 'F'},
+      {"edFinal", 353, 59, 121, -1, nullptr, 0},
+      {"cxButton1", 16, 82, 75, 25, "Consultar", 'C'},
+      {"btnCancelar", 353, 82, 75, 25, "Cancelar", 'a'},
+      {"btnExportar", 730, 82, 75, 25, "Exportar…", 'E'},
+      {"cxLabel7", 16, 24, -1, -1, "Certificado:", 'r'},
+      {"edCertificado", 82, 23, 239, -1, nullptr, 0},
+      {"cxLabel8", 16, 56, -1, -1, "Clave:", 'l'},
+      {"edClave", 82, 55, 239, -1, nullptr, 0},
+      {"cxLabel9", 16, 88, -1, -1, "CUIT:", 'U'},
+      {"edCUIT", 82, 87, 159, -1, nullptr, 0},
+      {"cxCheckBox1", 16, 114, 121, -1, "Modo Homologación", 'H'},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -141,20 +158,24 @@ TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
       EXPECT_EQ(control->height(), c.alto);
     }
     if (c.texto == nullptr) continue;
-    const QString esperado = QString::fromUtf8(c.texto);
+    QString texto;
     if (auto* etiqueta = qobject_cast<QLabel*>(control)) {
-      EXPECT_EQ(etiqueta->text(), esperado);
+      texto = etiqueta->text();
     } else if (auto* boton = qobject_cast<QAbstractButton*>(control)) {
-      EXPECT_EQ(boton->text(), esperado);
+      texto = boton->text();
     } else {
       ADD_FAILURE() << "no text to check";
     }
+    EXPECT_EQ(TextoMostrado(texto), QString::fromUtf8(c.texto)) << texto.toStdString();
+    EXPECT_EQ(QKeySequence::mnemonic(texto), c.atajo ? QKeySequence(Qt::ALT | QChar(c.atajo).toUpper().unicode())
+                                                     : QKeySequence())
+        << texto.toStdString();
   }
 
   auto* paginas = Control<QTabWidget>(ventana, "cxPageControl1");
   ASSERT_EQ(paginas->count(), 2);
-  EXPECT_EQ(paginas->tabText(0), "Consultas");
-  EXPECT_EQ(paginas->tabText(1), "Configuración");
+  EXPECT_EQ(TextoMostrado(paginas->tabText(0)), "Consultas");
+  EXPECT_EQ(TextoMostrado(paginas->tabText(1)), "Configuración");
   EXPECT_EQ(paginas->widget(1)->objectName(), "cxTabSheet2");
   EXPECT_EQ(Control<QWidget>(ventana, "Panel1")->height(), 113);
   EXPECT_EQ(Control<QWidget>(ventana, "Panel2")->height(), 140);
@@ -228,6 +249,30 @@ TEST_F(TForm2Test, SalirDeConfiguracionGuardaYMostrarlaRecarga) {
   ventana.reset();
   EXPECT_EQ(Valor(Ini(), "CUIT"), "30-71234567-1");
   EXPECT_NE(ReadFile(Ini()).find("; a mano"), std::string::npos);
+}
+
+TEST_F(TForm2Test, AlDejarElCuitSeAvisaUnDigitoVerificadorErroneo) {
+  auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
+  auto* cuit = Control<QLineEdit>(*ventana, "edCUIT");
+  const auto dejar = [&](const char* texto) {
+    cuit->setText(QString::fromUtf8(texto));
+    emit cuit->editingFinished();
+  };
+  dejar("20-11111111-3");
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("debería ser 2")))
+      << dialogos.mensajes[0].toStdString();
+  dejar("20-11111111-3");
+  EXPECT_EQ(dialogos.mensajes.size(), 1u) << "the same text, left again, is not told twice";
+  dejar("20-11111111-2");
+  dejar("");
+  dejar("  ");
+  EXPECT_EQ(dialogos.mensajes.size(), 1u);
+  dejar("20-ABC");
+  ASSERT_EQ(dialogos.mensajes.size(), 2u);
+  EXPECT_TRUE(dialogos.mensajes[1].contains(QStringLiteral("no es un número")));
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_FALSE(std::filesystem::exists(Ini())) << "leaving the field writes nothing";
 }
 
 TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
@@ -403,6 +448,39 @@ TEST_F(TForm2Test, LosBotonesDeArchivoSoloCambianElTextoAlConfirmar) {
     EXPECT_EQ(dialogos.archivosPedidos, 2);
   }
   EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+TEST_F(TForm2Test, AbrirCarpetaPideUnaCarpetaYNoCambiaNadaMientrasCorreLaConsulta) {
+  test::TempDir otra;
+  VentanaQueAnota ventana(carpetas, nullptr, dialogos);
+  ventana.MostrarCarpetasRecientes({carpetas.programa, otra.Path().string()});
+  std::vector<QString> elegidas;
+  QObject::connect(&ventana, &TForm2::CarpetaElegida, [&](const QString& c) { elegidas.push_back(c); });
+  auto* abrir = Control<QToolButton>(ventana, "btnAbrirCarpeta");
+  EXPECT_EQ(abrir->text(), "Abrir carpeta…");
+  ASSERT_EQ(abrir->menu()->actions().size(), 1) << "the folder in use is not offered";
+  QAction* reciente = abrir->menu()->actions()[0];
+  EXPECT_EQ(reciente->text().toStdString(), otra.Path().string());
+
+  dialogos.respuestasCarpeta = {"", QString::fromStdString(otra.Path().string())};
+  abrir->click();  // cancelled
+  abrir->click();
+  reciente->trigger();
+  EXPECT_EQ(elegidas.size(), 2u);
+
+  ventana.durante = [&](VentanaQueAnota&) {
+    EXPECT_FALSE(abrir->isEnabled());
+    dialogos.respuestasCarpeta = {QString::fromStdString(otra.Path().string())};
+    abrir->click();
+    reciente->trigger();
+  };
+  Control<QSpinBox>(ventana, "edInicial")->setValue(1);
+  Control<QSpinBox>(ventana, "edFinal")->setValue(1);
+  Control<QSpinBox>(ventana, "edPos")->setValue(1);
+  Control<QPushButton>(ventana, "cxButton1")->click();
+  ASSERT_EQ(ventana.llamadas.size(), 1u);
+  EXPECT_EQ(elegidas.size(), 2u) << "no folder is taken while the query runs";
+  EXPECT_TRUE(abrir->isEnabled());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include "platform/Errors.h"
 #include "platform/PruebaTls.h"
+#include "platform/IniFile.h"
+#include "platform/Runtime.h"
+#include "support/SimuladorPrueba.h"
 #include "platform/TokenCancelacion.h"
 
 namespace ocelar {
@@ -145,6 +148,39 @@ TEST_F(HttpTransportTest, FailuresNameTheHostAndWhatFailed) {
   EXPECT_EQ(bueno.Recibidos().size(), 1u) << "only the size-bound case may reach the handler";
 }
 
+TEST_F(HttpTransportTest, ANamedBundleIsTheOnlyTrustAndTheSystemsFolderIsNotConsultedBesideIt) {
+  ServidorTls servidor(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<ok/>", "text/xml");
+  });
+  // The system's store of this test: a hashed folder that holds the server's CA.
+  test::TempDir sistema;
+  std::filesystem::copy_file(pki_->ca.cert, sistema / "ca.pem");
+  test::Openssl({"rehash", sistema.Path().string()});
+  struct Caso {
+    const char* nombre;
+    std::string caFile;
+    bool llega;
+  };
+  for (const Caso& c : std::vector<Caso>{{"no bundle: the system's store", "", true},
+                                         {"a bundle of another CA", pki_->otraCa.cert.string(), false},
+                                         {"the bundle of the server's CA", pki_->ca.cert.string(), true}}) {
+    SCOPED_TRACE(c.nombre);
+    HttpOptions o = Opciones();
+    o.caFile = c.caFile;
+    o.carpetaSistema = sistema.Path().string();
+    HttpTransport t(o);
+    const std::size_t antes = servidor.Recibidos().size();
+    const std::string mensaje = MensajeDe(t, servidor.Url());
+    if (c.llega) {
+      EXPECT_EQ(mensaje, "(no error)");
+      EXPECT_EQ(servidor.Recibidos().size(), antes + 1);
+    } else {
+      EXPECT_NE(mensaje.find("no verificado"), std::string::npos) << mensaje;
+      EXPECT_EQ(servidor.Recibidos().size(), antes);
+    }
+  }
+}
+
 TEST_F(HttpTransportTest, SizeBoundHoldsWithoutContentLength) {
   ServidorTls servidor(pki_->servidor, [](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
@@ -219,11 +255,90 @@ TEST_F(HttpTransportTest, WeakDhKeyIsRefusedByDefaultAndNamesTheSetting) {
   EXPECT_NE(mensaje.find(servidor.Host()), std::string::npos) << mensaje;
 
   HttpOptions baja = Opciones();
-  baja.lowSecurityLevel = true;
+  baja.lowSecurityLevel = SeguridadTlsBaja::Siempre;
   HttpTransport permisivo(baja);
   EXPECT_EQ(permisivo.Post(servidor.Url(), "text/plain", "\"\"", "x").body, "ok");
   // The setting belongs to that transport only.
   EXPECT_NE(MensajeDe(normal, servidor.Url()).find("dh key too small"), std::string::npos);
+}
+
+// The simulator's weak-DH instance (TLS 1.2, DHE only, 1024-bit group, as some of AFIP's servers), reached
+// under AFIP's test host name through connect-to, with a certificate for that name.
+TEST(SeguridadTlsBajaSimulador, AutomaticLowersTheLevelForAfipHostsOnlyAndVerificationStaysOn) {
+  test::OpcionesSimulador opciones;
+  opciones.dhDebil = true;
+  test::SimuladorPrueba sim(opciones);
+  const std::string puerto = std::to_string(sim->Puerto());
+  const std::string afip = "https://wswhomo.afip.gov.ar" + std::string(kRutaWSFEv1);
+  const std::string otro = "https://otro.example" + std::string(kRutaWSFEv1);
+  struct Caso {
+    const char* nombre;
+    SeguridadTlsBaja regla;
+    std::string url;
+    const char* falla;  // nullptr: the call works
+  };
+  const Caso casos[] = {
+      {"automática, AFIP", SeguridadTlsBaja::Automatica, afip, nullptr},
+      {"siempre, AFIP", SeguridadTlsBaja::Siempre, afip, nullptr},
+      {"siempre, otro servidor", SeguridadTlsBaja::Siempre, sim->UrlWSFE(), nullptr},
+      {"nunca, AFIP", SeguridadTlsBaja::Nunca, afip, "Quite TLSSeguridadBaja=2"},
+      {"automática, otro servidor", SeguridadTlsBaja::Automatica, sim->UrlWSFE(), "ponga TLSSeguridadBaja=1"},
+      // Lowering the level leaves the name check as it was: the certificate does not name otro.example.
+      {"siempre, nombre ajeno al certificado", SeguridadTlsBaja::Siempre, otro, "no verificado"},
+  };
+  const std::string dummy =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><FEDummy "
+      "xmlns=\"http://ar.gov.afip.dif.FEV1/\"/></soap:Body></soap:Envelope>";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    HttpOptions o;
+    o.caFile = sim.Ca().string();
+    o.timeoutSeconds = 10;
+    o.lowSecurityLevel = c.regla;
+    o.connectTo = {"wswhomo.afip.gov.ar:443:127.0.0.1:" + puerto, "otro.example:443:127.0.0.1:" + puerto};
+    HttpTransport t(o);
+    try {
+      const HttpResponse r =
+          t.Post(c.url, "text/xml; charset=\"utf-8\"", "\"http://ar.gov.afip.dif.FEV1/FEDummy\"", dummy);
+      EXPECT_EQ(c.falla, nullptr) << "the call worked";
+      EXPECT_EQ(r.status, 200);
+      EXPECT_NE(r.body.find("<AppServer>OK</AppServer>"), std::string::npos) << r.body;
+    } catch (const TransportError& e) {
+      ASSERT_NE(c.falla, nullptr) << e.what();
+      const std::string mensaje = e.what();
+      EXPECT_NE(mensaje.find(c.falla), std::string::npos) << mensaje;
+      if (std::string(c.falla) != "no verificado") {
+        EXPECT_NE(mensaje.find("dh key too small"), std::string::npos) << mensaje;
+      }
+    }
+  }
+}
+
+TEST(SeguridadTlsBaja, TheSettingAndTheHostDecide) {
+  struct Valor {
+    const char* texto;  // nullptr: the key is absent
+    SeguridadTlsBaja regla;
+  };
+  test::TempDir dir;
+  for (const Valor& v : {Valor{nullptr, SeguridadTlsBaja::Automatica}, Valor{"", SeguridadTlsBaja::Automatica},
+                         Valor{"0", SeguridadTlsBaja::Automatica}, Valor{"1", SeguridadTlsBaja::Siempre},
+                         Valor{"2", SeguridadTlsBaja::Nunca}, Valor{" 2 ", SeguridadTlsBaja::Nunca}}) {
+    SCOPED_TRACE(v.texto == nullptr ? "(ausente)" : v.texto);
+    test::WriteFile(dir / "Ocelar.ini", std::string("[Servicios]\nTimeout=5\n") +
+                                            (v.texto == nullptr ? "" : "TLSSeguridadBaja=" + std::string(v.texto)) +
+                                            "\n");
+    EXPECT_EQ(ConfiguracionServicios::Leer(IniFile((dir / "Ocelar.ini").string())).TLSSeguridadBaja, v.regla);
+  }
+
+  for (const char* host : {"wswhomo.afip.gov.ar", "WSAA.AFIP.GOV.AR", "servicios1.afip.gov.ar."}) {
+    EXPECT_TRUE(BajaSeguridadTls(SeguridadTlsBaja::Automatica, host)) << host;
+    EXPECT_FALSE(BajaSeguridadTls(SeguridadTlsBaja::Nunca, host)) << host;
+  }
+  for (const char* host : {"afip.gov.ar", "noafip.gov.ar", "wswhomo.afip.gov.ar.example.com", "127.0.0.1", ""}) {
+    EXPECT_FALSE(BajaSeguridadTls(SeguridadTlsBaja::Automatica, host)) << host;
+    EXPECT_TRUE(BajaSeguridadTls(SeguridadTlsBaja::Siempre, host)) << host;
+  }
 }
 
 TEST(HostDeUrl, GivesHostAndExplicitPort) {

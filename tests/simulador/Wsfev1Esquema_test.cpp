@@ -98,6 +98,11 @@ TEST_F(Wsfev1Esquema, EveryAnswerValidatesAgainstBothSchemas) {
   TomarSinAuth("FECompConsultar sin Auth", "FECompConsultar", Consulta(1, 1, 1));
   Tomar("FECAESolicitar A", "FECAESolicitar", LoteCae(2, 1, 6, DetalleCae(1) + DetalleCae(2)));
   Tomar("FECAESolicitar P", "FECAESolicitar", LoteCae(2, 1, 6, DetalleCae(3) + DetalleCae(9)));
+  Tomar("FECAESolicitar sin condición de IVA", "FECAESolicitar",
+        LoteCae(1, 1, 6, DetalleCae(3, "20240301", 100, std::nullopt)));
+  servicio_->FijarEtapaRG5616(sim::EtapaRG5616::Observacion);
+  Tomar("FECAESolicitar observado por RG 5616", "FECAESolicitar",
+        LoteCae(1, 1, 6, DetalleCae(3, "20240301", 100, std::nullopt)));
   Tomar("FECAESolicitar cabecera errada", "FECAESolicitar", LoteCae(3, 1, 6, DetalleCae(4)));
   TomarSinAuth("FECAESolicitar sin Auth", "FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(4)));
   Tomar("FECAEAConsultar 602", "FECAEAConsultar", "<Periodo>202401</Periodo><Orden>1</Orden>");
@@ -120,6 +125,9 @@ TEST_F(Wsfev1Esquema, EveryAnswerValidatesAgainstBothSchemas) {
         "<CAEA>" + codigo + "</CAEA><PtoVta>6</PtoVta>");
   Tomar("FEParamGetCotizacion", "FEParamGetCotizacion", "<MonId>DOL</MonId>");
   Tomar("FEParamGetCotizacion 602", "FEParamGetCotizacion", "<MonId>ZZZ</MonId>");
+  // The request names a day; the answer is one the older schema knows.
+  Tomar("FEParamGetCotizacion de un día", "FEParamGetCotizacion",
+        "<MonId>DOL</MonId><FchCotiz>20240115</FchCotiz>");
   for (const char* op :
        {"FEParamGetTiposTributos", "FEParamGetTiposMonedas", "FEParamGetTiposIva", "FEParamGetTiposOpcional",
         "FEParamGetTiposConcepto", "FEParamGetPtosVenta", "FEParamGetTiposCbte", "FEParamGetTiposDoc"}) {
@@ -138,6 +146,28 @@ TEST_F(Wsfev1Esquema, EveryAnswerValidatesAgainstBothSchemas) {
   }
 }
 
+// AFIP's notices travel in each answer's Events, before Errors in the two batch answers and after it elsewhere.
+TEST_F(Wsfev1Esquema, NoticesTakeTheirPlaceInEveryAnswer) {
+  servicio_->FijarEventos({{41, "Aviso de prueba"}});
+  Tomar("FECAESolicitar A", "FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(1)));
+  Tomar("FECAESolicitar cabecera errada", "FECAESolicitar", LoteCae(3, 1, 6, DetalleCae(2)));
+  TomarSinAuth("FECAESolicitar sin Auth", "FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(2)));
+  Tomar("FECompConsultar 602", "FECompConsultar", Consulta(1, 9, 1));
+  Tomar("FECompUltimoAutorizado", "FECompUltimoAutorizado", "<PtoVta>2</PtoVta><CbteTipo>6</CbteTipo>");
+  Tomar("FECAEASinMovimientoInformar R", "FECAEASinMovimientoInformar", "<PtoVta>5</PtoVta><CAEA>1</CAEA>");
+  Tomar("FEParamGetTiposMonedas", "FEParamGetTiposMonedas");
+  TomarSinAuth("FEDummy", "FEDummy");
+  for (const auto& m : muestras_) {
+    SCOPED_TRACE(m.nombre);
+    EXPECT_EQ(m.mensaje.find("<Evt><Code>41</Code><Msg>Aviso de prueba</Msg></Evt>") != std::string::npos,
+              m.nombre != "FEDummy");
+  }
+  for (const char* xsd : {"wsfev1.xsd", "wsfev1-19ops.xsd"}) {
+    SCOPED_TRACE(xsd);
+    for (const auto& [nombre, por] : NoValidan(muestras_, xsd)) ADD_FAILURE() << nombre << "\n" << por;
+  }
+}
+
 TEST_F(Wsfev1Esquema, NewerElementsValidateOnlyAgainstTheCurrentSchema) {
   opciones_.comprobantes = DataPath("simulador/comprobantes.json");
   Iniciar();
@@ -145,6 +175,27 @@ TEST_F(Wsfev1Esquema, NewerElementsValidateOnlyAgainstTheCurrentSchema) {
   Tomar("con listas", "FECompConsultar", Consulta(1, 1, 1));
   Tomar("con asociados", "FECompConsultar", Consulta(3, 1, 1));
   Tomar("lote", "FECompConsultar", Consulta(6, 6, 2));
+  elementosNuevos_ = false;
+  // What the service added later: its three operations and a voucher authorised with the
+  // newer elements, which its query then shows.
+  Tomar("FEParamGetCondicionIvaReceptor", "FEParamGetCondicionIvaReceptor", "<ClaseCmp>A</ClaseCmp>");
+  Tomar("FEParamGetCondicionIvaReceptor 602", "FEParamGetCondicionIvaReceptor", "<ClaseCmp>X</ClaseCmp>");
+  Tomar("FEParamGetActividades", "FEParamGetActividades");
+  Tomar("FEParamGetTiposPaises", "FEParamGetTiposPaises");
+  TomarSinAuth("FEParamGetTiposPaises sin Auth", "FEParamGetTiposPaises");
+  auto detalle = DetalleCae(1, "20240301", 100, std::nullopt);
+  detalle.insert(detalle.find("<Iva>"),
+                 "<CanMisMonExt>N</CanMisMonExt><CondicionIVAReceptorId>5</CondicionIVAReceptorId>"
+                 "<CbtesAsoc><CbteAsoc><Tipo>6</Tipo><PtoVta>1</PtoVta><Nro>1</Nro><Cuit>20111111112</Cuit>"
+                 "<CbteFch>20240201</CbteFch></CbteAsoc></CbtesAsoc>");
+  detalle.insert(detalle.find("</FECAEDetRequest>"),
+                 "<Compradores><Comprador><DocTipo>80</DocTipo><DocNro>30500010912</DocNro>"
+                 "<Porcentaje>100</Porcentaje></Comprador></Compradores><PeriodoAsoc><FchDesde>20240201"
+                 "</FchDesde><FchHasta>20240229</FchHasta></PeriodoAsoc><Actividades><Actividad><Id>620100"
+                 "</Id></Actividad></Actividades>");
+  const auto lote = Pedir("FECAESolicitar", LoteCae(1, 7, 6, detalle));
+  EXPECT_EQ(lote.Valor("FeCabResp/Resultado"), "A") << lote.cuerpo;
+  Tomar("voucher with the newer elements", "FECompConsultar", Consulta(6, 1, 7));
 
   EXPECT_TRUE(NoValidan(muestras_, "wsfev1.xsd").empty());
   // The older schema does not know them: proof that the answers carry them.

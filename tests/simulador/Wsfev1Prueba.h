@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -90,8 +91,10 @@ class Wsfev1Prueba : public ::testing::Test {
   bool elementosNuevos_ = false;  // answers carry the newer elements
 };
 
-// A FECAEDetRequest of a voucher with 21% VAT on neto, dated fecha.
-inline std::string DetalleCae(std::int64_t numero, const std::string& fecha = "20240301", double neto = 100) {
+// A FECAEDetRequest of a voucher with 21% VAT on neto, dated fecha, for a receiver of that VAT condition (RG
+// 5616; 5 Consumidor Final suits classes B and C, 1 IVA Responsable Inscripto A, M and C; none: not sent).
+inline std::string DetalleCae(std::int64_t numero, const std::string& fecha = "20240301", double neto = 100,
+                              std::optional<int> condicion = 5) {
   const auto n = std::to_string(numero);
   const auto iva = std::to_string(neto * 0.21);
   const auto total = std::to_string(neto * 1.21);
@@ -100,7 +103,9 @@ inline std::string DetalleCae(std::int64_t numero, const std::string& fecha = "2
          n + "</CbteDesde><CbteHasta>" + n + "</CbteHasta><CbteFch>" + fecha + "</CbteFch><ImpTotal>" +
          total + "</ImpTotal><ImpTotConc>0</ImpTotConc><ImpNeto>" + std::to_string(neto) +
          "</ImpNeto><ImpOpEx>0</ImpOpEx><ImpTrib>0</ImpTrib><ImpIVA>" + iva +
-         "</ImpIVA><MonId>PES</MonId><MonCotiz>1</MonCotiz><Iva><AlicIva><Id>5</Id><BaseImp>" +
+         "</ImpIVA><MonId>PES</MonId><MonCotiz>1</MonCotiz>" +
+         (condicion ? "<CondicionIVAReceptorId>" + std::to_string(*condicion) + "</CondicionIVAReceptorId>" : "") +
+         "<Iva><AlicIva><Id>5</Id><BaseImp>" +
          std::to_string(neto) + "</BaseImp><Importe>" + iva + "</Importe></AlicIva></Iva></FECAEDetRequest>";
 }
 

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,10 +84,10 @@ TEST_F(Wsfev1Servicio, RefusesWhatTheEndpointCannotRouteOrReadWithAFault) {
   const std::string consulta =
       SobreWsfev1("FECompUltimoAutorizado", Auth() + "<PtoVta>1</PtoVta><CbteTipo>1</CbteTipo>");
   const Caso casos[] = {
-      {"acción desconocida", AccionWsfev1("FEParamGetActividades"),
-       SobreWsfev1("FEParamGetActividades", Auth()), "soap:Client",
+      {"acción desconocida", AccionWsfev1("FEParamGetTiposCompradores"),
+       SobreWsfev1("FEParamGetTiposCompradores", Auth()), "soap:Client",
        "Server did not recognize the value of HTTP Header SOAPAction: "
-       "http://ar.gov.afip.dif.FEV1/FEParamGetActividades."},
+       "http://ar.gov.afip.dif.FEV1/FEParamGetTiposCompradores."},
       {"acción vacía", "\"\"", consulta, "soap:Client",
        "Server did not recognize the value of HTTP Header SOAPAction: ."},
       {"acción de otro espacio", "\"http://otro/FECompUltimoAutorizado\"", consulta, "soap:Client",
@@ -326,10 +327,10 @@ TEST_F(Wsfev1Servicio, AuthorisesTheNextNumbersAndRemembersThem) {
 TEST_F(Wsfev1Servicio, RejectsVouchersOutOfSequenceEachOnItsOwn) {
   servicio_->SembrarComprobante(R"({"CbteTipo": 1, "PtoVta": 4, "CbteDesde": 10, "CbteFch": "20240310"})");
   // 11 is next; 13 skips one; 12 follows the accepted 11; 12 again is a repetition; 13 dated before 12.
+  const auto a = [](std::int64_t n, const char* fecha) { return DetalleCae(n, fecha, 100, 1); };  // class A
   const auto r = Pedir("FECAESolicitar", LoteCae(5, 4, 1,
-                                                 DetalleCae(11, "20240310") + DetalleCae(13, "20240311") +
-                                                     DetalleCae(12, "20240312") + DetalleCae(12, "20240312") +
-                                                     DetalleCae(13, "20240311")));
+                                                 a(11, "20240310") + a(13, "20240311") + a(12, "20240312") +
+                                                     a(12, "20240312") + a(13, "20240311")));
   EXPECT_EQ(r.Valor("FeCabResp/Resultado"), "P");
   const char* esperado[] = {"A", "R", "A", "R", "R"};
   int i = 0;
@@ -603,6 +604,133 @@ TEST_F(Wsfev1Servicio, AddsTheNewerElementsOnlyWhenAsked) {
   EXPECT_EQ(r.Valor("ResultGet/CondicionIVAReceptorId"), "1");
   elementosNuevos_ = false;
   EXPECT_FALSE(consulta().Tiene("ResultGet/Compradores"));
+}
+
+TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
+  const std::string sinCondicion =
+      "Campo Condicion Frente al IVA del receptor es obligatorio conforme a lo reglamentado por la Resolucion "
+      "General Nro 5616";
+  const std::string noValida =
+      "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor";
+  struct Caso {
+    const char* nombre;
+    int tipo;                      // 1 A, 6 B, 11 C, 51 M
+    std::optional<int> condicion;  // none: not sent
+    const char* obs;               // nullptr: accepted without observation
+  };
+  const Caso casos[] = {
+      {"sin condición", 6, std::nullopt, "10246"},
+      {"A a inscripto", 1, 1, nullptr},
+      {"A a monotributo", 1, 6, nullptr},
+      {"A a consumidor final", 1, 5, "10242"},
+      {"B a consumidor final", 6, 5, nullptr},
+      {"B a exento", 6, 4, nullptr},
+      {"B a inscripto", 6, 1, "10242"},
+      {"C a inscripto", 11, 1, nullptr},
+      {"C a no alcanzado", 11, 15, nullptr},
+      {"M a trabajador independiente promovido", 51, 16, nullptr},
+      {"M a exento", 51, 4, "10242"},
+      {"condición que no existe", 11, 99, "10242"},
+  };
+  for (const auto etapa : {sim::EtapaRG5616::Rechazo, sim::EtapaRG5616::Observacion}) {
+    for (const auto& c : casos) {
+      const bool rechazo = etapa == sim::EtapaRG5616::Rechazo;
+      SCOPED_TRACE(std::string(c.nombre) + (rechazo ? " (hoy)" : " (primera etapa)"));
+      Iniciar();  // a fresh register: number 1 is next
+      servicio_->FijarEtapaRG5616(etapa);
+      const auto r = Pedir("FECAESolicitar", LoteCae(1, 1, c.tipo, DetalleCae(1, "20240301", 100, c.condicion)));
+      const auto d = r.Resultado().child("FeDetResp").child("FECAEDetResponse");
+      ASSERT_TRUE(d) << r.cuerpo;
+      const bool aceptado = c.obs == nullptr || !rechazo;
+      EXPECT_EQ(std::string(d.child_value("Resultado")), aceptado ? "A" : "R") << r.cuerpo;
+      EXPECT_EQ(static_cast<bool>(d.child("CAE")), aceptado);
+      if (c.obs == nullptr) {
+        EXPECT_FALSE(d.child("Observaciones")) << r.cuerpo;
+        continue;
+      }
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Code").node().child_value(), std::string(c.obs));
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Msg").node().child_value(),
+                std::string(c.obs) == "10246" ? sinCondicion : noValida);
+    }
+  }
+  // The report of vouchers issued under a CAEA asks for it too.
+  Iniciar();
+  const auto codigo =
+      Pedir("FECAEASolicitar", "<Periodo>202401</Periodo><Orden>1</Orden>").Valor("ResultGet/CAEA");
+  auto d = DetalleCae(1, "20240110", 100, std::nullopt);
+  d.replace(d.find("</FECAEDetRequest>"), 18, "<CAEA>" + codigo + "</CAEA></FECAEADetRequest>");
+  d.replace(0, 17, "<FECAEADetRequest>");
+  const auto informe = Pedir("FECAEARegInformativo",
+                             "<FeCAEARegInfReq><FeCabReq><CantReg>1</CantReg><PtoVta>3</PtoVta><CbteTipo>6</"
+                             "CbteTipo></FeCabReq><FeDetReq>" +
+                                 d + "</FeDetReq></FeCAEARegInfReq>");
+  EXPECT_EQ(informe.Valor("FeDetResp/FECAEADetResponse/Resultado"), "R") << informe.cuerpo;
+  EXPECT_EQ(informe.Valor("FeDetResp/FECAEADetResponse/Observaciones/Obs/Code"), "10246");
+}
+
+TEST_F(Wsfev1Servicio, AnswersTheTablesTheServiceAddedLater) {
+  const auto todas = Pedir("FEParamGetCondicionIvaReceptor");
+  std::vector<std::string> ids;
+  for (const auto e : todas.Resultado().child("ResultGet").children("CondicionIvaReceptor")) {
+    ids.push_back(e.child_value("Id"));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "4", "5", "6", "7", "8", "9", "10", "13", "15", "16"}));
+  EXPECT_EQ(Nombres(todas.Resultado().child("ResultGet").first_child()),
+            (std::vector<std::string>{"Id", "Desc", "Cmp_Clase"}));
+  EXPECT_EQ(todas.Valor("ResultGet/CondicionIvaReceptor[Id='1']/Desc"), "IVA Responsable Inscripto");
+  EXPECT_EQ(todas.Valor("ResultGet/CondicionIvaReceptor[Id='1']/Cmp_Clase"), "A/M/C");
+  EXPECT_EQ(todas.Valor("ResultGet/CondicionIvaReceptor[Id='10']/Desc"), "IVA Liberado – Ley N° 19.640");
+  for (const auto& [clase, cuantas] : std::vector<std::pair<std::string, std::size_t>>{
+           {"A", 4}, {"M", 4}, {"B", 7}, {"C", 11}}) {
+    SCOPED_TRACE(clase);
+    const auto r = Pedir("FEParamGetCondicionIvaReceptor", "<ClaseCmp>" + clase + "</ClaseCmp>");
+    EXPECT_EQ(r.Resultado().child("ResultGet").select_nodes("CondicionIvaReceptor").size(), cuantas);
+  }
+  EXPECT_EQ(Pedir("FEParamGetCondicionIvaReceptor", "<ClaseCmp>X</ClaseCmp>").Valor("Errors/Err/Code"), "602");
+
+  const auto actividades = Pedir("FEParamGetActividades");
+  EXPECT_EQ(Nombres(actividades.Resultado().child("ResultGet").first_child()),
+            (std::vector<std::string>{"Id", "Orden", "Desc"}));
+  EXPECT_EQ(actividades.Valor("ResultGet/ActividadesTipo/Id"), "620100");
+  const auto paises = Pedir("FEParamGetTiposPaises");
+  EXPECT_EQ(Nombres(paises.Resultado().child("ResultGet").first_child()),
+            (std::vector<std::string>{"Id", "Desc"}));
+  EXPECT_EQ(paises.Valor("ResultGet/PaisTipo[Id='200']/Desc"), "ARGENTINA");
+
+  // The rate of a day: that day; a day to come or not a date is refused.
+  EXPECT_EQ(Pedir("FEParamGetCotizacion", "<MonId>DOL</MonId><FchCotiz>20240115</FchCotiz>")
+                .Valor("ResultGet/FchCotiz"),
+            "20240115");
+  for (const char* fecha : {"29991231", "2024-01-15"}) {
+    SCOPED_TRACE(fecha);
+    const auto r = Pedir("FEParamGetCotizacion", std::string("<MonId>DOL</MonId><FchCotiz>") + fecha + "</FchCotiz>");
+    EXPECT_FALSE(r.Tiene("ResultGet"));
+    EXPECT_FALSE(r.Valor("Errors/Err/Code").empty());
+  }
+}
+
+TEST_F(Wsfev1Servicio, RemembersTheNewerElementsOfAnAuthorisedVoucher) {
+  auto detalle = DetalleCae(1, "20240301", 100, std::nullopt);
+  detalle.insert(detalle.find("<Iva>"),
+                 "<CanMisMonExt>S</CanMisMonExt><CondicionIVAReceptorId>4</CondicionIVAReceptorId>"
+                 "<CbtesAsoc><CbteAsoc><Tipo>6</Tipo><PtoVta>2</PtoVta><Nro>8</Nro><Cuit>30500010912</Cuit>"
+                 "<CbteFch>20240201</CbteFch></CbteAsoc></CbtesAsoc>");
+  detalle.insert(detalle.find("</FECAEDetRequest>"),
+                 "<Compradores><Comprador><DocTipo>80</DocTipo><DocNro>30500010912</DocNro><Porcentaje>60.5"
+                 "</Porcentaje></Comprador><Comprador><DocTipo>96</DocTipo><DocNro>22333444</DocNro>"
+                 "<Porcentaje>39.5</Porcentaje></Comprador></Compradores><PeriodoAsoc><FchDesde>20240201"
+                 "</FchDesde></PeriodoAsoc><Actividades><Actividad><Id>620900</Id></Actividad></Actividades>");
+  ASSERT_EQ(Pedir("FECAESolicitar", LoteCae(1, 7, 6, detalle)).Valor("FeCabResp/Resultado"), "A");
+  const auto c = Pedir(
+      "FECompConsultar", "<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>1</CbteNro><PtoVta>7</PtoVta></FeCompConsReq>");
+  EXPECT_EQ(c.Valor("ResultGet/CanMisMonExt"), "S");
+  EXPECT_EQ(c.Valor("ResultGet/CondicionIVAReceptorId"), "4");
+  EXPECT_EQ(Nombres(c.Resultado().select_node("ResultGet/CbtesAsoc/CbteAsoc").node()),
+            (std::vector<std::string>{"Tipo", "PtoVta", "Nro", "Cuit", "CbteFch"}));
+  EXPECT_EQ(c.Valor("ResultGet/CbtesAsoc/CbteAsoc/Cuit"), "30500010912");
+  EXPECT_EQ(c.Valor("ResultGet/Compradores/Comprador[2]/Porcentaje"), "39.5");
+  EXPECT_EQ(Nombres(c.Resultado().child("ResultGet").child("PeriodoAsoc")), (std::vector<std::string>{"FchDesde"}));
+  EXPECT_EQ(c.Valor("ResultGet/Actividades/Actividad/Id"), "620900");
 }
 
 TEST(Wsfev1TextoDouble, WritesDoublesAsTheServiceRuntimeDoes) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -191,6 +193,7 @@ SimuladorPrueba::SimuladorPrueba(OpcionesSimulador opciones) : opciones_(std::mo
   o.cuit = std::stoll(opciones_.cuit);
   o.comprobantes = opciones_.comprobantes;
   o.duracionTicket = opciones_.duracionTicket;
+  o.dhDebil = opciones_.dhDebil;
   o.log = LogHomo();
   homo_ = std::make_unique<sim::Simulador>(o);
   homo_->Iniciar();
@@ -214,6 +217,31 @@ fs::path SimuladorPrueba::ClaveAjena() const {
   const fs::path destino = carpeta_ / "certs" / "ajena.key";
   fs::copy_file(DataPath("simulador/claves/ajena.key"), destino, fs::copy_options::overwrite_existing);
   fs::permissions(destino, fs::perms::owner_read | fs::perms::owner_write);
+  return destino;
+}
+
+fs::path SimuladorPrueba::CertificadoConFechas(const std::string& nombre, std::chrono::seconds desde,
+                                               std::chrono::seconds hasta) const {
+  const auto leer = [](const fs::path& archivo, auto lector) {
+    FILE* f = std::fopen(archivo.c_str(), "r");
+    if (f == nullptr) throw std::runtime_error("cannot open " + archivo.string());
+    auto* objeto = lector(f, nullptr, nullptr, nullptr);
+    std::fclose(f);
+    if (objeto == nullptr) throw std::runtime_error("cannot read " + archivo.string());
+    return objeto;
+  };
+  X509* cert = leer(Certificado(), PEM_read_X509);
+  EVP_PKEY* claveCa = leer(certs_.caKey, PEM_read_PrivateKey);
+  X509_gmtime_adj(X509_getm_notBefore(cert), static_cast<long>(desde.count()));
+  X509_gmtime_adj(X509_getm_notAfter(cert), static_cast<long>(hasta.count()));
+  const bool firmado = X509_sign(cert, claveCa, EVP_sha256()) > 0;
+  const fs::path destino = carpeta_ / "certs" / nombre;
+  FILE* f = firmado ? std::fopen(destino.c_str(), "w") : nullptr;
+  const bool escrito = f != nullptr && PEM_write_X509(f, cert) == 1;
+  if (f != nullptr) std::fclose(f);
+  X509_free(cert);
+  EVP_PKEY_free(claveCa);
+  if (!escrito) throw std::runtime_error("cannot write " + destino.string());
   return destino;
 }
 

@@ -27,6 +27,7 @@ struct OpcionesSimulador {
   std::string cuit = "20111111112";    // the taxpayer certificate's CUIT and the simulator's
   std::filesystem::path comprobantes;  // JSON file of seeded vouchers, given to both instances
   std::chrono::hours duracionTicket{12};
+  bool dhDebil = false;  // instances that offer only 1024-bit Diffie-Hellman (Opciones::dhDebil)
 };
 
 // What EscribirIni writes; empty fields take the fixture's own files and CUIT.
@@ -66,6 +67,10 @@ class SimuladorPrueba {
 
   // A valid unencrypted key that does not match the taxpayer's certificate.
   std::filesystem::path ClaveAjena() const;
+  // The taxpayer's certificate (same key, same CA) made valid from now + desde to now + hasta, in the
+  // fixture's folder under `nombre`.
+  std::filesystem::path CertificadoConFechas(const std::string& nombre, std::chrono::seconds desde,
+                                             std::chrono::seconds hasta) const;
 
   // Writes carpeta/Ocelar.ini: section Validacion (Certificado, Clave, CUIT, HOMO) and section Servicios
   // (WSAAHomo, WSAAProd, WSWHomo, WSWProd as host:port, CA, Timeout, Conexiones, Reintentos). With one instance the production keys

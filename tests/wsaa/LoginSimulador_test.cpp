@@ -1,4 +1,5 @@
 // The WSAA login end to end: the real openssl tool, real TLS, and the project's simulator on 127.0.0.1.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
@@ -122,26 +123,96 @@ TEST_F(LoginSimuladorTest, SuccessfulLoginGivesTheSimulatorsTicket) {
   EXPECT_TRUE(ValidaContraEsquema(dir_ / "respuesta.xml", salida)) << salida;
 }
 
-TEST_F(LoginSimuladorTest, FailuresGiveFalseAndTheFaultsPair) {
+TEST_F(LoginSimuladorTest, CertificateAndKeyThatCannotSignFailBeforeAnythingIsSent) {
   const fs::path claveConFrase = dir_ / "con-frase.key";
   test::Openssl({"pkey", "-in", sim_.Clave().string(), "-aes256", "-passout", "pass:secreta", "-out",
                  claveConFrase.string()});
+  const fs::path vencido = sim_.CertificadoConFechas("vencido.crt", -48h, -24h);
+  const fs::path futuro = sim_.CertificadoConFechas("futuro.crt", 24h, 48h);
+  const fs::path noEsCertificado = dir_ / "texto.crt";
+  test::WriteFile(noEsCertificado, "no es un certificado\n");
+  const fs::path carpeta = dir_.Path();
   struct Caso {
     const char* nombre;
-    fs::path clave;
+    fs::path cert, clave;
+    std::vector<std::string> enMensaje;
   };
-  for (const Caso& c : std::vector<Caso>{{"key of another certificate", sim_.ClaveAjena()},
-                                         {"key protected by a pass phrase", claveConFrase}}) {
+  for (const Caso& c : std::vector<Caso>{
+           {"certificate missing",
+            dir_ / "no-existe.crt",
+            sim_.Clave(),
+            {"No se encontró el archivo del certificado", (dir_ / "no-existe.crt").string()}},
+           {"key missing",
+            sim_.Certificado(),
+            dir_ / "no-existe.key",
+            {"No se encontró el archivo de la clave privada", (dir_ / "no-existe.key").string()}},
+           {"a folder for the key",
+            sim_.Certificado(),
+            carpeta,
+            {"no es un archivo común", carpeta.string()}},
+           {"not a certificate", noEsCertificado, sim_.Clave(), {"no contiene un certificado", "texto.crt"}},
+           {"a certificate for the key",
+            sim_.Certificado(),
+            sim_.Certificado(),
+            {"no contiene una clave privada", sim_.Certificado().string()}},
+           {"key of another certificate",
+            sim_.Certificado(),
+            sim_.ClaveAjena(),
+            {"La clave privada " + sim_.ClaveAjena().string() + " no corresponde al certificado " +
+             sim_.Certificado().string()}},
+           {"key protected by a pass phrase",
+            sim_.Certificado(),
+            claveConFrase,
+            {"con-frase.key", "está protegida con una frase de contraseña"}},
+           {"expired certificate",
+            vencido,
+            sim_.Clave(),
+            {"vencido.crt", "está vencido: válido del ", " UTC al "}},
+           {"certificate not valid yet",
+            futuro,
+            sim_.Clave(),
+            {"futuro.crt", "todavía no es válido: válido del "}},
+       }) {
     SCOPED_TRACE(c.nombre);
     const auto inicio = std::chrono::steady_clock::now();
     Twsaa w(servicios);
-    EXPECT_EQ(Login(w, sim_.Certificado(), c.clave), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the signing waited for input";
+    EXPECT_EQ(Login(w, c.cert, c.clave), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 5s) << "the check waited for input";
     EXPECT_EQ(w.Get_ErrorCode(), -1);
-    EXPECT_EQ(w.Get_ErrorDesc(), UltimoFaultString());
-    EXPECT_FALSE(w.Get_ErrorDesc().empty());
+    for (const std::string& parte : c.enMensaje) EXPECT_THAT(w.Get_ErrorDesc(), ::testing::HasSubstr(parte));
     EXPECT_EQ(w.Get_Token(), "");
+    EXPECT_EQ(sim_->CantidadPeticiones("loginCms"), 0u);
   }
+  EXPECT_TRUE(mensajes_.empty());
+}
+
+TEST_F(LoginSimuladorTest, DatesOfACertificateOutOfItsValidityAreTheCertificates) {
+  Twsaa w(servicios);
+  EXPECT_EQ(Login(w, sim_.CertificadoConFechas("vencido.crt", -48h, -24h), sim_.Clave()), 0);
+  // The dates as the certificate holds them, read back by the tool itself.
+  ProcessOptions o;
+  o.captureOutput = true;
+  const ProcessResult r = RunProcess({"openssl", "x509", "-noout", "-enddate", "-dateopt", "iso_8601", "-in",
+                                      (sim_.Carpeta() / "certs" / "vencido.crt").string()},
+                                     o);
+  ASSERT_TRUE(r.exited && r.exitCode == 0) << r.output;
+  // "notAfter=2026-12-20 04:39:52Z" -> "20/12/2026 04:39:52 UTC"
+  const std::string iso = r.output.substr(r.output.find('=') + 1, 20);
+  const std::string esperada =
+      iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4) + " " + iso.substr(11, 8) + " UTC";
+  EXPECT_THAT(w.Get_ErrorDesc(), ::testing::EndsWith(" al " + esperada));
+}
+
+TEST_F(LoginSimuladorTest, AToolThatStillSignsNothingHasItsWordsShownWithTheServicesAnswer) {
+  const fs::path herramienta = dir_ / "falla.sh";
+  test::WriteFile(herramienta, "#!/bin/sh\necho 'unable to load signing key file' >&2\nexit 3\n");
+  fs::permissions(herramienta, fs::perms::owner_all);
+  servicios.OpenSSL = herramienta.string();
+  Twsaa w(servicios);
+  EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
+  EXPECT_EQ(w.Get_ErrorCode(), -1);
+  EXPECT_EQ(w.Get_ErrorDesc(), UltimoFaultString() + "\nopenssl: unable to load signing key file");
+  EXPECT_EQ(sim_->CantidadPeticiones("loginCms"), 1u);
   EXPECT_TRUE(mensajes_.empty());
 }
 

@@ -190,6 +190,73 @@ TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
   EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
 }
 
+TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
+  const fs::path carpeta = dir_ / "bin dir";
+  const fs::path herramienta = HerramientaFalsa("", "openssl");
+  servicios.CarpetaEjecutable = carpeta.string() + "/";
+  UsarHerramienta("");
+  const fs::perms propia = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+  struct Caso {
+    const char* nombre;
+    fs::perms carpeta, herramienta;
+    uid_t dueno;            // of the tool
+    std::string enMensaje;  // empty: it runs
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"folder writable by all", propia | fs::perms::others_write, propia, 0,
+            "otros usuarios pueden modificar su carpeta"},
+           {"tool writable by all", propia, propia | fs::perms::others_write, 0,
+            "otros usuarios pueden modificarlo (permisos 0757)"},
+           {"tool of another user", propia, propia, 4242, "pertenece a otro usuario (uid 4242)"},
+           {"the user's or root's, writable by nobody else", propia, propia, ::geteuid(), ""},
+       }) {
+    SCOPED_TRACE(c.nombre);
+    fs::remove(dir_ / "args.txt");
+    ASSERT_EQ(::chown(herramienta.c_str(), c.dueno, static_cast<gid_t>(-1)), 0);
+    fs::permissions(carpeta, c.carpeta);
+    fs::permissions(herramienta, c.herramienta);
+    if (c.enMensaje.empty()) {
+      TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+      EXPECT_TRUE(fs::exists(dir_ / "args.txt"));
+      continue;
+    }
+    try {
+      TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("No se ejecuta " + herramienta.string() + ": " + c.enMensaje),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "args.txt")) << "the tool ran";
+  }
+  EXPECT_TRUE(mensajes_.empty());
+}
+
+TEST_F(TOpenSSLTest, WhatTheToolWritesIsReadWithABound) {
+  // Output file past 1 MiB: refused, not taken into memory.
+  UsarHerramienta(
+      HerramientaFalsa("Content-Transfer-Encoding: base64\n\n" + std::string((1u << 20) + 1, 'A')));
+  try {
+    TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("supera el límite de 1048576 bytes"), std::string::npos) << e.what();
+  }
+  // What it prints: kept for the caller, to 16 KiB.
+  const fs::path ruidosa = dir_ / "ruidosa";
+  test::WriteFile(
+      ruidosa,
+      "#!/bin/sh\necho 'Could not read signer certificate' >&2\nhead -c 100000 /dev/zero | tr '\\0' x\n");
+  fs::permissions(ruidosa, fs::perms::owner_all);
+  UsarHerramienta(ruidosa.string());
+  TOpenSSL openssl(servicios);
+  EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
+  EXPECT_EQ(openssl.SalidaHerramienta().size(), 16u * 1024u);
+  EXPECT_EQ(openssl.SalidaHerramienta().rfind("Could not read signer certificate", 0), 0u);
+}
+
 TEST_F(TOpenSSLTest, ToolPastTheTimeoutIsStoppedWithAClearError) {
   const fs::path script = dir_ / "lenta";
   test::WriteFile(script, "#!/bin/sh\nexec sleep 30\n");

@@ -185,6 +185,23 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
     EXPECT_EQ(w.Get_Sign(), c.sign);
   }
   EXPECT_TRUE(mensajes_.empty());
+
+  // Beside the pair, the fault code's local part, by which a caller recognises a fault; none for other failures.
+  struct Falla {
+    int status;
+    std::string cuerpo, local;
+  };
+  Twsaa w(servicios);
+  for (const Falla& f : {Falla{500,
+                               test::FaultSoap("ns1:coe.alreadyAuthenticated",
+                                               "El CEE ya posee un TA valido para el acceso al WSN solicitado"),
+                               "coe.alreadyAuthenticated"},
+                         Falla{500, test::FaultSoap("600", "x"), "600"}, Falla{503, "<html/>", ""}}) {
+    SCOPED_TRACE(f.local);
+    Responder(f.status, f.cuerpo);
+    EXPECT_EQ(Login(w, Url()), 0);
+    EXPECT_EQ(w.Get_FaultCode(), f.local);
+  }
 }
 
 TEST_F(TwsaaTest, FailedLoginKeepsTheEarlierTicketAndSuccessKeepsTheErrorPair) {

@@ -87,8 +87,38 @@ void LlenarDetalle(Det& det, std::int64_t numero) {
   det.SetOpcionales(std::move(opcionales));
 }
 
+// The elements the service added to a voucher: VAT condition of the receiver (RG 5616), payment in the same
+// foreign currency, buyers, associated period, activities, and the issuer and date of an associated voucher.
+template <class Det>
+void LlenarNuevos(Det& det) {
+  det.SetCanMisMonExt("N");
+  det.SetCondicionIVAReceptorId(1);
+  if (CbteAsoc* asociado = det.CbtesAsoc() ? det.CbtesAsoc()->GetCbteAsocArray(0) : nullptr) {
+    asociado->SetCuit("30712345678");
+    asociado->SetCbteFch("20240301");
+  }
+  auto compradores = std::make_unique<ArrayOfComprador>();
+  for (double porcentaje : {60.5, 39.5}) {
+    auto comprador = std::make_unique<Comprador>();
+    comprador->DocTipo = 80;
+    comprador->DocNro = 20222222223;
+    comprador->Porcentaje = porcentaje;
+    Agregar<&ArrayOfComprador::SetCompradorArray>(*compradores, std::move(comprador));
+  }
+  det.SetCompradores(std::move(compradores));
+  auto periodo = std::make_unique<Periodo>();
+  periodo->SetFchDesde("20240201");
+  periodo->SetFchHasta("20240229");
+  det.SetPeriodoAsoc(std::move(periodo));
+  auto actividades = std::make_unique<ArrayOfActividad>();
+  auto actividad = std::make_unique<Actividad>();
+  actividad->Id = 620100;
+  Agregar<&ArrayOfActividad::SetActividadArray>(*actividades, std::move(actividad));
+  det.SetActividades(std::move(actividades));
+}
+
 // A CAE batch of two vouchers with every list filled.
-inline std::unique_ptr<PFECAESolicitar> MuestraFECAESolicitar() {
+inline std::unique_ptr<PFECAESolicitar> MuestraFECAESolicitar(bool nuevos = false) {
   auto peticion = std::make_unique<PFECAESolicitar>();
   peticion->SetAuth(MuestraAuth());
   auto lote = std::make_unique<FECAERequest>();
@@ -101,6 +131,7 @@ inline std::unique_ptr<PFECAESolicitar> MuestraFECAESolicitar() {
   for (std::int64_t numero : {101, 102}) {
     auto det = std::make_unique<FECAEDetRequest>();
     LlenarDetalle(*det, numero);
+    if (nuevos) LlenarNuevos(*det);
     Agregar<&ArrayOfFECAEDetRequest::SetFECAEDetRequestArray>(*detalle, std::move(det));
   }
   lote->SetFeDetReq(std::move(detalle));

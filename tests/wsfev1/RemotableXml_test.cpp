@@ -125,11 +125,11 @@ TEST(RemotableXml, ResponsesSurviveARoundTrip) {
     EXPECT_EQ(leido->Errors()->GetErrArray(0)->Msg(), "No existen datos");
   }
   {
-    SCOPED_TRACE("FEPtoVentaResponse: 16-bit Nro at both ends of its range");
+    SCOPED_TRACE("FEPtoVentaResponse: 32-bit Nro at both ends of its range");
     FEPtoVentaResponse respuesta;
     auto puntos = std::make_unique<ArrayOfPtoVenta>();
-    for (std::int16_t nro : {std::numeric_limits<std::int16_t>::min(), std::int16_t{0},
-                             std::numeric_limits<std::int16_t>::max()}) {
+    for (std::int32_t nro : {std::numeric_limits<std::int32_t>::min(), std::int32_t{40000},
+                             std::numeric_limits<std::int32_t>::max()}) {
       auto punto = std::make_unique<PtoVenta>();
       punto->Nro = nro;
       punto->SetEmisionTipo("CAE - Ws");
@@ -140,8 +140,10 @@ TEST(RemotableXml, ResponsesSurviveARoundTrip) {
     pugi::xml_document doc;
     const auto leido = IdaYVuelta(respuesta, doc);
     ASSERT_EQ(leido->ResultGet()->Len(), 3);
-    EXPECT_EQ(leido->ResultGet()->GetPtoVentaArray(0)->Nro, std::numeric_limits<std::int16_t>::min());
-    EXPECT_EQ(leido->ResultGet()->GetPtoVentaArray(2)->Nro, std::numeric_limits<std::int16_t>::max());
+    EXPECT_EQ(leido->ResultGet()->GetPtoVentaArray(0)->Nro, std::numeric_limits<std::int32_t>::min());
+    // A point of sale above 32767 no longer fails the whole list.
+    EXPECT_EQ(leido->ResultGet()->GetPtoVentaArray(1)->Nro, 40000);
+    EXPECT_EQ(leido->ResultGet()->GetPtoVentaArray(2)->Nro, std::numeric_limits<std::int32_t>::max());
     EXPECT_FALSE(leido->ResultGet()->GetPtoVentaArray(2)->FFchBaja_Specified);
   }
   {

@@ -48,7 +48,7 @@ TEST_F(Servicefev1, RegistersTheInterfaceWithItsNamespaceActionAndOptions) {
   EXPECT_EQ(interfaz->encoding, "utf-8");
   EXPECT_EQ(interfaz->defaultSoapAction, "http://ar.gov.afip.dif.FEV1/%operationName%");
   EXPECT_EQ(interfaz->invokeOptions, ioDocument | ioLiteral);
-  EXPECT_EQ(interfaz->externalParamNames.size(), 19u);
+  EXPECT_EQ(interfaz->externalParamNames.size(), 22u);
   for (const auto& [operacion, nombres] : interfaz->externalParamNames) {
     EXPECT_EQ(nombres, (std::pair<std::string, std::string>("parameters1", "parameters"))) << operacion;
   }
@@ -85,13 +85,6 @@ TEST_F(Servicefev1, WritesTheVoucherQueryAndTheHealthCheck) {
             (std::vector<std::string>{"PtoVta", "CbteTipo"}));
 }
 
-struct PeticionDeOperacion {
-  const char* operacion;
-  std::function<std::unique_ptr<TRemotable>()> hacer;
-};
-
-void PrintTo(const PeticionDeOperacion& peticion, std::ostream* os) { *os << peticion.operacion; }
-
 template <class P>
 std::unique_ptr<P> ConAuth() {
   auto peticion = std::make_unique<P>();
@@ -99,9 +92,43 @@ std::unique_ptr<P> ConAuth() {
   return peticion;
 }
 
+struct PeticionDeOperacion {
+  const char* operacion;
+  std::function<std::unique_ptr<TRemotable>()> hacer;
+  bool nuevos = false;  // carries elements the nineteen-operation schema does not know
+  const char* caso = "";
+};
+
+void PrintTo(const PeticionDeOperacion& peticion, std::ostream* os) {
+  *os << peticion.operacion << peticion.caso;
+}
+
+std::unique_ptr<FECAEARegInformativo> MuestraFECAEARegInformativo(bool nuevos) {
+  auto p = ConAuth<FECAEARegInformativo>();
+  auto lote = std::make_unique<FECAEARequest>();
+  auto cabecera = std::make_unique<FECAEACabRequest>();
+  cabecera->CantReg = 1;
+  cabecera->PtoVta = 4;
+  cabecera->CbteTipo = 6;
+  lote->SetFeCabReq(std::move(cabecera));
+  auto detalle = std::make_unique<ArrayOfFECAEADetRequest>();
+  auto det = std::make_unique<FECAEADetRequest>();
+  test::LlenarDetalle(*det, 5);
+  det->SetCAEA("24113333333333");
+  if (nuevos) {
+    test::LlenarNuevos(*det);
+    det->SetCbteFchHsGen("20240315103000");
+  }
+  Agregar<&ArrayOfFECAEADetRequest::SetFECAEADetRequestArray>(*detalle, std::move(det));
+  lote->SetFeDetReq(std::move(detalle));
+  p->SetFeCAEARegInfReq(std::move(lote));
+  return p;
+}
+
 const std::vector<PeticionDeOperacion>& Peticiones() {
   static const std::vector<PeticionDeOperacion> peticiones{
       {"FECAESolicitar", [] { return test::MuestraFECAESolicitar(); }},
+      {"FECAESolicitar", [] { return test::MuestraFECAESolicitar(true); }, true, "ConElementosNuevos"},
       {"FECompTotXRequest", [] { return ConAuth<PFECompTotXRequest>(); }},
       {"FEDummy", [] { return std::make_unique<PFEDummy>(); }},
       {"FECompUltimoAutorizado",
@@ -121,24 +148,8 @@ const std::vector<PeticionDeOperacion>& Peticiones() {
          p->SetFeCompConsReq(std::move(req));
          return p;
        }},
-      {"FECAEARegInformativo",
-       [] {
-         auto p = ConAuth<FECAEARegInformativo>();
-         auto lote = std::make_unique<FECAEARequest>();
-         auto cabecera = std::make_unique<FECAEACabRequest>();
-         cabecera->CantReg = 1;
-         cabecera->PtoVta = 4;
-         cabecera->CbteTipo = 6;
-         lote->SetFeCabReq(std::move(cabecera));
-         auto detalle = std::make_unique<ArrayOfFECAEADetRequest>();
-         auto det = std::make_unique<FECAEADetRequest>();
-         test::LlenarDetalle(*det, 5);
-         det->SetCAEA("24113333333333");
-         Agregar<&ArrayOfFECAEADetRequest::SetFECAEADetRequestArray>(*detalle, std::move(det));
-         lote->SetFeDetReq(std::move(detalle));
-         p->SetFeCAEARegInfReq(std::move(lote));
-         return p;
-       }},
+      {"FECAEARegInformativo", [] { return MuestraFECAEARegInformativo(false); }},
+      {"FECAEARegInformativo", [] { return MuestraFECAEARegInformativo(true); }, true, "ConElementosNuevos"},
       {"FECAEASolicitar",
        [] {
          auto p = ConAuth<FECAEASolicitar>();
@@ -181,6 +192,23 @@ const std::vector<PeticionDeOperacion>& Peticiones() {
       {"FEParamGetPtosVenta", [] { return ConAuth<FEParamGetPtosVenta>(); }},
       {"FEParamGetTiposCbte", [] { return ConAuth<FEParamGetTiposCbte>(); }},
       {"FEParamGetTiposDoc", [] { return ConAuth<FEParamGetTiposDoc>(); }},
+      {"FEParamGetCotizacion",
+       [] {
+         auto p = ConAuth<FEParamGetCotizacion>();
+         p->SetMonId("DOL");
+         p->SetFchCotiz("20240115");
+         return p;
+       },
+       true, "ConFecha"},
+      {"FEParamGetCondicionIvaReceptor",
+       [] {
+         auto p = ConAuth<FEParamGetCondicionIvaReceptor>();
+         p->SetClaseCmp("A");
+         return p;
+       },
+       true},
+      {"FEParamGetTiposPaises", [] { return ConAuth<FEParamGetTiposPaises>(); }, true},
+      {"FEParamGetActividades", [] { return ConAuth<FEParamGetActividades>(); }, true},
   };
   return peticiones;
 }
@@ -209,12 +237,14 @@ TEST_P(Operacion, RequestBodyValidatesAgainstTheServiceSchema) {
   const pugi::xml_node cuerpo = CuerpoDe(EscribirPeticion(*peticion, kOpcionesFachada), doc);
   EXPECT_STREQ(cuerpo.name(), GetParam().operacion);
   EXPECT_STREQ(cuerpo.attribute("xmlns").value(), kNamespaceWSFEv1);
-  ValidarContraEsquema(cuerpo, "wsfev1-19ops.xsd");
+  ValidarContraEsquema(cuerpo, "wsfev1.xsd");
+  // What uses none of the newer elements is still a valid request of the nineteen operations.
+  if (!GetParam().nuevos) ValidarContraEsquema(cuerpo, "wsfev1-19ops.xsd");
 }
 
-INSTANTIATE_TEST_SUITE_P(Diecinueve, Operacion, ::testing::ValuesIn(Peticiones()),
+INSTANTIATE_TEST_SUITE_P(Veintidos, Operacion, ::testing::ValuesIn(Peticiones()),
                          [](const ::testing::TestParamInfo<PeticionDeOperacion>& caso) {
-                           return std::string(caso.param.operacion);
+                           return std::string(caso.param.operacion) + caso.param.caso;
                          });
 
 // A response fixture's Body child, checked first against the newer schema the live test service publishes.

@@ -93,9 +93,11 @@ std::string TipoDeTabla(const ElementDescriptor& e) {
   return "?";
 }
 
+// The service as it runs today: 22 operations and the newer optional elements. The one element the tables
+// keep stricter than the schema is FEDetRequest's MonCotiz, which the client always sends.
 TEST(TablasXsd, EveryClassStatesTheElementsOfItsSchemaType) {
   RegistrarServicefev1();
-  const Esquema esquema(test::DataPath("afip/wsfev1-19ops.xsd").string());
+  const Esquema esquema(test::DataPath("afip/wsfev1.xsd").string());
   const auto tipos = esquema.Tipos();
   ASSERT_FALSE(tipos.empty());
   for (const auto& [nombre, nodo] : tipos) {
@@ -114,7 +116,8 @@ TEST(TablasXsd, EveryClassStatesTheElementsOfItsSchemaType) {
       SCOPED_TRACE(esperados[i].name);
       EXPECT_STREQ(tabla[i].name, esperados[i].name.c_str());
       EXPECT_EQ(TipoDeTabla(tabla[i]), esperados[i].type);
-      EXPECT_EQ(tabla[i].optional, esperados[i].optional);
+      const bool monCotiz = esperados[i].name == "MonCotiz" && i == 16;  // of FEDetRequest and its heirs
+      EXPECT_EQ(tabla[i].optional, esperados[i].optional && !monCotiz);
       EXPECT_EQ(tabla[i].kind == ElementKind::Array, esperados[i].repeated);
     }
   }

@@ -1,4 +1,5 @@
 // The WSFEv1 client's CAEA operations and parameter queries, against the simulator and fixed answers.
+#include <algorithm>
 #include <functional>
 
 #include "platform/Errors.h"
@@ -117,6 +118,108 @@ TEST_F(Twsfev1Caea, TiposDeConceptoDelSimulador) {
   EXPECT_EQ(fe->ParamGetTiposConcepto(lineas), 0);
   EXPECT_EQ(lineas, "");
   EXPECT_EQ(fe->Get_ErrorCode(), 600);
+}
+
+// Every other table of the service, one entry a line with its elements in the service's order; the rate of a
+// given day.
+TEST_F(Twsfev1Caea, TablasDelSimulador) {
+  UsarTicket();
+  struct Caso {
+    const char* operacion;
+    std::function<std::uint16_t(Twsfev1&, std::string&)> pedir;
+    const char* linea;  // one of the lines expected
+  };
+  const Caso casos[] = {
+      {"FEParamGetTiposCbte", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposCbte(t); },
+       "11, Factura C, 20110330, NULL"},
+      {"FEParamGetTiposDoc", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposDoc(t); },
+       "96, DNI, 20080725, NULL"},
+      {"FEParamGetTiposIva", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposIva(t); },
+       "5, 21%, 20090220, NULL"},
+      {"FEParamGetTiposMonedas", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposMonedas(t); },
+       "DOL, Dólar Estadounidense, 20090403, NULL"},
+      {"FEParamGetTiposOpcional", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposOpcional(t); }, "2101, "},
+      {"FEParamGetTiposTributos", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposTributos(t); }, "99, Otro, "},
+      {"FEParamGetPtosVenta", [](Twsfev1& f, std::string& t) { return f.ParamGetPtosVenta(t); },
+       "4, CAE, S, 20230630"},
+      {"FEParamGetCondicionIvaReceptor",
+       [](Twsfev1& f, std::string& t) { return f.ParamGetCondicionIvaReceptor("", t); },
+       "16, Monotributo Trabajador Independiente Promovido, A/M/C"},
+      {"FEParamGetActividades", [](Twsfev1& f, std::string& t) { return f.ParamGetActividades(t); },
+       "620900, 2, SERVICIOS DE INFORMÁTICA N.C.P."},
+      {"FEParamGetTiposPaises", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposPaises(t); },
+       "200, ARGENTINA"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.operacion);
+    std::string lineas;
+    ASSERT_EQ(c.pedir(*fe, lineas), kTrue) << ErrorDesc();
+    EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(), std::string(c.operacion) + "{" + Auth() + "}");
+    EXPECT_NE(("\n" + lineas + "\n").find("\n" + std::string(c.linea)), std::string::npos) << lineas;
+    EXPECT_EQ(lineas.back() == '\n', false);
+    EXPECT_NE(fe->UltimoResultado(), nullptr);
+  }
+
+  std::string lineas;
+  ASSERT_EQ(fe->ParamGetCondicionIvaReceptor("B", lineas), kTrue) << ErrorDesc();
+  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(), "FEParamGetCondicionIvaReceptor{" + Auth() + ",ClaseCmp=B}");
+  EXPECT_EQ(lineas.substr(0, lineas.find('\n')), "4, IVA Sujeto Exento, B/C");
+  EXPECT_EQ(std::count(lineas.begin(), lineas.end(), '\n'), 6);
+
+  double cotiz = 0;
+  std::string fecha;
+  ASSERT_EQ(fe->ParamGetCotizacion("DOL", "20240115", cotiz, fecha), kTrue) << ErrorDesc();
+  EXPECT_EQ(fecha, "20240115");
+  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(),
+            "FEParamGetCotizacion{" + Auth() + ",MonId=DOL,FchCotiz=20240115}");
+  cotiz = 7;
+  EXPECT_EQ(fe->ParamGetCotizacion("DOL", "29991231", cotiz, fecha), 0);
+  EXPECT_EQ(cotiz, 7);
+  ASSERT_EQ(fe->Errores().size(), 1u);
+  EXPECT_EQ(fe->Errores()[0].Code, fe->Get_ErrorCode());
+}
+
+// Vouchers issued under a CAEA, reported as a batch is sent: the request, the answer per voucher with its
+// observations and codes, and never a second copy from the transport.
+TEST_F(Twsfev1Caea, InformarComprobantesDelCaea) {
+  UsarTicket();
+  std::string caea, desde, hasta, tope, proceso;
+  ASSERT_EQ(fe->CAEASolicitar(202401, 1, caea, desde, hasta, tope, proceso), kTrue) << ErrorDesc();
+  fe->Reset();
+  fe->AgregaFacturaCAEA(1, 80, 20222222223, 1, 1, "20240110", 121, 0, 100, 0, "", "", "", "PES", 1, caea,
+                        "20240110093000");
+  fe->AgregaCondicionIVAReceptor(5);
+  ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
+  fe->AgregaFacturaCAEA(1, 80, 20222222223, 2, 2, "20240111", 121, 0, 100, 0, "", "", "", "PES", 1, caea, "");
+  ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
+  ASSERT_EQ(fe->CAEARegInformativo(3, 6), kTrue) << ErrorDesc();
+  const CuerpoRecibido pedido(Ultima().cuerpo);
+  EXPECT_EQ(pedido.FormaDe("FeCAEARegInfReq/FeCabReq"), "FeCabReq{CantReg=2,PtoVta=3,CbteTipo=6}");
+  EXPECT_EQ(Forma(Hijo(pedido.Op(), "FeCAEARegInfReq/FeDetReq").first_child()),
+            "FECAEADetRequest{Concepto=1,DocTipo=80,DocNro=20222222223,CbteDesde=1,CbteHasta=1,CbteFch=20240110,"
+            "ImpTotal=121,ImpTotConc=0,ImpNeto=100,ImpOpEx=0,ImpTrib=0,ImpIVA=21,MonId=PES,MonCotiz=1,"
+            "CondicionIVAReceptorId=5,Iva{AlicIva{Id=5,BaseImp=100,Importe=21}},CAEA=" +
+                caea + ",CbteFchHsGen=20240110093000}");
+  ASSERT_EQ(fe->Get_CAEARespCount(), 2);
+  std::string codigo, resultado;
+  ASSERT_EQ(fe->CAEARespuesta(0, codigo, resultado), kTrue);
+  EXPECT_EQ(codigo, caea);
+  EXPECT_EQ(resultado, "A");
+  ASSERT_EQ(fe->CAEARespuesta(1, codigo, resultado), kTrue);
+  EXPECT_EQ(resultado, "R");
+  ASSERT_EQ(fe->CAEARespuestaObservaciones(1).size(), 1u);
+  EXPECT_EQ(fe->CAEARespuestaObservaciones(1)[0].Code, 10246);
+  EXPECT_EQ(fe->CAEARespuesta(2, codigo, resultado), 0);
+  EXPECT_EQ(codigo + resultado, "");
+
+  sim->FijarFalla(sim::Falla::ConexionCortada, 1, "wsfev1");
+  EXPECT_THROW(fe->CAEARegInformativo(3, 6), TransportError);
+  EXPECT_EQ(sim->CantidadPeticiones("FECAEARegInformativo"), 2u);
+
+  // Reset drops the report and its answer.
+  fe->Reset();
+  EXPECT_EQ(fe->Get_CAEARespCount(), 0);
+  EXPECT_THROW(fe->AgregaActividad(1), Error);
 }
 
 // Line lists from fixed answers: absent strings give empty fields, errors win over entries, an absent list is

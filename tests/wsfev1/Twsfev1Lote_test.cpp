@@ -9,9 +9,11 @@ namespace {
 
 class Twsfev1Lote : public Twsfev1Prueba {
  protected:
-  // A voucher of type 6 that the simulator accepts when its number is the next: 100 net plus 21% VAT.
+  // A voucher of type 6 that the simulator accepts when its number is the next: 100 net plus 21% VAT, to a
+  // VAT-exempt receiver (condition 4, which class B takes).
   void Factura(std::int32_t numero) {
     fe->AgregaFactura(1, 80, 20222222223, 1, numero, numero, "", 121, 0, 100, 0, "", "", "", "PES", 1);
+    fe->AgregaCondicionIVAReceptor(4);
     ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
   }
 
@@ -84,6 +86,40 @@ TEST_F(Twsfev1Lote, PeticionEnviada) {
            "FECAEDetRequest{" + base +
            "CbteDesde=2,CbteHasta=2,ImpTotal=1,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0.5,ImpIVA=0,MonCotiz=1,"
            "Tributos{Tributo{Id=99,BaseImp=0,Alic=0,Importe=0.5}}}}"},
+      {"los elementos nuevos, cada uno en su lugar",
+       [](Twsfev1& f) {
+         f.AgregaFactura(1, 80, 20222222223, 1, 1, 1, "", 1, 0, 1, 0, "", "", "", "DOL", 1025.5);
+         f.AgregaActividad(620100);
+         f.AgregaComprador(80, 30500010912, 60.5);
+         f.AgregaCompAsocEmisor(1, 2, 3, "30500010912", "20240201");
+         f.AgregaPeriodoAsoc("20240201", "");
+         f.AgregaComprador(96, 22333444, 39.5);
+         f.AgregaCondicionIVAReceptor(1);
+         f.AgregaCanMisMonExt("S");
+         f.AgregaCompAsoc(1, 2, 4);
+       },
+       "FeCabReq{CantReg=1,PtoVta=1,CbteTipo=6}",
+       "FeDetReq{FECAEDetRequest{" + base +
+           "CbteDesde=1,CbteHasta=1,ImpTotal=1,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0,ImpIVA=0,MonId=DOL,"
+           "MonCotiz=1025.5,CanMisMonExt=S,CondicionIVAReceptorId=1,"
+           "CbtesAsoc{CbteAsoc{Tipo=1,PtoVta=2,Nro=3,Cuit=30500010912,CbteFch=20240201},"
+           "CbteAsoc{Tipo=1,PtoVta=2,Nro=4}},"
+           "Compradores{Comprador{DocTipo=80,DocNro=30500010912,Porcentaje=60.5},"
+           "Comprador{DocTipo=96,DocNro=22333444,Porcentaje=39.5}},"
+           "PeriodoAsoc{FchDesde=20240201},Actividades{Actividad{Id=620100}}}}"},
+      {"sumas en decimal: 0.1 + 0.2 viaja como 0.3",
+       [](Twsfev1& f) {
+         f.AgregaFactura(1, 80, 20222222223, 1, 1, 1, "", 1.6, 0, 1, 0, "", "", "", "", 1);
+         EXPECT_EQ(f.AgregaIVA(5, 0.5, 0.1), 0u);
+         EXPECT_EQ(f.AgregaIVA(5, 1, 0.2), 0u);
+         f.AgregaTributo(99, "", 1, 1, 0.1);
+         f.AgregaTributo(99, "", 1, 1, 0.2);
+       },
+       "FeCabReq{CantReg=1,PtoVta=1,CbteTipo=6}",
+       "FeDetReq{FECAEDetRequest{" + base +
+           "CbteDesde=1,CbteHasta=1,ImpTotal=1.6,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0.3,ImpIVA=0.3,"
+           "MonCotiz=1,Tributos{Tributo{Id=99,BaseImp=1,Alic=1,Importe=0.1},Tributo{Id=99,BaseImp=1,Alic=1,"
+           "Importe=0.2}},Iva{AlicIva{Id=5,BaseImp=0.5,Importe=0.1},AlicIva{Id=5,BaseImp=1,Importe=0.2}}}}"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -107,6 +143,9 @@ TEST_F(Twsfev1Lote, AdicionesSinComprobanteSeRechazan) {
     EXPECT_THROW(cliente.AgregaTributo(1, "x", 1, 1, 1), Error);
     EXPECT_THROW(cliente.AgregaCompAsoc(1, 1, 1), Error);
     EXPECT_THROW(cliente.AgregaOpcional("1", "x"), Error);
+    EXPECT_THROW(cliente.AgregaCondicionIVAReceptor(5), Error);
+    EXPECT_THROW(cliente.AgregaComprador(80, 1, 100), Error);
+    EXPECT_THROW(cliente.AgregaCompAsocEmisor(1, 1, 1, "1", ""), Error);
     EXPECT_EQ(cliente.AgregaIVA(5, 1, 1), E_UNEXPECTED);
     try {
       cliente.AgregaOpcional("1", "x");
@@ -159,6 +198,48 @@ TEST_F(Twsfev1Lote, AutorizaDosYLuegoLosEncuentraCmpConsultar) {
   EXPECT_EQ(fe->Get_AutorizarRespCount(), 0);
   std::string a, b, c, d;
   EXPECT_EQ(fe->AutorizarRespuesta(0, a, b, c, d), 0);
+}
+
+// RG 5616 as the service applies it: without the receiver's VAT condition a voucher is rejected today, and was
+// accepted with the observation at the first stage; every observation comes with its code.
+TEST_F(Twsfev1Lote, CondicionIvaDelReceptorSegunLaEtapa) {
+  UsarTicket();
+  fe->AgregaFactura(1, 80, 20222222223, 1, 1, 1, "", 121, 0, 100, 0, "", "", "", "PES", 1);
+  ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
+  ASSERT_EQ(fe->Autorizar(1, 6), kTrue);
+  std::string cae, vto, resultado, reproceso;
+  ASSERT_EQ(fe->AutorizarRespuesta(0, cae, vto, resultado, reproceso), kTrue);
+  EXPECT_EQ(resultado, "R");
+  const std::vector<AvisoWsfev1> obs = fe->AutorizarRespuestaObservaciones(0);
+  ASSERT_EQ(obs.size(), 1u);
+  EXPECT_EQ(obs[0].Code, 10246);
+  EXPECT_EQ(obs[0].Msg,
+            "Campo Condicion Frente al IVA del receptor es obligatorio conforme a lo reglamentado por la "
+            "Resolucion General Nro 5616");
+
+  sim->FijarEtapaRG5616(sim::EtapaRG5616::Observacion);
+  ASSERT_EQ(fe->Autorizar(1, 6), kTrue);
+  ASSERT_EQ(fe->AutorizarRespuesta(0, cae, vto, resultado, reproceso), kTrue);
+  EXPECT_EQ(resultado, "A");
+  EXPECT_EQ(cae.size(), 14u);
+  EXPECT_EQ(fe->AutorizarRespuestaObservaciones(0), obs);
+  EXPECT_TRUE(fe->Errores().empty());
+
+  // A condition that class B does not take: 10242; and a voucher the answer does not hold has none.
+  sim->FijarEtapaRG5616(sim::EtapaRG5616::Rechazo);
+  fe->Reset();
+  fe->AgregaFactura(1, 80, 20222222223, 1, 2, 2, "", 121, 0, 100, 0, "", "", "", "PES", 1);
+  fe->AgregaCondicionIVAReceptor(1);
+  ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
+  ASSERT_EQ(fe->Autorizar(1, 6), kTrue);
+  ASSERT_EQ(fe->AutorizarRespuestaObservaciones(0).size(), 1u);
+  EXPECT_EQ(fe->AutorizarRespuestaObservaciones(0)[0].Code, 10242);
+  EXPECT_TRUE(fe->AutorizarRespuestaObservaciones(1).empty());
+
+  // The batch's errors, every one with its code.
+  EXPECT_EQ(fe->Autorizar(0, 999), 0);
+  ASSERT_GE(fe->Errores().size(), 2u);
+  EXPECT_EQ(fe->Errores()[0].Code, 10004);
 }
 
 TEST_F(Twsfev1Lote, ComprobanteFueraDeSecuenciaSeRechazaConSuObservacion) {

@@ -85,6 +85,50 @@ TEST_F(Twsfev1Consultas, RespuestaConElementosNuevosDelServicio) {
   EXPECT_EQ(ultimo, 15);
 }
 
+// The voucher of CmpConsultar decoded with every element, the newer ones included, and the notices of the
+// answer with their codes.
+TEST_F(Twsfev1Consultas, CmpConsultarDaElComprobanteDecodificado) {
+  UsarTicket();
+  sim->SembrarComprobante(
+      R"({"CbteTipo":6,"PtoVta":1,"CbteDesde":3,"DocTipo":80,"DocNro":20222222223,"CbteFch":"20240105",)"
+      R"("ImpTotal":121,"ImpNeto":100,"ImpIVA":21,"MonId":"PES","MonCotiz":1,"CondicionIVAReceptorId":4,)"
+      R"("Compradores":[{"DocTipo":80,"DocNro":30500010912,"Porcentaje":100}],)"
+      R"("Iva":[{"Id":5,"BaseImp":100,"Importe":21}],)"
+      R"("CbtesAsoc":[{"Tipo":6,"PtoVta":1,"Nro":2,"Cuit":"20111111112","CbteFch":"20240104"}],)"
+      R"("Observaciones":[{"Code":10217,"Msg":"nota"}],"CodAutorizacion":"74123000000001"})");
+  EXPECT_EQ(fe->CmpConsultarComprobante(), nullptr);
+  ASSERT_EQ(fe->CmpConsultar(6, 1, 3), kTrue) << ErrorDesc();
+  const FECompConsResponse* c = fe->CmpConsultarComprobante();
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(fe->UltimoResultado(), nullptr);
+  EXPECT_EQ(c->CondicionIVAReceptorId(), 4);
+  EXPECT_TRUE(c->FCondicionIVAReceptorId_Specified);
+  EXPECT_EQ(c->Compradores()->GetCompradorArray(0)->DocNro, 30500010912);
+  EXPECT_EQ(c->CbtesAsoc()->GetCbteAsocArray(0)->Cuit(), "20111111112");
+  EXPECT_EQ(c->Iva()->GetAlicIvaArray(0)->Importe, 21);
+  EXPECT_EQ(c->CodAutorizacion(), "74123000000001");
+  EXPECT_EQ(c->Observaciones()->GetObsArray(0)->Code, 10217);
+  EXPECT_FALSE(c->FPeriodoAsoc_Specified);
+
+  // A voucher the service does not have: false, no voucher, the error with its code.
+  EXPECT_EQ(fe->CmpConsultar(6, 1, 4), 0);
+  EXPECT_EQ(fe->CmpConsultarComprobante(), nullptr);
+  ASSERT_EQ(fe->Errores().size(), 1u);
+  EXPECT_EQ(fe->Errores()[0].Code, 602);
+
+  // Notices (Evt) of an answer, every one with its code.
+  ServidorFijo servidor(sim.Certificados(),
+                        SobreRespuesta("FECompConsultar",
+                                       "<FECompConsultarResult><Events><Evt><Code>41</Code><Msg>Aviso uno</Msg></Evt>"
+                                       "<Evt><Code>42</Code><Msg>Aviso dos</Msg></Evt></Events>"
+                                       "</FECompConsultarResult>"));
+  fe->Set_URL(servidor.Url());
+  ASSERT_EQ(fe->CmpConsultar(6, 1, 3), kTrue);
+  EXPECT_EQ(fe->Eventos(), (std::vector<AvisoWsfev1>{{41, "Aviso uno"}, {42, "Aviso dos"}}));
+  EXPECT_TRUE(fe->Errores().empty());
+  EXPECT_EQ(fe->CmpConsultarComprobante(), nullptr);
+}
+
 TEST_F(Twsfev1Consultas, FalloDeLoginTomaElParDelClienteYConservaElTicket) {
   Sembrar(3);
   ASSERT_EQ(fe->Login(sim.Certificado().string(), sim.Clave().string(), sim->UrlWSAA()), kTrue);

@@ -4,7 +4,11 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
 #include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/param_build.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -79,6 +83,34 @@ std::string OperacionDe(const std::string& soapAction, const std::string& cuerpo
 
 void InfoTls(const SSL* ssl, int donde, int);
 
+// TLS 1.2 with DHE suites only over the 1024-bit MODP group of RFC 2409 (generator 2). The context's own
+// security level goes down to 1, which is the least that lets it use that group.
+bool PrepararDhDebil(SSL_CTX& ctx) {
+  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
+  SSL_CTX_set_security_level(&ctx, 1);
+  if (SSL_CTX_set_cipher_list(&ctx, "kEDH+aRSA:!aNULL:!eNULL@SECLEVEL=1") != 1) return false;
+  BIGNUM* p = BN_get_rfc2409_prime_1024(nullptr);
+  BIGNUM* g = BN_new();
+  OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
+  OSSL_PARAM* params = nullptr;
+  EVP_PKEY_CTX* pctx = EVP_PKEY_CTX_new_from_name(nullptr, "DH", nullptr);
+  EVP_PKEY* dh = nullptr;
+  const bool ok = p != nullptr && g != nullptr && bld != nullptr && pctx != nullptr && BN_set_word(g, 2) == 1 &&
+                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_P, p) == 1 &&
+                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_G, g) == 1 &&
+                  (params = OSSL_PARAM_BLD_to_param(bld)) != nullptr && EVP_PKEY_fromdata_init(pctx) == 1 &&
+                  EVP_PKEY_fromdata(pctx, &dh, EVP_PKEY_KEY_PARAMETERS, params) == 1;
+  // On success the context owns the key.
+  const bool puesto = ok && SSL_CTX_set0_tmp_dh_pkey(&ctx, dh) == 1;
+  if (!puesto) EVP_PKEY_free(dh);
+  EVP_PKEY_CTX_free(pctx);
+  OSSL_PARAM_free(params);
+  OSSL_PARAM_BLD_free(bld);
+  BN_free(g);
+  BN_free(p);
+  return puesto;
+}
+
 // The CbteNro of a FECompConsultar request (the first element of that local name); nullopt when there is none.
 std::optional<std::int64_t> NumeroPedido(const std::string& cuerpo) {
   pugi::xml_document doc;
@@ -134,6 +166,10 @@ class Simulador::Impl {
 
   bool PrepararTls(SSL_CTX& ctx) {
     SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
+    if (opciones.dhDebil && !PrepararDhDebil(ctx)) {
+      ERR_clear_error();
+      return false;
+    }
     SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
     SSL_CTX_set_info_callback(&ctx, InfoTls);
     const bool ok = SSL_CTX_use_certificate_chain_file(&ctx, opciones.servidorCert.c_str()) == 1 &&
@@ -497,6 +533,12 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 }
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
+
+void Simulador::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
+  impl_->wsfev1->FijarEventos(eventos);
+}
+
+void Simulador::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->wsfev1->FijarEtapaRG5616(etapa); }
 void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
 void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ocelar::sim {
@@ -13,7 +14,8 @@ namespace ocelar::sim {
 // Files made by CrearCertificados in a folder.
 struct Certificados {
   std::filesystem::path caCert, caKey;              // test CA (signs the server and the taxpayer)
-  std::filesystem::path servidorCert, servidorKey;  // server certificate for 127.0.0.1 and localhost
+  // server certificate for 127.0.0.1, localhost and AFIP's test hosts (wswhomo, wsaahomo .afip.gov.ar)
+  std::filesystem::path servidorCert, servidorKey;
   // taxpayer certificate and its key (no pass phrase)
   std::filesystem::path contribuyenteCert, contribuyenteKey;
 };
@@ -23,13 +25,22 @@ struct ClavesExistentes {
   std::filesystem::path ca, servidor, contribuyente;
 };
 
-// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost) and a taxpayer certificate
+// Creates a test CA, a server certificate (subjectAltName 127.0.0.1, localhost, wswhomo.afip.gov.ar,
+// wsaahomo.afip.gov.ar: a test can reach those names on the simulator) and a taxpayer certificate
 // (subject "CN=ocelar-test, serialNumber=CUIT <cuit>") with its key, in folder; returns their paths. Keys are
 // written unencrypted with mode 0600. Existing files are replaced.
 Certificados CrearCertificados(const std::filesystem::path& folder, const std::string& cuit = "20111111112",
                                const ClavesExistentes& claves = {});
 // Writes a fresh unencrypted RSA key (mode 0600): one that matches no certificate.
 void CrearClave(const std::filesystem::path& archivo);
+
+// How WSFEv1 treats a voucher without the receiver's VAT condition, or with one that does not suit the
+// voucher's class (RG 5616): AFIP's first stage observed it on an accepted voucher; since 1 July 2025 it rejects
+// it.
+enum class EtapaRG5616 {
+  Observacion,  // accepted, with Obs 10246 / 10242
+  Rechazo,      // rejected (Resultado "R") with Obs 10246 / 10242
+};
 
 struct Opciones {
   std::filesystem::path servidorCert, servidorKey;  // TLS identity of the server
@@ -40,6 +51,12 @@ struct Opciones {
   std::uint16_t puerto = 0;                         // 0: any free port
   std::chrono::hours duracionTicket{12};            // life of an issued ticket
   std::filesystem::path log;                        // request log file; empty: none (still kept in memory)
+  // AFIP's notices (Evt: code and message) that every WSFEv1 answer but FEDummy's carries in its Events list.
+  std::vector<std::pair<std::int32_t, std::string>> eventos;
+  // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
+  // refuses at its security level 2 ("dh key too small").
+  bool dhDebil = false;
+  EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;   // the service as it runs today
 };
 
 // Switches for tests.
@@ -109,10 +126,15 @@ class Simulador {
   // The fault code and string that Falla::FaultSoap answers with (as written, e.g. "500" or "soap:Server");
   // by default each service's own server fault.
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
+  // The stage of RG 5616 for the vouchers authorised or reported from now on.
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // The notices (Evt: code and text) that every WSFEv1 answer but FEDummy's carries from now on, as AFIP
+  // announces its changes; none to drop them.
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   // Waits until `cantidad` requests of `operacion` have been received (a held one counts once it is held), or
   // `tiempo` has passed; returns whether they were.
   bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad, std::chrono::milliseconds tiempo) const;

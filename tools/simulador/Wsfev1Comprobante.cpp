@@ -96,7 +96,8 @@ Wsfev1Comprobante Wsfev1Comprobante::DesdeJson(const json& o) {
               "ImpTotal",     "ImpTotConc",   "ImpNeto",       "ImpOpEx",   "ImpTrib",         "ImpIVA",
               "FchServDesde", "FchServHasta", "FchVtoPago",    "MonId",     "MonCotiz",        "CbtesAsoc",
               "Tributos",     "Iva",          "Opcionales",    "Resultado", "CodAutorizacion", "EmisionTipo",
-              "FchVto",       "FchProceso",   "Observaciones", "PtoVta",    "CbteTipo"});
+              "FchVto",       "FchProceso",   "Observaciones", "PtoVta",    "CbteTipo",        "CanMisMonExt",
+              "CondicionIVAReceptorId",       "Compradores",   "PeriodoAsoc", "Actividades"});
   for (const char* requerido : {"CbteTipo", "PtoVta", "CbteDesde"}) {
     if (!o.contains(requerido)) Invalido(requerido, "es obligatorio");
   }
@@ -124,12 +125,16 @@ Wsfev1Comprobante Wsfev1Comprobante::DesdeJson(const json& o) {
   LeerTexto(c.MonId, o, "MonId");
   c.MonCotiz = 1;
   LeerReal(c.MonCotiz, o, "MonCotiz");
+  LeerTexto(c.CanMisMonExt, o, "CanMisMonExt");
+  if (o.contains("CondicionIVAReceptorId")) c.CondicionIVAReceptorId = Int(o, "CondicionIVAReceptorId", "");
   c.CbtesAsoc = Lista<Asociado>(o, "CbtesAsoc", [](const json& e, const std::string& d) {
-    SoloConocidos(e, d, {"Tipo", "PtoVta", "Nro"});
+    SoloConocidos(e, d, {"Tipo", "PtoVta", "Nro", "Cuit", "CbteFch"});
     Asociado a;
     if (e.contains("Tipo")) a.Tipo = Int(e, "Tipo", d + ".");
     if (e.contains("PtoVta")) a.PtoVta = Int(e, "PtoVta", d + ".");
     if (e.contains("Nro")) a.Nro = Entero(e.at("Nro"), d + ".Nro", kMin64, kMax64);
+    if (e.contains("Cuit")) a.Cuit = Cadena(e.at("Cuit"), d + ".Cuit");
+    if (e.contains("CbteFch")) a.CbteFch = Cadena(e.at("CbteFch"), d + ".CbteFch");
     return a;
   });
   c.Tributos = Lista<Tributo>(o, "Tributos", [](const json& e, const std::string& d) {
@@ -159,6 +164,26 @@ Wsfev1Comprobante Wsfev1Comprobante::DesdeJson(const json& o) {
     if (e.contains("Id")) op.Id = Cadena(e.at("Id"), d + ".Id");
     if (e.contains("Valor")) op.Valor = Cadena(e.at("Valor"), d + ".Valor");
     return op;
+  });
+  c.Compradores = Lista<Comprador>(o, "Compradores", [](const json& e, const std::string& d) {
+    SoloConocidos(e, d, {"DocTipo", "DocNro", "Porcentaje"});
+    Comprador x;
+    if (e.contains("DocTipo")) x.DocTipo = Int(e, "DocTipo", d + ".");
+    if (e.contains("DocNro")) x.DocNro = Entero(e.at("DocNro"), d + ".DocNro", kMin64, kMax64);
+    if (e.contains("Porcentaje")) x.Porcentaje = Numero(e.at("Porcentaje"), d + ".Porcentaje");
+    return x;
+  });
+  if (o.contains("PeriodoAsoc")) {
+    const auto& e = o.at("PeriodoAsoc");
+    SoloConocidos(e, "PeriodoAsoc", {"FchDesde", "FchHasta"});
+    Periodo periodo;
+    LeerTexto(periodo.FchDesde, e, "FchDesde");
+    LeerTexto(periodo.FchHasta, e, "FchHasta");
+    c.PeriodoAsoc = periodo;
+  }
+  c.Actividades = Lista<std::int64_t>(o, "Actividades", [](const json& e, const std::string& d) {
+    SoloConocidos(e, d, {"Id"});
+    return e.contains("Id") ? Entero(e.at("Id"), d + ".Id", kMin64, kMax64) : std::int64_t{0};
   });
   LeerTexto(c.Resultado, o, "Resultado");
   LeerTexto(c.CodAutorizacion, o, "CodAutorizacion");
@@ -194,11 +219,14 @@ Wsfev1Comprobante Wsfev1Comprobante::DesdeDetalle(const Wsfev1Lector& l, pugi::x
   c.FchVtoPago = l.Texto(d, "FchVtoPago");
   c.MonId = l.Texto(d, "MonId");
   c.MonCotiz = l.Double(d, "MonCotiz");
+  c.CanMisMonExt = l.Texto(d, "CanMisMonExt");
+  if (const auto condicion = l.Hijo(d, "CondicionIVAReceptorId")) c.CondicionIVAReceptorId = l.Int(condicion);
   // A nil item of a list reads as an item with every element absent, as the service's reader leaves it.
   if (const auto lista = l.Hijo(d, "CbtesAsoc")) {
     c.CbtesAsoc.emplace();
     for (const auto e : l.Hijos(lista, "CbteAsoc")) {
-      c.CbtesAsoc->push_back({l.Int(e, "Tipo"), l.Int(e, "PtoVta"), l.Long(e, "Nro")});
+      c.CbtesAsoc->push_back(
+          {l.Int(e, "Tipo"), l.Int(e, "PtoVta"), l.Long(e, "Nro"), l.Texto(e, "Cuit"), l.Texto(e, "CbteFch")});
     }
   }
   if (const auto lista = l.Hijo(d, "Tributos")) {
@@ -218,6 +246,18 @@ Wsfev1Comprobante Wsfev1Comprobante::DesdeDetalle(const Wsfev1Lector& l, pugi::x
     c.Opcionales.emplace();
     for (const auto e : l.Hijos(lista, "Opcional"))
       c.Opcionales->push_back({l.Texto(e, "Id"), l.Texto(e, "Valor")});
+  }
+  if (const auto lista = l.Hijo(d, "Compradores")) {
+    c.Compradores.emplace();
+    for (const auto e : l.Hijos(lista, "Comprador"))
+      c.Compradores->push_back({l.Int(e, "DocTipo"), l.Long(e, "DocNro"), l.Double(e, "Porcentaje")});
+  }
+  if (const auto periodo = l.Hijo(d, "PeriodoAsoc")) {
+    c.PeriodoAsoc = Periodo{l.Texto(periodo, "FchDesde"), l.Texto(periodo, "FchHasta")};
+  }
+  if (const auto lista = l.Hijo(d, "Actividades")) {
+    c.Actividades.emplace();
+    for (const auto e : l.Hijos(lista, "Actividad")) c.Actividades->push_back(l.Long(e, "Id"));
   }
   return c;
 }
@@ -240,8 +280,14 @@ void Wsfev1Comprobante::EscribirResultGet(pugi::xml_node r, bool nuevos, std::in
   AgregarOpcional(r, "FchVtoPago", FchVtoPago);
   AgregarOpcional(r, "MonId", MonId);
   AgregarDouble(r, "MonCotiz", MonCotiz);
-  if (nuevos) {
+  if (CanMisMonExt) {
+    AgregarTexto(r, "CanMisMonExt", *CanMisMonExt);
+  } else if (nuevos) {
     AgregarTexto(r, "CanMisMonExt", "N");
+  }
+  if (CondicionIVAReceptorId) {
+    AgregarEntero(r, "CondicionIVAReceptorId", *CondicionIVAReceptorId);
+  } else if (nuevos) {
     // 1 IVA Responsable Inscripto for a CUIT, 5 Consumidor Final otherwise.
     AgregarEntero(r, "CondicionIVAReceptorId", DocTipo == 80 ? 1 : 5);
   }
@@ -252,7 +298,10 @@ void Wsfev1Comprobante::EscribirResultGet(pugi::xml_node r, bool nuevos, std::in
       AgregarEntero(e, "Tipo", a.Tipo);
       AgregarEntero(e, "PtoVta", a.PtoVta);
       AgregarEntero(e, "Nro", a.Nro);
-      if (nuevos) {
+      if (a.Cuit || a.CbteFch) {
+        AgregarOpcional(e, "Cuit", a.Cuit);
+        AgregarOpcional(e, "CbteFch", a.CbteFch);
+      } else if (nuevos) {
         AgregarTexto(e, "Cuit", std::to_string(cuitEmisor));
         AgregarOpcional(e, "CbteFch", CbteFch);
       }
@@ -286,15 +335,34 @@ void Wsfev1Comprobante::EscribirResultGet(pugi::xml_node r, bool nuevos, std::in
       AgregarOpcional(e, "Valor", o.Valor);
     }
   }
-  if (nuevos) {
+  if (Compradores) {
+    auto lista = AgregarElemento(r, "Compradores");
+    for (const auto& x : *Compradores) {
+      auto e = AgregarElemento(lista, "Comprador");
+      AgregarEntero(e, "DocTipo", x.DocTipo);
+      AgregarEntero(e, "DocNro", x.DocNro);
+      AgregarDouble(e, "Porcentaje", x.Porcentaje);
+    }
+  } else if (nuevos) {
     auto compradores = AgregarElemento(r, "Compradores");
     auto comprador = AgregarElemento(compradores, "Comprador");
     AgregarEntero(comprador, "DocTipo", DocTipo);
     AgregarEntero(comprador, "DocNro", DocNro);
     AgregarDouble(comprador, "Porcentaje", 100);
+  }
+  if (PeriodoAsoc) {
+    auto periodo = AgregarElemento(r, "PeriodoAsoc");
+    AgregarOpcional(periodo, "FchDesde", PeriodoAsoc->FchDesde);
+    AgregarOpcional(periodo, "FchHasta", PeriodoAsoc->FchHasta);
+  } else if (nuevos) {
     auto periodo = AgregarElemento(r, "PeriodoAsoc");
     AgregarOpcional(periodo, "FchDesde", FchServDesde ? FchServDesde : CbteFch);
     AgregarOpcional(periodo, "FchHasta", FchServHasta ? FchServHasta : CbteFch);
+  }
+  if (Actividades) {
+    auto lista = AgregarElemento(r, "Actividades");
+    for (const auto id : *Actividades) AgregarEntero(AgregarElemento(lista, "Actividad"), "Id", id);
+  } else if (nuevos) {
     auto actividades = AgregarElemento(r, "Actividades");
     AgregarEntero(AgregarElemento(actividades, "Actividad"), "Id", 620100);
   }

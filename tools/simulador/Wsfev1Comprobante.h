@@ -20,6 +20,7 @@ struct Wsfev1Comprobante {
     std::int32_t Tipo = 0;
     std::int32_t PtoVta = 0;
     std::int64_t Nro = 0;
+    std::optional<std::string> Cuit, CbteFch;
   };
   struct Tributo {
     std::int16_t Id = 0;
@@ -33,6 +34,14 @@ struct Wsfev1Comprobante {
   struct Opcional {
     std::optional<std::string> Id, Valor;
   };
+  struct Comprador {
+    std::int32_t DocTipo = 0;
+    std::int64_t DocNro = 0;
+    double Porcentaje = 0;
+  };
+  struct Periodo {
+    std::optional<std::string> FchDesde, FchHasta;
+  };
 
   std::int32_t Concepto = 0;
   std::int32_t DocTipo = 0;
@@ -43,10 +52,15 @@ struct Wsfev1Comprobante {
   double ImpTotal = 0, ImpTotConc = 0, ImpNeto = 0, ImpOpEx = 0, ImpTrib = 0, ImpIVA = 0;
   std::optional<std::string> FchServDesde, FchServHasta, FchVtoPago, MonId;
   double MonCotiz = 0;
+  std::optional<std::string> CanMisMonExt;
+  std::optional<std::int32_t> CondicionIVAReceptorId;
   std::optional<std::vector<Asociado>> CbtesAsoc;
   std::optional<std::vector<Tributo>> Tributos;
   std::optional<std::vector<Alicuota>> Iva;
   std::optional<std::vector<Opcional>> Opcionales;
+  std::optional<std::vector<Comprador>> Compradores;
+  std::optional<Periodo> PeriodoAsoc;
+  std::optional<std::vector<std::int64_t>> Actividades;  // their Id
   std::optional<std::string> Resultado, CodAutorizacion, EmisionTipo, FchVto, FchProceso;
   std::optional<std::vector<Wsfev1Aviso>> Observaciones;
   std::int32_t PtoVta = 0;
@@ -56,13 +70,14 @@ struct Wsfev1Comprobante {
   // CbteDesde are required; CbteHasta defaults to CbteDesde and MonCotiz to 1; other absent elements stay
   // absent or 0. Raises ocelar::Error naming the member for an unknown member or a value of the wrong kind.
   static Wsfev1Comprobante DesdeJson(const nlohmann::json& objeto);
-  // From the 21 elements of an FEDetRequest (FECAEDetRequest, FECAEADetRequest) in a request.
+  // From the elements of an FEDetRequest (FECAEDetRequest, FECAEADetRequest) in a request, the newer ones
+  // included.
   static Wsfev1Comprobante DesdeDetalle(const Wsfev1Lector& lector, pugi::xml_node detalle);
 
-  // Appends the 29 elements of FECompConsResponse to resultGet in schema order, the optional ones only when
-  // present. With nuevos, also the newer elements (CanMisMonExt, CondicionIVAReceptorId, Compradores,
-  // PeriodoAsoc, Actividades, and Cuit (cuitEmisor) and CbteFch in each CbteAsoc) at their places in the
-  // current schema.
+  // Appends the elements of FECompConsResponse to resultGet in schema order, the optional ones (the newer ones
+  // included) only when present. With nuevos, the newer elements the voucher lacks are made up (CanMisMonExt,
+  // CondicionIVAReceptorId, Compradores, PeriodoAsoc, Actividades, and Cuit (cuitEmisor) and CbteFch in each
+  // CbteAsoc), as the live service fills them for vouchers older than they are.
   void EscribirResultGet(pugi::xml_node resultGet, bool nuevos, std::int64_t cuitEmisor) const;
 };
 

@@ -36,6 +36,14 @@ const Wsfev1Aviso kFueraDeVigencia{
     "La fecha del comprobante (CbteFch) debe estar comprendida en el periodo de "
     "vigencia del CAEA informado."};
 
+const Wsfev1Aviso kSinCondicionIva{
+    10246,
+    "Campo Condicion Frente al IVA del receptor es obligatorio conforme a lo reglamentado por la Resolucion "
+    "General Nro 5616"};
+// The service's own spelling.
+const Wsfev1Aviso kCondicionIvaInvalida{
+    10242, "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor"};
+
 // Amounts are compared to the cent, as the service rounds them.
 bool Distintos(double a, double b) { return std::fabs(a - b) > 0.01 + 1e-9; }
 
@@ -137,7 +145,16 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
       r.observaciones.push_back(kFueraDeVigencia);
     }
   }
+  // RG 5616: rejected today; at the first stage only observed, the voucher accepted all the same.
+  std::optional<Wsfev1Aviso> condicion;
+  if (!d.CondicionIVAReceptorId) {
+    condicion = kSinCondicionIva;
+  } else if (!CondicionValidaPara(*d.CondicionIVAReceptorId, clase)) {
+    condicion = kCondicionIvaInvalida;
+  }
+  if (condicion && etapaRG5616_ == EtapaRG5616::Rechazo) r.observaciones.push_back(*condicion);
   if (!r.observaciones.empty()) return r;
+  if (condicion) r.observaciones.push_back(*condicion);
 
   r.aprobado = true;
   Wsfev1Comprobante guardado = d;
@@ -146,7 +163,12 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
   guardado.CbteFch = r.cbteFch;
   guardado.Resultado = "A";
   guardado.FchProceso = AAAAMMDDHHMMSS(ahora);
-  guardado.Observaciones.reset();
+  // What was observed on an accepted voucher stays with it, as the voucher query shows.
+  if (r.observaciones.empty()) {
+    guardado.Observaciones.reset();
+  } else {
+    guardado.Observaciones = r.observaciones;
+  }
   if (anticipado) {
     guardado.EmisionTipo = "CAEA";
     guardado.FchVto = caea->fchVigHasta;
@@ -160,6 +182,11 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
   }
   serie[guardado.CbteDesde] = std::move(guardado);
   return r;
+}
+
+void Wsfev1Registro::FijarEtapaRG5616(EtapaRG5616 etapa) {
+  std::lock_guard lock(mutex_);
+  etapaRG5616_ = etapa;
 }
 
 Wsfev1Registro::Caea Wsfev1Registro::SolicitarCaea(std::int32_t periodo, std::int16_t orden,

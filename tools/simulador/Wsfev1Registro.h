@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "simulador/Simulador.h"
 #include "simulador/Wsfev1Comprobante.h"
 #include "simulador/Wsfev1Fecha.h"
 
@@ -41,7 +42,9 @@ class Wsfev1Registro {
   };
   enum class InformeSinMovimiento { Aceptado, CaeaDesconocido, ConMovimiento, YaInformado };
 
-  explicit Wsfev1Registro(std::int64_t cuit) : cuit_(cuit) {}
+  Wsfev1Registro(std::int64_t cuit, EtapaRG5616 etapa) : cuit_(cuit), etapaRG5616_(etapa) {}
+
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
   // Keeps a voucher, replacing the one with the same type, point of sale and first number.
   void Sembrar(Wsfev1Comprobante comprobante);
@@ -80,6 +83,7 @@ class Wsfev1Registro {
   std::map<std::tuple<std::int32_t, std::int16_t>, Caea> caeas_;
   std::vector<SinMovimiento> sinMovimiento_;
   std::int64_t caesOtorgados_ = 0;
+  EtapaRG5616 etapaRG5616_;
 };
 
 }  // namespace ocelar::sim

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -59,7 +60,20 @@ bool PeriodoValido(std::int32_t periodo) {
 }  // namespace
 
 struct Wsfev1Servicio::Impl {
-  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit) {}
+  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit, o.etapaRG5616) {
+    FijarEventos(o.eventos);
+  }
+
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& lista) {
+    std::vector<Wsfev1Aviso> nuevos;
+    for (const auto& [codigo, mensaje] : lista) nuevos.push_back({codigo, mensaje});
+    std::lock_guard lock(mutexEventos);
+    eventos = std::move(nuevos);
+  }
+  std::vector<Wsfev1Aviso> Eventos() const {
+    std::lock_guard lock(mutexEventos);
+    return eventos;
+  }
 
   using Manejador = void (Impl::*)(const Pedido&);
   static const std::map<std::string, Manejador, std::less<>>& Operaciones();
@@ -90,11 +104,16 @@ struct Wsfev1Servicio::Impl {
   void FEParamGetTiposCbte(const Pedido& p) { Tabla(p, "CbteTipo", TablaTiposCbte()); }
   void FEParamGetTiposDoc(const Pedido& p) { Tabla(p, "DocTipo", TablaTiposDoc()); }
   void FEParamGetPtosVenta(const Pedido& p);
+  void FEParamGetCondicionIvaReceptor(const Pedido& p);
+  void FEParamGetActividades(const Pedido& p);
+  void FEParamGetTiposPaises(const Pedido& p);
   void Tabla(const Pedido& p, const char* item, const std::vector<Wsfev1Parametro>& tabla);
 
   const std::int64_t cuit;
   RegistroTickets& tickets;
   Wsfev1Registro registro;
+  mutable std::mutex mutexEventos;
+  std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -119,6 +138,9 @@ Wsfev1Servicio::Impl::Operaciones() {
       {"FEParamGetPtosVenta", &Impl::FEParamGetPtosVenta},
       {"FEParamGetTiposCbte", &Impl::FEParamGetTiposCbte},
       {"FEParamGetTiposDoc", &Impl::FEParamGetTiposDoc},
+      {"FEParamGetCondicionIvaReceptor", &Impl::FEParamGetCondicionIvaReceptor},
+      {"FEParamGetActividades", &Impl::FEParamGetActividades},
+      {"FEParamGetTiposPaises", &Impl::FEParamGetTiposPaises},
   };
   return ops;
 }
@@ -171,6 +193,20 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
     Wsfev1Escritor escritor(nombre);
     const Pedido pedido{lector, op, escritor, Reloj::now(), nuevos};
     (this->*(ops->second))(pedido);
+    const std::vector<Wsfev1Aviso> avisos = Eventos();
+    if (!avisos.empty() && nombre != "FEDummy") {
+      // Events comes before Errors in the two batch answers, after it in every other one.
+      pugi::xml_node resultado = escritor.Resultado();
+      const bool lote = nombre == "FECAESolicitar" || nombre == "FECAEARegInformativo";
+      const pugi::xml_node errores = resultado.child("Errors");
+      pugi::xml_node lista = lote && errores ? resultado.insert_child_before("Events", errores)
+                                             : resultado.append_child("Events");
+      for (const auto& a : avisos) {
+        auto e = AgregarElemento(lista, "Evt");
+        AgregarEntero(e, "Code", a.Code);
+        AgregarTexto(e, "Msg", a.Msg);
+      }
+    }
     Respuesta r;
     r.cuerpo = escritor.Texto();
     return r;
@@ -242,9 +278,15 @@ void Wsfev1Servicio::Impl::FECompConsultar(const Pedido& p) {
   const auto cbteTipo = l.Int(req, "CbteTipo");
   const auto cbteNro = l.Long(req, "CbteNro");
   const auto ptoVta = l.Int(req, "PtoVta");
-  if (const auto error = ErrorDeAuth(p)) return Errores(p.Resultado(), {*error});
+  if (const auto error = ErrorDeAuth(p)) {
+    Errores(p.Resultado(), {*error});
+    return;
+  }
   const auto c = registro.Buscar(cbteTipo, ptoVta, cbteNro);
-  if (!c) return Errores(p.Resultado(), {kSinDatos});
+  if (!c) {
+    Errores(p.Resultado(), {kSinDatos});
+    return;
+  }
   c->EscribirResultGet(AgregarElemento(p.Resultado(), "ResultGet"), p.nuevos, cuit);
 }
 
@@ -395,10 +437,65 @@ void Wsfev1Servicio::Impl::FEParamGetCotizacion(const Pedido& p) {
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
   const auto tasa = CotizacionDe(monId);
   if (!tasa) return Errores(r, {kSinDatos});
+  // The rate of a past day, when one is asked for; the table's rates hold for every day up to today.
+  const auto hoy = DiaArgentina(p.ahora);
+  std::string dia = AAAAMMDD(hoy);
+  if (const auto fecha = p.lector.Texto(p.op, "FchCotiz"); fecha && !fecha->empty()) {
+    const auto leida = LeerAAAAMMDD(*fecha);
+    if (!leida || *leida > hoy) {
+      return Errores(r, {{10101, "El campo FchCotiz debe ser una fecha valida con formato yyyymmdd, no posterior "
+                                 "a la fecha actual."}});
+    }
+    dia = *fecha;
+  }
   auto g = AgregarElemento(r, "ResultGet");
   AgregarTexto(g, "MonId", monId);
   AgregarDouble(g, "MonCotiz", *tasa);
-  AgregarTexto(g, "FchCotiz", AAAAMMDD(DiaArgentina(p.ahora)));
+  AgregarTexto(g, "FchCotiz", dia);
+}
+
+void Wsfev1Servicio::Impl::FEParamGetCondicionIvaReceptor(const Pedido& p) {
+  const auto clase = p.lector.Texto(p.op, "ClaseCmp").value_or("");
+  const auto r = p.Resultado();
+  if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  std::vector<const Wsfev1CondicionIva*> entradas;
+  for (const auto& c : TablaCondicionesIva()) {
+    // "A/M/C" suits A, M and C; an empty class asks for every condition.
+    if (clase.empty() || (clase.size() == 1 && c.Cmp_Clase.find(clase) != std::string::npos)) {
+      entradas.push_back(&c);
+    }
+  }
+  if (entradas.empty()) return Errores(r, {kSinDatos});
+  auto lista = AgregarElemento(r, "ResultGet");
+  for (const auto* c : entradas) {
+    auto e = AgregarElemento(lista, "CondicionIvaReceptor");
+    AgregarEntero(e, "Id", c->Id);
+    AgregarTexto(e, "Desc", c->Desc);
+    AgregarTexto(e, "Cmp_Clase", c->Cmp_Clase);
+  }
+}
+
+void Wsfev1Servicio::Impl::FEParamGetActividades(const Pedido& p) {
+  const auto r = p.Resultado();
+  if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  auto lista = AgregarElemento(r, "ResultGet");
+  for (const auto& a : TablaActividades()) {
+    auto e = AgregarElemento(lista, "ActividadesTipo");
+    AgregarEntero(e, "Id", a.Id);
+    AgregarEntero(e, "Orden", a.Orden);
+    AgregarTexto(e, "Desc", a.Desc);
+  }
+}
+
+void Wsfev1Servicio::Impl::FEParamGetTiposPaises(const Pedido& p) {
+  const auto r = p.Resultado();
+  if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  auto lista = AgregarElemento(r, "ResultGet");
+  for (const auto& pais : TablaPaises()) {
+    auto e = AgregarElemento(lista, "PaisTipo");
+    AgregarEntero(e, "Id", pais.Id);
+    AgregarTexto(e, "Desc", pais.Desc);
+  }
 }
 
 void Wsfev1Servicio::Impl::FEParamGetPtosVenta(const Pedido& p) {
@@ -460,6 +557,13 @@ Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::stri
                                   std::string& operacion, bool elementosNuevos) {
   return impl_->Atender(soapAction, cuerpo, operacion, elementosNuevos);
 }
+
+void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
+  impl_->FijarEventos(eventos);
+}
+
+void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
+
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

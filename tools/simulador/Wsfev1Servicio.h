@@ -3,8 +3,11 @@
 // Auth against the tickets that the simulated WSAA issued.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "simulador/RegistroTickets.h"
+#include "simulador/Wsfev1Escritor.h"
 #include "simulador/Simulador.h"
 
 namespace ocelar::sim {
@@ -26,6 +29,9 @@ class Wsfev1Servicio {
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
                     bool elementosNuevos = false);
   void SembrarComprobante(const std::string& json);
+  // The notices (Evt) that every answer but FEDummy's carries from now on, in its Events list. Thread-safe.
+  void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
+  void FijarEtapaRG5616(EtapaRG5616 etapa);
 
  private:
   struct Impl;

@@ -190,6 +190,50 @@ const std::vector<Wsfev1PuntoVenta>& TablaPuntosVenta() {
   return t;
 }
 
+const std::vector<Wsfev1CondicionIva>& TablaCondicionesIva() {
+  // Classes A and M take 1, 6, 13 and 16; B takes 4, 5, 7, 8, 9, 10 and 15; C takes all.
+  static const std::vector<Wsfev1CondicionIva> t = {
+      {1, "IVA Responsable Inscripto", "A/M/C"},
+      {4, "IVA Sujeto Exento", "B/C"},
+      {5, "Consumidor Final", "B/C"},
+      {6, "Responsable Monotributo", "A/M/C"},
+      {7, "Sujeto No Categorizado", "B/C"},
+      {8, "Proveedor del Exterior", "B/C"},
+      {9, "Cliente del Exterior", "B/C"},
+      {10, "IVA Liberado – Ley N° 19.640", "B/C"},
+      {13, "Monotributista Social", "A/M/C"},
+      {15, "IVA No Alcanzado", "B/C"},
+      {16, "Monotributo Trabajador Independiente Promovido", "A/M/C"},
+  };
+  return t;
+}
+
+const std::vector<Wsfev1Actividad>& TablaActividades() {
+  static const std::vector<Wsfev1Actividad> t = {
+      {620100, 1, "SERVICIOS DE CONSULTORES EN INFORMÁTICA Y SUMINISTROS DE PROGRAMAS DE INFORMÁTICA"},
+      {620900, 2, "SERVICIOS DE INFORMÁTICA N.C.P."},
+      {474020, 3, "VENTA AL POR MENOR DE EQUIPOS, PERIFÉRICOS, ACCESORIOS Y PROGRAMAS INFORMÁTICOS"},
+  };
+  return t;
+}
+
+const std::vector<Wsfev1Pais>& TablaPaises() {
+  static const std::vector<Wsfev1Pais> t = {
+      {200, "ARGENTINA"}, {202, "BOLIVIA"},  {203, "BRASIL"},         {208, "CHILE"},
+      {212, "ESTADOS UNIDOS"}, {221, "PARAGUAY"}, {225, "URUGUAY"},   {410, "ESPAÑA"},
+  };
+  return t;
+}
+
+bool CondicionValidaPara(std::int32_t condicion, char clase) {
+  for (const auto& c : TablaCondicionesIva()) {
+    if (c.Id != condicion) continue;
+    if (clase == '\0') return true;
+    return c.Cmp_Clase.find(clase) != std::string::npos;
+  }
+  return false;
+}
+
 std::optional<double> CotizacionDe(std::string_view monId) {
   for (const auto& m : Monedas()) {
     if (m.entrada.Id == monId) return m.tasa;

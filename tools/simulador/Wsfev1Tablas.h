@@ -14,6 +14,24 @@ struct Wsfev1Parametro {
   std::string Id, Desc, FchDesde, FchHasta;
 };
 
+// The receiver's VAT condition (RG 5616) and the voucher classes it suits, as "A/M/C".
+struct Wsfev1CondicionIva {
+  std::int32_t Id = 0;
+  std::string Desc, Cmp_Clase;
+};
+
+// An activity of the taxpayer in AFIP's register (its code of the activities nomenclature).
+struct Wsfev1Actividad {
+  std::int64_t Id = 0;
+  std::int16_t Orden = 0;
+  std::string Desc;
+};
+
+struct Wsfev1Pais {
+  std::int16_t Id = 0;
+  std::string Desc;
+};
+
 struct Wsfev1PuntoVenta {
   std::int32_t Nro = 0;
   std::string EmisionTipo, Bloqueado, FchBaja;
@@ -28,6 +46,13 @@ const std::vector<Wsfev1Parametro>& TablaTiposConcepto();
 const std::vector<Wsfev1Parametro>& TablaTiposTributos();
 const std::vector<Wsfev1Parametro>& TablaTiposOpcional();
 const std::vector<Wsfev1PuntoVenta>& TablaPuntosVenta();
+const std::vector<Wsfev1CondicionIva>& TablaCondicionesIva();
+const std::vector<Wsfev1Actividad>& TablaActividades();
+const std::vector<Wsfev1Pais>& TablaPaises();
+
+// True when the VAT condition is one of the table and suits the voucher class ('A', 'B', 'C', 'M'); a type
+// without class ('\0') takes every condition of the table.
+bool CondicionValidaPara(std::int32_t condicion, char clase);
 
 // The exchange rate of a currency of the table (PES is 1); nullopt for a code the table does not hold.
 std::optional<double> CotizacionDe(std::string_view monId);

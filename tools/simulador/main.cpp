@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -94,6 +95,18 @@ int main(int argc, char** argv) {
   servir->add_option("--log", log, "Archivo de registro de peticiones");
   servir->add_option("--demora-ms", demoraMs, "Demora de cada respuesta en milisegundos")
       ->check(CLI::NonNegativeNumber);
+  std::vector<std::string> eventos;
+  servir->add_option("--evento", eventos,
+                     "Aviso de AFIP (Evt) en cada respuesta de WSFEv1 salvo FEDummy, como CODIGO=MENSAJE; se repite");
+  servir->add_flag("--dh-debil", opciones.dhDebil,
+                   "Solo TLS 1.2 con claves Diffie-Hellman de 1024 bits, como algunos servidores de AFIP");
+  std::string etapa = "rechazo";
+  servir
+      ->add_option("--rg5616", etapa,
+                   "Comprobante sin condición de IVA del receptor, o con una que no corresponde a su clase: "
+                   "rechazo (hoy) u observacion (primera etapa)")
+      ->check(CLI::IsMember({"rechazo", "observacion"}))
+      ->capture_default_str();
 
   CLI11_PARSE(app, argc, argv);
   try {
@@ -103,6 +116,17 @@ int main(int argc, char** argv) {
     opciones.caContribuyentes = ca;
     opciones.comprobantes = comprobantes;
     opciones.log = log;
+    for (const std::string& evento : eventos) {
+      const auto igual = evento.find('=');
+      std::int32_t codigo = 0;
+      const char* fin = evento.data() + (igual == std::string::npos ? evento.size() : igual);
+      const auto [ptr, ec] = std::from_chars(evento.data(), fin, codigo);
+      if (igual == std::string::npos || ec != std::errc() || ptr != fin)
+        throw std::runtime_error("--evento espera CODIGO=MENSAJE, con un código numérico: " + evento);
+      opciones.eventos.emplace_back(codigo, evento.substr(igual + 1));
+    }
+    using ocelar::sim::EtapaRG5616;
+    opciones.etapaRG5616 = etapa == "observacion" ? EtapaRG5616::Observacion : EtapaRG5616::Rechazo;
     return Servir(opciones, puertoHomo, puertoProd, demoraMs);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;

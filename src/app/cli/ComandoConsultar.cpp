@@ -67,9 +67,10 @@ std::string LineaFinal(std::int64_t filas) {
   return "Se agregaron " + std::to_string(filas) + " comprobantes a " + kArchivoFacturas;
 }
 
-void ImprimirLineaFinal(std::int64_t filas) {
-  std::fputs((LineaFinal(filas) + "\n").c_str(), stdout);
-  std::fflush(stdout);
+// The closing line; with --json {"Agregados": n} instead, unless the errors' object is the output.
+void ImprimirLineaFinal(ContextoCli& ctx, std::int64_t filas, bool conErrores = false) {
+  if (ctx.Json() && conErrores) return;
+  ctx.Resultado(LineaFinal(filas), {{"Agregados", filas}});
 }
 
 void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
@@ -93,16 +94,20 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   ResultadoConsulta resultado;
   try {
     InformeCli informe(ctx.Terminal(), ctx.CarpetasEnUso().programa);
+    informe.AlInformarErrores = [&ctx](const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+      ctx.ErroresDelServicio(descripcion, errores);
+    };
+    informe.AlInformarEventos = [&ctx](const std::vector<AvisoWsfev1>& eventos) { ctx.Avisos(eventos); };
     resultado = ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe, opciones);
   } catch (...) {
     // Rows appended before the failure stay, and the user is told how many.
     ctx.Terminal().TerminarProgreso();
-    ImprimirLineaFinal(tabla.RecordCount() - antes);
+    ImprimirLineaFinal(ctx, tabla.RecordCount() - antes, true);
     throw;
   }
   switch (resultado.fin) {
     case FinConsulta::Completa:
-      ImprimirLineaFinal(resultado.filas);
+      ImprimirLineaFinal(ctx, resultado.filas);
       ctx.FijarSalida(CodigoSalida::Ok);
       break;
     case FinConsulta::Validacion:
@@ -114,12 +119,12 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
       ctx.FijarSalida(CodigoSalida::Fallo);
       break;
     case FinConsulta::ErrorServicio:
-      ImprimirLineaFinal(resultado.filas);
+      ImprimirLineaFinal(ctx, resultado.filas, true);
       ctx.FijarSalida(CodigoSalida::Fallo);
       break;
     case FinConsulta::Cancelada:
       ctx.Mensaje("Consulta cancelada; se conservan los comprobantes ya agregados.");
-      ImprimirLineaFinal(resultado.filas);
+      ImprimirLineaFinal(ctx, resultado.filas);
       ctx.FijarSalida(CodigoSalida::Cancelada);
       break;
   }

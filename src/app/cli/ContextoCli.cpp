@@ -1,11 +1,15 @@
 #include "app/cli/ContextoCli.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "app/ConexionWsfev1.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
 #include "app/SesionWsfev1.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
+#include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
@@ -14,7 +18,8 @@
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
-ContextoCli::ContextoCli(SalidaTerminal& terminal) : terminal_(terminal) {}
+ContextoCli::ContextoCli(SalidaTerminal& terminal, std::string carpetaInstalacion)
+    : terminal_(terminal), carpetaInstalacion_(std::move(carpetaInstalacion)) {}
 
 ContextoCli::~ContextoCli() {
   if (iniciado_) SetMessageSink({});
@@ -24,7 +29,7 @@ void ContextoCli::Iniciar() {
   if (iniciado_) return;
   SetMessageSink([this](const std::string& mensaje) { terminal_.Mensaje(mensaje); });
   iniciado_ = true;
-  carpetas_ = IniciarAplicacion(ExecutableFolder());
+  carpetas_ = IniciarAplicacion(ResolverCarpetas(ExecutableFolder(), carpetaInstalacion_, carpetaOpcion_));
 }
 
 const Carpetas& ContextoCli::CarpetasEnUso() {
@@ -55,7 +60,7 @@ Twsfev1& ContextoCli::Wsfev1() {
                          "Validacion de " +
                              carpetas_.programa + kArchivoIni + ")");
     case ConexionWsfev1::Ingreso::LoginFallido:
-      throw ErrorComando(CodigoSalida::Fallo, ErrorDesc());
+      throw ErrorComando(CodigoSalida::Fallo, ErrorDesc(), conexion_->Facade().Get_ErrorCode());
   }
   ingresado_ = true;
   return conexion_->Facade();
@@ -65,8 +70,50 @@ std::uint16_t ContextoCli::Llamar(const std::function<std::uint16_t(Twsfev1&)>& 
   Twsfev1& facade = Wsfev1();
   SesionWsfev1& sesion = conexion_->Sesion();
   const std::uint16_t ok = sesion.Llamar([&] { return llamada(facade); });
-  if (const auto& fallo = sesion.RenovacionFallida()) throw ErrorComando(CodigoSalida::Fallo, *fallo);
+  if (const auto& fallo = sesion.RenovacionFallida()) {
+    throw ErrorComando(CodigoSalida::Fallo, *fallo, facade.Get_ErrorCode());
+  }
+  Avisos(facade.Eventos());
   return ok;
+}
+
+namespace {
+
+void Escribir(const std::string& texto) {
+  std::fputs(texto.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void ContextoCli::Resultado(const std::string& texto, const nlohmann::ordered_json& json) {
+  if (json_) {
+    Escribir(TextoJson(json) + "\n");
+  } else if (!texto.empty()) {
+    // As plain text: what the service sent cannot drive the terminal.
+    Escribir(SalidaTerminal::TextoPlano(texto) + "\n");
+  }
+}
+
+void ContextoCli::ErroresDelServicio(const Twsfev1& facade) {
+  std::vector<AvisoWsfev1> errores = facade.Errores();
+  if (errores.empty()) errores.push_back({facade.Get_ErrorCode(), DescripcionError(facade)});
+  ErroresDelServicio(DescripcionError(facade), std::move(errores));
+}
+
+void ContextoCli::ErroresDelServicio(const std::string& descripcion, std::vector<AvisoWsfev1> errores) {
+  if (errores.empty()) errores.push_back({0, descripcion});
+  for (const AvisoWsfev1& e : errores) terminal_.Mensaje("Err " + std::to_string(e.Code) + ": " + e.Msg);
+  if (json_) Escribir(TextoJson({{"Errors", JsonDe(errores)}}) + "\n");
+  FijarSalida(CodigoSalida::Fallo);
+}
+
+void ContextoCli::Avisos(const std::vector<AvisoWsfev1>& eventos) {
+  for (const AvisoWsfev1& e : eventos) {
+    if (avisosMostrados_.emplace(e.Code, e.Msg).second) {
+      terminal_.Mensaje("Aviso de AFIP " + std::to_string(e.Code) + ": " + e.Msg);
+    }
+  }
 }
 
 std::string ContextoCli::ErrorDesc() const {
@@ -77,24 +124,29 @@ void ContextoCli::Mensaje(const std::string& texto) { terminal_.Mensaje(texto); 
 
 int ContextoCli::Fracaso(const std::exception_ptr& error) {
   terminal_.TerminarProgreso();
+  std::string mensaje = "Error inesperado";
+  std::int32_t codigo = 0;
+  CodigoSalida salida = CodigoSalida::Fallo;
   try {
     std::rethrow_exception(error);
   } catch (const ErrorComando& e) {
-    terminal_.Mensaje(e.what());
-    return static_cast<int>(e.Codigo());
+    mensaje = e.what();
+    codigo = e.CodigoAfip();
+    salida = e.Codigo();
   } catch (const ErrorConfiguracion& e) {
-    terminal_.Mensaje(e.what());
-    return static_cast<int>(CodigoSalida::Uso);
+    mensaje = e.what();
+    salida = CodigoSalida::Uso;
   } catch (const SettingsError& e) {
     // A settings file that cannot be read: nothing was sent, the file is to be mended.
-    terminal_.Mensaje(e.what());
-    return static_cast<int>(CodigoSalida::Uso);
+    mensaje = e.what();
+    salida = CodigoSalida::Uso;
   } catch (const std::exception& e) {
-    terminal_.Mensaje(e.what());
+    mensaje = e.what();
   } catch (...) {
-    terminal_.Mensaje("Error inesperado");
   }
-  return static_cast<int>(CodigoSalida::Fallo);
+  terminal_.Mensaje(mensaje);
+  if (json_) Escribir(TextoJson({{"Errors", JsonDe(std::vector<AvisoWsfev1>{{codigo, mensaje}})}}) + "\n");
+  return static_cast<int>(salida);
 }
 
 }  // namespace ocelar

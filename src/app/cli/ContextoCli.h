@@ -6,10 +6,17 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Carpetas.h"
 #include "app/cli/CodigoSalida.h"
+#include "wsfev1/AvisoWsfev1.h"
 
 namespace ocelar {
 
@@ -21,13 +28,18 @@ class Twsfev1;
 
 class ContextoCli {
  public:
-  explicit ContextoCli(SalidaTerminal& terminal);
+  // carpetaInstalacion: the install prefix's bin folder the program was built for (ResolverCarpetas).
+  explicit ContextoCli(SalidaTerminal& terminal, std::string carpetaInstalacion = "");
   ~ContextoCli();
   ContextoCli(const ContextoCli&) = delete;
   ContextoCli& operator=(const ContextoCli&) = delete;
 
-  // Start-up as the window does it: bindings registered, the program folder the executable's, "." as decimal
-  // separator; the core's messages go to standard error. Later calls do nothing.
+  // The program folder named by --carpeta; before Iniciar.
+  void FijarCarpeta(std::string carpeta) { carpetaOpcion_ = std::move(carpeta); }
+
+  // Start-up as the window does it: bindings registered, the folders of ResolverCarpetas (--carpeta,
+  // OCELAR_CARPETA, installed or portable), "." as decimal separator; the core's messages go to standard
+  // error. A folder that cannot be used raises (ErrorConfiguracion: exit 2). Later calls do nothing.
   void Iniciar();
 
   // The folders of the run (after Iniciar, which it runs).
@@ -45,12 +57,26 @@ class ContextoCli {
   Twsfev1& Wsfev1();
 
   // Runs llamada on Wsfev1(); when it returns 0 with WSFEv1's authentication error (600) on a kept ticket,
-  // logs in anew once and runs it again. Returns llamada's result. A failed new login raises ErrorComando
-  // (exit 1) with both messages.
+  // logs in anew once and runs it again. Returns llamada's result, after showing the answer's notices (Avisos).
+  // A failed new login raises ErrorComando (exit 1) with both messages.
   std::uint16_t Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada);
 
   // The facade's error description (its status form), or "Error <code>" when it cannot be read.
   std::string ErrorDesc() const;
+
+  // --json: each command's result, and its errors too, as JSON on standard output.
+  bool Json() const noexcept { return json_; }
+  bool& OpcionJson() noexcept { return json_; }
+  // A command's result on standard output: texto (nothing when empty), or with --json the JSON, indented.
+  void Resultado(const std::string& texto, const nlohmann::ordered_json& json);
+  // The service reported errors: each Err of the facade's last answer with its code on standard error
+  // ("Err 10016: …"; the facade's error pair when the answer had none), and with --json {"Errors": […]} on
+  // standard output; exit status 1.
+  void ErroresDelServicio(const Twsfev1& facade);
+  // The same for errors already taken from an answer; descripcion stands in when errores is empty.
+  void ErroresDelServicio(const std::string& descripcion, std::vector<AvisoWsfev1> errores);
+  // The notices (Evt) of an answer on standard error, "Aviso de AFIP 41: …", each code and text once a run.
+  void Avisos(const std::vector<AvisoWsfev1>& eventos);
 
   // A message line on standard error.
   void Mensaje(const std::string& texto);
@@ -60,12 +86,16 @@ class ContextoCli {
   CodigoSalida Salida() const noexcept { return salida_; }
   void FijarSalida(CodigoSalida codigo) noexcept { salida_ = codigo; }
 
-  // Shows the message of a failure that left a command and returns its exit status: ErrorComando its own,
-  // ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other failure Fallo.
+  // Shows the message of a failure that left a command (with --json also as {"Errors": [{"Code", "Msg"}]} on
+  // standard output, Code the services' code of the failure or 0) and returns its exit status: ErrorComando
+  // its own, ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other failure
+  // Fallo.
   int Fracaso(const std::exception_ptr& error);
 
  private:
   SalidaTerminal& terminal_;
+  std::string carpetaInstalacion_;
+  std::optional<std::string> carpetaOpcion_;
   bool iniciado_ = false;
   CodigoSalida salida_ = CodigoSalida::Ok;
   Carpetas carpetas_;
@@ -73,6 +103,8 @@ class ContextoCli {
   std::unique_ptr<DbfTable> tabla_;
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;
+  bool json_ = false;
+  std::set<std::pair<std::int32_t, std::string>> avisosMostrados_;
 };
 
 }  // namespace ocelar

@@ -35,4 +35,13 @@ void InformeCli::Progreso(std::int64_t actual, std::int64_t total) {
 }
 
 
+void InformeCli::ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+  if (AlInformarErrores) return AlInformarErrores(descripcion, errores);
+  Mensaje(descripcion);
+}
+
+void InformeCli::Eventos(const std::vector<AvisoWsfev1>& eventos) {
+  if (AlInformarEventos) AlInformarEventos(eventos);
+}
+
 }  // namespace ocelar

@@ -3,8 +3,10 @@
 // configuration tab replaced by a hint naming the settings file, and Ctrl+C stopping the query at once, the
 // call in flight abandoned (a second Ctrl+C ends the program).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ConsultaComprobantes.h"
 #include "platform/CancelacionPorInterrupcion.h"
@@ -27,6 +29,13 @@ class InformeCli final : public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override;
   void Aviso(const std::string& texto) override;
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
+  void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
+  void Eventos(const std::vector<AvisoWsfev1>& eventos) override;
+
+  // Where the service's errors and notices go (the command's context: codes, once a run, --json); unset, the
+  // errors' description is a message and the notices are not shown.
+  std::function<void(const std::string&, const std::vector<AvisoWsfev1>&)> AlInformarErrores;
+  std::function<void(const std::vector<AvisoWsfev1>&)> AlInformarEventos;
 
  private:
   SalidaTerminal& terminal_;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -87,7 +88,10 @@ class ConstructorDocumento {
   bool boolean(bool v) { return Valor(json(v)); }
   bool number_integer(json::number_integer_t v) { return Valor(json(v)); }
   bool number_unsigned(json::number_unsigned_t v) { return Valor(json(v)); }
-  bool number_float(json::number_float_t v, const json::string_t&) { return Valor(json(v)); }
+  bool number_float(json::number_float_t v, const json::string_t& texto) {
+    textos_[Insertar(json(v)).second] = texto;
+    return true;
+  }
   bool string(json::string_t& v) { return Valor(json(std::move(v))); }
   bool binary(json::binary_t& v) { return Valor(json(std::move(v))); }
   bool start_object(std::size_t) { return Abrir(json::object()); }
@@ -121,6 +125,8 @@ class ConstructorDocumento {
   const std::optional<Falla>& FallaEncontrada() const { return falla_; }
   const std::map<std::string, std::size_t>& Posiciones() const { return posiciones_; }
   const std::map<std::string, std::size_t>& PosicionesClaves() const { return posicionesClaves_; }
+  // The text of each number with decimals or exponent, as the file writes it, by its pointer.
+  const std::map<std::string, std::string>& TextosNumeros() const { return textos_; }
 
  private:
   static constexpr std::size_t kProfundidadMaxima = 16;
@@ -297,6 +303,7 @@ class ConstructorDocumento {
   std::string clave_;
   std::map<std::string, std::size_t> posiciones_;        // where each value starts, by its pointer
   std::map<std::string, std::size_t> posicionesClaves_;  // where the key of each member starts
+  std::map<std::string, std::string> textos_;            // the text of each number with decimals
   std::optional<Falla> falla_;
 };
 
@@ -338,16 +345,24 @@ std::pair<std::size_t, std::size_t> LineaColumna(std::string_view texto, std::si
   return {linea, columna};
 }
 
+// One item of "actividades" while it is read.
+struct ActividadLote {
+  std::int64_t id = 0;
+};
+
 // Checks the document against the batch format and turns it into vouchers.
 class ValidadorLote {
  public:
   ValidadorLote(std::string_view texto, std::string nombre,
                 const std::map<std::string, std::size_t>& posiciones,
-                const std::map<std::string, std::size_t>& posicionesClaves)
-      : texto_(texto),
+                const std::map<std::string, std::size_t>& posicionesClaves,
+                const std::map<std::string, std::string>& textosNumeros, FormatoLote formato)
+      : formato_(formato),
+        texto_(texto),
         nombre_(std::move(nombre)),
         posiciones_(posiciones),
-        posicionesClaves_(posicionesClaves) {}
+        posicionesClaves_(posicionesClaves),
+        textosNumeros_(textosNumeros) {}
 
   [[noreturn]] void Fallar(std::size_t offset, const std::string& que) const {
     const auto [linea, columna] = LineaColumna(texto_, offset);
@@ -421,8 +436,14 @@ class ValidadorLote {
     for (const Campo& c : campos) {
       const auto it = v.find(c.nombre);
       if (it == v.end()) {
-        if (c.requerido) Fallar(Posicion(puntero), etiqueta + ": falta \"" + std::string(c.nombre) + "\"");
-        continue;
+        if (!c.requerido) continue;
+        std::string que = etiqueta + ": falta \"" + std::string(c.nombre) + "\"";
+        if (std::string_view(c.nombre) == "condicionIVAReceptorId") {
+          que +=
+              ", la condición frente al IVA del receptor, que AFIP exige en cada comprobante desde la RG 5616 "
+              "(sus códigos: ocelar-cli condiciones-iva)";
+        }
+        Fallar(Posicion(puntero), que);
       }
       c.leer(*it, puntero + "/" + c.nombre, etiqueta + ", \"" + c.nombre + "\"");
     }
@@ -462,7 +483,8 @@ class ValidadorLote {
                       std::numeric_limits<std::int64_t>::max());
   }
 
-  Lector Importe(double& destino) const {
+  // A number taken as written: monCotiz, alic, porcentaje.
+  Lector Numero(double& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
       if (!v.is_number()) {
         Fallar(Posicion(puntero),
@@ -474,10 +496,77 @@ class ValidadorLote {
     };
   }
 
+  // The decimals of a number as written ("1.250" has 2, "1.5e-3" has 4); trailing zeros do not count.
+  static int Decimales(const std::string& texto) {
+    const std::size_t e = texto.find_first_of("eE");
+    std::string mantisa = texto.substr(0, e);
+    int exponente = 0;
+    if (e != std::string::npos) {
+      const std::string resto = texto.substr(e + 1);
+      const char* inicio = resto.data() + (resto.starts_with('+') ? 1 : 0);
+      std::from_chars(inicio, resto.data() + resto.size(), exponente);
+    }
+    const std::size_t punto = mantisa.find('.');
+    std::string fraccion = punto == std::string::npos ? std::string() : mantisa.substr(punto + 1);
+    while (!fraccion.empty() && fraccion.back() == '0') fraccion.pop_back();
+    return std::max(0, static_cast<int>(fraccion.size()) - exponente);
+  }
+
+  // An amount: pesos and cents, at most two decimals, so that every sum of the batch is exact in cents.
+  Lector Importe(double& destino) const {
+    return [this, &destino, numero = Numero(destino)](const json& v, const std::string& puntero,
+                                                      const std::string& etiqueta) {
+      numero(v, puntero, etiqueta);
+      const auto texto = textosNumeros_.find(puntero);
+      if (texto != textosNumeros_.end() && Decimales(texto->second) > 2) {
+        Fallar(Posicion(puntero), etiqueta + ": un importe lleva a lo sumo dos decimales (centavos), no " +
+                                      texto->second);
+      }
+    };
+  }
+
   Lector Texto(std::string& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
       if (!v.is_string())
         Fallar(Posicion(puntero), etiqueta + ": debe ser un texto entre comillas, no " + Clase(v));
+      destino = v.get<std::string>();
+    };
+  }
+
+  // The issuer's CUIT of an associated voucher: eleven digits as a text, or empty (not sent).
+  Lector Cuit(std::string& destino) const {
+    return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
+      const std::string que = etiqueta + ": debe ser una CUIT de 11 dígitos entre comillas, como \"20111111112\"";
+      if (!v.is_string()) Fallar(Posicion(puntero), que + ", no " + Clase(v));
+      const auto& s = v.get_ref<const std::string&>();
+      if (!s.empty() &&
+          (s.size() != 11 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+        Fallar(Posicion(puntero), que);
+      }
+      destino = s;
+    };
+  }
+
+  // A text of exactly n digits (que says what it is), or, when vacio, empty (not sent).
+  Lector Digitos(std::string& destino, std::size_t n, const std::string& que, bool vacio) const {
+    return [this, &destino, n, que, vacio](const json& v, const std::string& puntero, const std::string& etiqueta) {
+      const std::string falla = etiqueta + ": debe ser " + que + ", entre comillas";
+      if (!v.is_string()) Fallar(Posicion(puntero), falla + ", no " + Clase(v));
+      const auto& s = v.get_ref<const std::string&>();
+      if ((!vacio || !s.empty()) &&
+          (s.size() != n || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+        Fallar(Posicion(puntero), falla);
+      }
+      destino = s;
+    };
+  }
+
+  // "S" or "N".
+  Lector SiNo(std::string& destino) const {
+    return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
+      if (!v.is_string() || (v.get_ref<const std::string&>() != "S" && v.get_ref<const std::string&>() != "N")) {
+        Fallar(Posicion(puntero), etiqueta + ": debe ser \"S\" o \"N\"" + (v.is_string() ? "" : ", no " + Clase(v)));
+      }
       destino = v.get<std::string>();
     };
   }
@@ -536,7 +625,9 @@ class ValidadorLote {
         {"fchServHasta", false, Fecha(c.fchServHasta)},
         {"fchVtoPago", false, Fecha(c.fchVtoPago)},
         {"monId", false, Texto(c.monId)},
-        {"monCotiz", false, Importe(c.monCotiz)},
+        {"monCotiz", false, Numero(c.monCotiz)},
+        {"canMisMonExt", false, SiNo(c.canMisMonExt)},
+        {"condicionIVAReceptorId", true, Entero32(c.condicionIVAReceptorId)},
         {"tributos", false,
          Lista<TributoLote>(c.tributos, "tributo",
                             [this](TributoLote& t) {
@@ -546,7 +637,7 @@ class ValidadorLote {
                                               std::numeric_limits<std::int16_t>::max())},
                                   {"desc", false, Texto(t.desc)},
                                   {"baseImp", true, Importe(t.baseImp)},
-                                  {"alic", true, Importe(t.alic)},
+                                  {"alic", true, Numero(t.alic)},
                                   {"importe", true, Importe(t.importe)},
                               };
                             })},
@@ -566,6 +657,8 @@ class ValidadorLote {
                                    {"tipo", true, Entero32(a.tipo)},
                                    {"ptoVta", true, Entero32(a.ptoVta)},
                                    {"nro", true, Entero64(a.nro)},
+                                   {"cuit", false, Cuit(a.cuit)},
+                                   {"cbteFch", false, Fecha(a.cbteFch)},
                                };
                              })},
         {"opcionales", false,
@@ -576,7 +669,35 @@ class ValidadorLote {
                                    {"valor", true, Texto(o.valor)},
                                };
                              })},
+        {"compradores", false,
+         Lista<CompradorLote>(c.compradores, "comprador",
+                              [this](CompradorLote& x) {
+                                return std::vector<Campo>{
+                                    {"docTipo", true, Entero32(x.docTipo)},
+                                    {"docNro", true, Entero64(x.docNro)},
+                                    {"porcentaje", true, Numero(x.porcentaje)},
+                                };
+                              })},
+        {"periodoAsoc", false,
+         [this, &c](const json& x, const std::string& p, const std::string& e) {
+           PeriodoLote periodo;
+           Objeto(x, p, e, {{"fchDesde", true, Fecha(periodo.fchDesde)}, {"fchHasta", true, Fecha(periodo.fchHasta)}});
+           c.periodoAsoc = periodo;
+         }},
+        {"actividades", false,
+         [this, &c](const json& x, const std::string& p, const std::string& e) {
+           std::vector<ActividadLote> actividades;
+           Lista<ActividadLote>(actividades, "actividad", [this](ActividadLote& a) {
+             return std::vector<Campo>{{"id", true, Entero64(a.id)}};
+           })(x, p, e);
+           for (const ActividadLote& a : actividades) c.actividades.push_back(a.id);
+         }},
     };
+    if (formato_ == FormatoLote::Caea) {
+      campos.push_back({"caea", true, Digitos(c.caea, 14, "el código CAEA de 14 dígitos", false)});
+      campos.push_back({"cbteFchHsGen", false,
+                        Digitos(c.cbteFchHsGen, 14, "la fecha y hora AAAAMMDDHHMMSS, como \"20240115103000\"", true)});
+    }
     static const std::map<std::string, std::string> avisos = {
         {"impTrib", "es la suma de los importes de \"tributos\" y no se escribe"},
         {"impIVA", "es la suma de los importes de \"iva\" y no se escribe"},
@@ -588,15 +709,18 @@ class ValidadorLote {
     return c;
   }
 
+  FormatoLote formato_;
   std::string_view texto_;
   std::string nombre_;
   const std::map<std::string, std::size_t>& posiciones_;
   const std::map<std::string, std::size_t>& posicionesClaves_;
+  const std::map<std::string, std::string>& textosNumeros_;
 };
 
 }  // namespace
 
-std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre) {
+std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const std::string& nombre,
+                                                 FormatoLote formato) {
   if (std::all_of(texto.begin(), texto.end(),
                   [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; })) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + nombre + ": el archivo está vacío");
@@ -604,7 +728,8 @@ std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const s
   const char* leido = texto.data();
   ConstructorDocumento constructor(texto, &leido);
   const CursorTexto inicio(texto.data(), &leido), fin(texto.data() + texto.size(), nullptr);
-  const ValidadorLote validador(texto, nombre, constructor.Posiciones(), constructor.PosicionesClaves());
+  const ValidadorLote validador(texto, nombre, constructor.Posiciones(), constructor.PosicionesClaves(),
+                               constructor.TextosNumeros(), formato);
   if (!json::sax_parse(inicio, fin, &constructor)) {
     const auto& falla = constructor.FallaEncontrada();
     validador.Fallar(falla ? falla->offset : 0, falla ? falla->que : "error de sintaxis");
@@ -612,7 +737,7 @@ std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const s
   return validador.Lote(constructor.Raiz());
 }
 
-std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta) {
+std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta, FormatoLote formato) {
   std::error_code error;
   if (std::filesystem::is_directory(ruta, error)) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + ruta + " es una carpeta, no el archivo del lote");
@@ -625,7 +750,7 @@ std::vector<ComprobanteLote> LeerLoteJson(const std::string& ruta) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: no se pudo leer el archivo del lote " + ruta + ": " +
                                               std::strerror(numero));
   }
-  return InterpretarLoteJson(contenido.str(), ruta);
+  return InterpretarLoteJson(contenido.str(), ruta, formato);
 }
 
 }  // namespace ocelar

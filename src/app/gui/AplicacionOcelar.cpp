@@ -1,12 +1,18 @@
 #include "app/gui/AplicacionOcelar.h"
 
+#include <QLibraryInfo>
+
 #include "app/gui/DialogosQt.h"
 #include "app/gui/ReporteErrores.h"
 
 namespace ocelar {
 
 AplicacionOcelar::AplicacionOcelar(int& argc, char** argv)
-    : QApplication(argc, argv), dialogos_(&DialogosEstandar()) {}
+    : QApplication(argc, argv), dialogos_(&DialogosEstandar()) {
+  traduccionCargada_ = traduccionQt_.load(QStringLiteral("qtbase_es"),
+                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                       installTranslator(&traduccionQt_);
+}
 
 bool AplicacionOcelar::notify(QObject* receptor, QEvent* evento) {
   bool atendido = false;

@@ -1,7 +1,9 @@
 #pragma once
 // The application object: the last net of the standard error report. A failure escaping the delivery of any
-// event is shown in a modal box instead of ending the program.
+// event is shown in a modal box instead of ending the program. Qt's own texts (dialog buttons, file dialogs,
+// context menus) are in Spanish whatever the locale.
 #include <QApplication>
+#include <QTranslator>
 
 namespace ocelar {
 
@@ -11,8 +13,12 @@ class AplicacionOcelar final : public QApplication {
   Q_OBJECT
 
  public:
-  // argc and argv must outlive the object, as for QApplication.
+  // argc and argv must outlive the object, as for QApplication. Installs Qt's Spanish translation
+  // ("qtbase_es" in Qt's translations folder) when it is there; without it Qt's texts stay in English.
   AplicacionOcelar(int& argc, char** argv);
+
+  // Qt's Spanish translation was found and installed.
+  bool TraduccionQtCargada() const noexcept { return traduccionCargada_; }
 
   // Where the failures are shown; the standard dialogs until set.
   void SetDialogos(Dialogos& dialogos) noexcept { dialogos_ = &dialogos; }
@@ -22,6 +28,8 @@ class AplicacionOcelar final : public QApplication {
 
  private:
   Dialogos* dialogos_;
+  QTranslator traduccionQt_;
+  bool traduccionCargada_ = false;
 };
 
 }  // namespace ocelar

@@ -22,10 +22,17 @@ void DialogosQt::Mensaje(QWidget* padre, const QString& texto) { Caja(QMessageBo
 
 void DialogosQt::Error(QWidget* padre, const QString& texto) { Caja(QMessageBox::Critical, padre, texto); }
 
-std::optional<QString> DialogosQt::AbrirArchivo(QWidget* padre) {
-  const QString elegido = QFileDialog::getOpenFileName(padre);
+std::optional<QString> DialogosQt::AbrirArchivo(QWidget* padre, const QString& titulo, const QString& inicio,
+                                                const QStringList& filtros) {
+  const QString elegido = QFileDialog::getOpenFileName(padre, titulo, inicio, filtros.join(QStringLiteral(";;")));
   if (elegido.isEmpty()) return std::nullopt;
   return QFileInfo(elegido).absoluteFilePath();
+}
+
+std::optional<QString> DialogosQt::AbrirCarpeta(QWidget* padre) {
+  const QString elegida = QFileDialog::getExistingDirectory(padre, QStringLiteral("Abrir carpeta"));
+  if (elegida.isEmpty()) return std::nullopt;
+  return QFileInfo(elegida).absoluteFilePath();
 }
 
 std::optional<QString> DialogosQt::GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,

@@ -8,7 +8,9 @@ class DialogosQt final : public Dialogos {
  public:
   void Mensaje(QWidget* padre, const QString& texto) override;
   void Error(QWidget* padre, const QString& texto) override;
-  std::optional<QString> AbrirArchivo(QWidget* padre) override;
+  std::optional<QString> AbrirArchivo(QWidget* padre, const QString& titulo, const QString& inicio,
+                                      const QStringList& filtros) override;
+  std::optional<QString> AbrirCarpeta(QWidget* padre) override;
   std::optional<QString> GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
                                         const QStringList& filtros) override;
 };

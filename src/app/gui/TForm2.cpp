@@ -1,6 +1,7 @@
 #include "app/gui/TForm2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -14,8 +15,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -26,14 +29,20 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
+#include "app/DatosLogin.h"
+#include "app/ErrorConfiguracion.h"
 #include "app/ExportarFacturas.h"
 #include "app/Main.h"
+#include "app/ResumenConsulta.h"
 #include "app/TablaFacturas.h"
 #include "app/gui/AnchosGrilla.h"
+#include "app/gui/EtiquetaRecortada.h"
+#include "app/gui/FiltroEnter.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/ReporteErrores.h"
 #include "platform/DbfTable.h"
@@ -88,15 +97,49 @@ QIcon IconoPuntos(const QColor& color) {
   return QIcon(lienzo);
 }
 
+// "/a/b/" as "/a/b" ("/" stays).
+std::string SinBarraFinal(std::string carpeta) {
+  while (carpeta.size() > 1 && carpeta.back() == '/') carpeta.pop_back();
+  return carpeta;
+}
+
+// The edit's ellipsis button sits inside its right end, and Tab reaches it after the edit.
 QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAction*& boton) {
   auto* edicion = Crear<QLineEdit>(padre, nombre);
   edicion->setGeometry(x, y, 239, kAltoEdicion);
-  boton = edicion->addAction(IconoPuntos(edicion->palette().color(QPalette::ButtonText)),
-                             QLineEdit::TrailingPosition);
+  boton = new QAction(IconoPuntos(edicion->palette().color(QPalette::ButtonText)), QStringLiteral("…"), edicion);
   boton->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Boton"));
-  boton->setText(QStringLiteral("…"));
+  boton->setToolTip(QStringLiteral("Elegir el archivo"));
+  edicion->addAction(boton);
+  auto* pulsador = new QToolButton(edicion);
+  pulsador->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Pulsador"));
+  pulsador->setDefaultAction(boton);
+  pulsador->setFocusPolicy(Qt::StrongFocus);
+  pulsador->setCursor(Qt::ArrowCursor);
+  const int lado = kAltoEdicion - 2;
+  pulsador->setGeometry(edicion->width() - lado - 1, 1, lado, lado);
+  edicion->setTextMargins(0, 0, lado, 0);
   return edicion;
 }
+
+// The text with "&" before the first `letra`, which makes Alt+letra its shortcut; unchanged without one.
+QString ConAtajo(const QString& texto, QChar letra) {
+  const qsizetype donde = texto.indexOf(letra);
+  if (donde < 0) return texto;
+  QString marcado = texto;
+  marcado.insert(donde, QLatin1Char('&'));
+  return marcado;
+}
+
+void Atajo(QLabel* etiqueta, QChar letra, QWidget* companero) {
+  etiqueta->setText(ConAtajo(etiqueta->text(), letra));
+  etiqueta->setBuddy(companero);
+  etiqueta->adjustSize();
+}
+
+void Atajo(QAbstractButton* boton, QChar letra) { boton->setText(ConAtajo(boton->text(), letra)); }
+
+constexpr const char* kSeccionVentana = "Ventana";
 
 }  // namespace
 
@@ -111,10 +154,14 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
   FRutaAplicacion = carpetas_.programa;
+  setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
   ConstruirExportacion();
   ConstruirTotales();
+  ConstruirLineaEstado();
+  PrepararTeclado();
+  RestaurarVentana();
 }
 
 TForm2::~TForm2() {
@@ -122,7 +169,10 @@ TForm2::~TForm2() {
   // A row the stopped query was filling is dropped, never written half.
   if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
   cursor_.reset();
-  EjecutarProtegido(dialogos_, this, [this] { GuardarConfiguracion(); });
+  EjecutarProtegido(dialogos_, this, [this] {
+    GuardarConfiguracion();
+    RecordarVentana();
+  });
 }
 
 void TForm2::ConstruirComponentes() {
@@ -214,6 +264,12 @@ void TForm2::ConstruirComponentes() {
   cxCheckBox1 = Crear<QCheckBox>(Panel2, "cxCheckBox1");
   cxCheckBox1->setText(QStringLiteral("Modo Homologación"));
   cxCheckBox1->setGeometry(16, 114, 121, kAltoEdicion);
+  btnAbrirCarpeta = Crear<QToolButton>(Panel2, "btnAbrirCarpeta");
+  btnAbrirCarpeta->setText(QStringLiteral("Abrir carpeta…"));
+  btnAbrirCarpeta->setToolTip(QStringLiteral("Usar otra carpeta del programa (Ocelar.ini, FACTURAS.DBF)"));
+  btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
+  btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
+  btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -233,6 +289,10 @@ void TForm2::ConectarEventos() {
   connect(btnCancelar, &QPushButton::clicked, this, [this] {
     if (cancelacion_) cancelacion_->Cancelar();
   });
+  connect(edCUIT, &QLineEdit::editingFinished, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
+  connect(btnAbrirCarpeta, &QToolButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -275,12 +335,63 @@ void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
 
 void TForm2::cxTabSheet2Hide() { GuardarConfiguracion(); }
 
-void TForm2::edCertificadoPropertiesButtonClick() { ElegirArchivo(edCertificado); }
+void TForm2::edCertificadoPropertiesButtonClick() {
+  ElegirArchivo(edCertificado, QStringLiteral("Elegir el certificado"));
+}
 
-void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave); }
+void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave, QStringLiteral("Elegir la clave privada")); }
 
-void TForm2::ElegirArchivo(QLineEdit* edit) {
-  if (const std::optional<QString> elegido = dialogos_.AbrirArchivo(this)) edit->setText(*elegido);
+void TForm2::edCUITExit() {
+  const QString texto = edCUIT->text();
+  // The message box takes the focus from the field, which would report the same text once more.
+  if (texto == cuitVerificado_) return;
+  cuitVerificado_ = texto;
+  std::string cuit = texto.toStdString();
+  std::erase(cuit, '-');
+  if (Recortar(cuit).empty()) return;
+  try {
+    ConvertirCuit(cuit);
+  } catch (const ErrorConfiguracion& e) {
+    dialogos_.Mensaje(this, QString::fromStdString(e.what()));
+  }
+}
+
+void TForm2::ElegirArchivo(QLineEdit* edit, const QString& titulo) {
+  QString inicio = QString::fromStdString(carpetas_.programa);
+  if (const std::string actual = edit->text().toStdString(); !actual.empty()) {
+    const QFileInfo archivo(QString::fromStdString(CompletarRuta(actual, carpetas_.programa)));
+    if (archivo.isFile()) {
+      inicio = archivo.absoluteFilePath();
+    } else if (archivo.absoluteDir().exists()) {
+      inicio = archivo.absolutePath();
+    }
+  }
+  const QStringList filtros{QStringLiteral("Certificados y claves (*.crt *.cer *.pem *.key)"),
+                            QStringLiteral("Todos los archivos (*)")};
+  if (const std::optional<QString> elegido = dialogos_.AbrirArchivo(this, titulo, inicio, filtros))
+    edit->setText(*elegido);
+}
+
+void TForm2::btnAbrirCarpetaClick() {
+  if (consultando_) return;
+  if (const std::optional<QString> elegida = dialogos_.AbrirCarpeta(this)) emit CarpetaElegida(*elegida);
+}
+
+void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) {
+  QMenu* menu = btnAbrirCarpeta->menu();
+  menu->clear();
+  const std::string actual = SinBarraFinal(carpetas_.programa);
+  int n = 0;
+  for (const std::string& carpeta : carpetas) {
+    if (SinBarraFinal(carpeta) == actual) continue;
+    QAction* accion = menu->addAction(QString::fromStdString(carpeta));
+    accion->setObjectName(QStringLiteral("carpetaReciente%1").arg(n++));
+    const QString elegida = QString::fromStdString(carpeta);
+    connect(accion, &QAction::triggered, this, [this, elegida] {
+      if (!consultando_) emit CarpetaElegida(elegida);
+    });
+  }
+  menu->setEnabled(n > 0);
 }
 
 void TForm2::cxButton1Click() {
@@ -296,39 +407,82 @@ void TForm2::cxButton1Click() {
   const QString texto = cxComboBox1->currentText();
   const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (indice < 0) {
+    MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
     dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
     return;
   }
   if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
+  // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
+  focoAntes_ = QApplication::focusWidget();
+  ultimaConsulta_ = ValoresConsulta{CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta};
+  resultado_.reset();
+  progresoActual_ = 0;
+  progresoTotal_ = 0;
+  MostrarResultado(QStringLiteral("Consultando…"));
   IniciarIndicadoresConsulta();
   // A query that ended within the call (or failed to start) takes the indicators with it; one still running on
   // its thread leaves them to AlTerminarConsulta.
+  bool fallo = false;
   struct Indicadores {
     TForm2& ventana;
+    const bool& fallo;
     ~Indicadores() {
       if (!ventana.consulta_) {
         ventana.TerminarIndicadoresConsulta();
+        if (!fallo) ventana.MostrarFinConsulta(nullptr);
+        ventana.RestaurarFoco();
         emit ventana.ConsultaTerminada();
       }
     }
-  } indicadores{*this};
-  ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
+  } indicadores{*this, fallo};
+  try {
+    ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
+  } catch (...) {
+    fallo = true;
+    MostrarFinConsulta(std::current_exception());
+    throw;
+  }
+}
+
+void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
+  const std::int32_t desde = ultimaConsulta_ ? ultimaConsulta_->desde : 0;
+  if (fallo) {
+    MostrarResultado(QString::fromStdString(
+        ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
+  } else if (resultado_) {
+    MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)), resultado_->avisos);
+  } else {
+    MostrarResultado(QString());
+  }
+}
+
+void TForm2::RestaurarFoco() {
+  if (focoAntes_ != nullptr && focoAntes_->isEnabled() && focoAntes_->isVisible()) focoAntes_->setFocus();
+  focoAntes_.clear();
 }
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                    std::int32_t aHasta) {
+  // Written on the query's thread before it ends, read on this one once it has.
+  auto resultado = std::make_shared<ResultadoConsulta>();
   consulta_ = std::make_unique<ConsultaEnHilo>(
       *this, *this, *ADOTable1, cancelacion_,
-      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_](InformeConsulta& informe, DataSet& tabla) {
-        ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
+                                                                           DataSet& tabla) {
+        *resultado = ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
       },
-      [this](std::exception_ptr fallo) { AlTerminarConsulta(std::move(fallo)); });
+      [this, resultado](std::exception_ptr fallo) {
+        if (!fallo) AnotarResultado(*resultado);
+        AlTerminarConsulta(std::move(fallo));
+      });
 }
 
 void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
   consulta_.reset();
   TerminarIndicadoresConsulta();
+  MostrarFinConsulta(fallo);
+  RestaurarFoco();
   // After the cursor is back, as a failure of the command reaches the standard error report.
   if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
   emit ConsultaTerminada();
@@ -351,6 +505,7 @@ void TForm2::IniciarIndicadoresConsulta() {
   cerrarAlTerminar_ = false;
   cancelacion_ = std::make_shared<TokenCancelacion>();
   cxButton1->setEnabled(false);
+  btnAbrirCarpeta->setEnabled(false);
   if (btnExportar != nullptr) btnExportar->setEnabled(false);
   if (acExportar != nullptr) acExportar->setEnabled(false);
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
@@ -364,6 +519,7 @@ void TForm2::TerminarIndicadoresConsulta() {
   pbConsulta->hide();
   pbConsulta->reset();
   cxButton1->setEnabled(true);
+  btnAbrirCarpeta->setEnabled(true);
   if (btnExportar != nullptr) btnExportar->setEnabled(true);
   if (acExportar != nullptr) acExportar->setEnabled(true);
   consultando_ = false;
@@ -382,6 +538,8 @@ void TForm2::CursorOcupado(bool ocupado) {
 void TForm2::MostrarConfiguracion() { cxPageControl1->setCurrentWidget(cxTabSheet2); }
 
 void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
+  progresoActual_ = actual;  // 0 while logging in
+  progresoTotal_ = total;
   constexpr std::int64_t kMaximo = std::numeric_limits<int>::max();
   if (total > 0 && total <= kMaximo) {
     pbConsulta->setRange(0, static_cast<int>(total));
@@ -398,7 +556,7 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
   btnCancelar->show();
 }
 
-void TForm2::Aviso(const std::string& texto) { statusBar()->showMessage(QString::fromStdString(texto)); }
+void TForm2::Aviso(const std::string& texto) { MostrarResultado(QString::fromStdString(texto)); }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
 
@@ -413,16 +571,24 @@ void TForm2::PrepararGrilla() {
   encabezado->setSortIndicatorClearable(true);
   encabezado->setSortIndicator(-1, Qt::AscendingOrder);
   cxGrid1->setSortingEnabled(true);
+  ajustandoAnchos_ = true;
   AjustarAnchosIniciales(*cxGrid1);
+  ajustandoAnchos_ = false;
+  // A width the user drags is kept, and remembered at close.
+  connect(encabezado, &QHeaderView::sectionResized, this, [this](int columna, int, int ancho) {
+    const auto& columnas = ModeloFacturas::Columnas();
+    if (ajustandoAnchos_ || columna < 0 || static_cast<std::size_t>(columna) >= columnas.size()) return;
+    anchosUsuario_[columnas[static_cast<std::size_t>(columna)].campo] = ancho;
+  });
 
-  acCopiar = new QAction(QStringLiteral("Copiar"), cxGrid1);
+  acCopiar = new QAction(QStringLiteral("&Copiar"), cxGrid1);
   acCopiar->setObjectName(QStringLiteral("acCopiar"));
   acCopiar->setShortcut(QKeySequence::Copy);
   acCopiar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   connect(acCopiar, &QAction::triggered, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { CopiarSeleccion(); }); });
   cxGrid1->addAction(acCopiar);
-  acExportar = new QAction(QStringLiteral("Exportar…"), cxGrid1);
+  acExportar = new QAction(QStringLiteral("&Exportar…"), cxGrid1);
   acExportar->setObjectName(QStringLiteral("acExportar"));
   connect(acExportar, &QAction::triggered, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
@@ -545,6 +711,178 @@ void TForm2::ActualizarTotales() {
   tvTotales->setFixedHeight(tvTotales->horizontalHeader()->sizeHint().height() + visibles * 19 +
                             2 * tvTotales->frameWidth());
   tvTotales->setVisible(!lineas.empty());
+}
+
+void TForm2::PrepararTeclado() {
+  Atajo(cxLabel1, u'T', cxComboBox1);
+  Atajo(cxLabel2, u'P', edPos);
+  Atajo(cxLabel3, u'I', edInicial);
+  Atajo(cxLabel4, u'F', edFinal);
+  Atajo(cxButton1, u'C');
+  Atajo(btnCancelar, u'a');
+  Atajo(btnExportar, u'E');
+  Atajo(cxLabel7, u'r', edCertificado);
+  Atajo(cxLabel8, u'l', edClave);
+  Atajo(cxLabel9, u'U', edCUIT);
+  Atajo(cxCheckBox1, u'H');
+  cxPageControl1->setTabText(0, ConAtajo(cxPageControl1->tabText(0), u'n'));
+  cxPageControl1->setTabText(1, ConAtajo(cxPageControl1->tabText(1), u'g'));
+
+  // Enter on a focused "Consultar" clicks it, as in a dialog.
+  cxButton1->setAutoDefault(true);
+  auto* enter = new FiltroEnter(
+      [this] {
+        // The same guard as the button's: it cannot be clicked while a query runs.
+        if (cxButton1->isEnabled() && !consultando_) cxButton1->click();
+      },
+      this);
+  for (QWidget* campo : {static_cast<QWidget*>(cxComboBox1), static_cast<QWidget*>(edPos),
+                         static_cast<QWidget*>(edInicial), static_cast<QWidget*>(edFinal)})
+    enter->Vigilar(campo);
+
+  setTabOrder(cxComboBox1, edPos);
+  setTabOrder(edPos, edInicial);
+  setTabOrder(edInicial, edFinal);
+  setTabOrder(edFinal, cxButton1);
+  setTabOrder(cxButton1, btnCancelar);
+  setTabOrder(btnCancelar, btnExportar);
+  setTabOrder(btnExportar, cxGrid1);
+  cxComboBox1->setFocus();
+}
+
+void TForm2::ConstruirLineaEstado() {
+  QStatusBar* estado = statusBar();
+  estado->setObjectName(QStringLiteral("stEstado"));
+  lbModo = Crear<QLabel>(estado, "lbModo");
+  lbModo->setAutoFillBackground(true);
+  lbModo->setContentsMargins(6, 0, 6, 0);
+  lbCuit = Crear<QLabel>(estado, "lbCuit");
+  lbCarpeta = new EtiquetaRecortada(Qt::ElideMiddle, estado);
+  lbCarpeta->setObjectName(QStringLiteral("lbCarpeta"));
+  lbResultado = new EtiquetaRecortada(Qt::ElideRight, estado);
+  lbResultado->setObjectName(QStringLiteral("lbResultado"));
+  lbAvisos = new EtiquetaRecortada(Qt::ElideRight, estado);
+  lbAvisos->setObjectName(QStringLiteral("lbAvisos"));
+  estado->addWidget(lbModo);
+  estado->addWidget(lbCuit);
+  // The folder takes the room its text needs while there is some; the result and the notices share the rest.
+  lbCarpeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  estado->addWidget(lbCarpeta);
+  estado->addWidget(lbResultado, 3);
+  estado->addWidget(lbAvisos, 2);
+  lbAvisos->hide();
+  // After the settings tab's own handlers, which load or save the file.
+  connect(cxPageControl1, &QTabWidget::currentChanged, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
+  ActualizarEstadoConfiguracion();
+}
+
+void TForm2::ActualizarEstadoConfiguracion() {
+  const IniFile& ini = archivoIni_;
+  const bool homologacion = ini.ReadString(kSeccion, "HOMO", "0") == "1";
+  QFont fuente = lbModo->font();
+  fuente.setBold(true);
+  lbModo->setFont(fuente);
+  QPalette colores = statusBar()->palette();
+  if (homologacion) {
+    // Test mode stands out: dark text on amber.
+    colores.setColor(QPalette::Window, QColor(0xF5, 0xA6, 0x23));
+    colores.setColor(QPalette::WindowText, Qt::black);
+  }
+  lbModo->setPalette(colores);
+  lbModo->setText(homologacion ? QStringLiteral("HOMOLOGACIÓN") : QStringLiteral("PRODUCCIÓN"));
+  lbModo->setToolTip(homologacion ? QStringLiteral("Servicios de prueba de AFIP (HOMO=1 en Ocelar.ini)")
+                                  : QStringLiteral("Servicios reales de AFIP"));
+  const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
+  lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
+  lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
+}
+
+void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos) {
+  lbResultado->PonerTexto(texto);
+  QStringList lineas;
+  for (const AvisoWsfev1& aviso : avisos)
+    lineas << QStringLiteral("%1: %2").arg(QString::number(aviso.Code), QString::fromStdString(aviso.Msg));
+  lbAvisos->PonerTexto(lineas.isEmpty() ? QString() : QStringLiteral("AFIP informa: ") + lineas.join(QStringLiteral(" · ")));
+  lbAvisos->setVisible(!lineas.isEmpty());
+}
+
+void TForm2::RestaurarVentana() {
+  const IniFile& ini = archivoIni_;
+  const int tipo = ini.ReadInteger(kSeccionVentana, "TipoCmp", 0);
+  for (std::size_t i = 0; i < TiposComprobante.size(); ++i)
+    if (TiposComprobante[i].TipoAfip == tipo) cxComboBox1->setCurrentIndex(static_cast<int>(i));
+  edPos->setValue(ini.ReadInteger(kSeccionVentana, "PtoVta", edPos->value()));
+  edInicial->setValue(ini.ReadInteger(kSeccionVentana, "Desde", edInicial->value()));
+  edFinal->setValue(ini.ReadInteger(kSeccionVentana, "Hasta", edFinal->value()));
+
+  // Size and position, kept within the screen the window would be on.
+  const int ancho = ini.ReadInteger(kSeccionVentana, "Ancho", 0);
+  const int alto = ini.ReadInteger(kSeccionVentana, "Alto", 0);
+  if (ancho > 0 && alto > 0) {
+    QRect lugar(ini.ReadInteger(kSeccionVentana, "X", 0), ini.ReadInteger(kSeccionVentana, "Y", 0), ancho, alto);
+    const bool conPosicion =
+        ini.ValueExists(kSeccionVentana, "X") && ini.ValueExists(kSeccionVentana, "Y");
+    const QScreen* pantalla = conPosicion ? QGuiApplication::screenAt(lugar.center()) : nullptr;
+    if (pantalla == nullptr) pantalla = screen();
+    if (pantalla != nullptr) {
+      const QRect disponible = pantalla->availableGeometry();
+      // A size remembered on a larger screen: most of this one, centred, so that the frame fits too.
+      if (lugar.width() > disponible.width() || lugar.height() > disponible.height()) {
+        lugar.setSize(lugar.size().boundedTo(disponible.size() * 9 / 10));
+        lugar.moveCenter(disponible.center());
+      }
+      if (!conPosicion || !disponible.intersects(lugar)) lugar.moveCenter(disponible.center());
+      if (lugar.right() > disponible.right()) lugar.moveRight(disponible.right());
+      if (lugar.bottom() > disponible.bottom()) lugar.moveBottom(disponible.bottom());
+      if (lugar.left() < disponible.left()) lugar.moveLeft(disponible.left());
+      if (lugar.top() < disponible.top()) lugar.moveTop(disponible.top());
+    }
+    setGeometry(lugar);
+  }
+  if (ini.ReadString(kSeccionVentana, "Maximizada", "0") == "1") setWindowState(windowState() | Qt::WindowMaximized);
+
+  // "CAMPO:ancho,CAMPO:ancho"; a field the grid lacks or a width out of bounds is passed over.
+  const QStringList anchos =
+      QString::fromStdString(ini.ReadString(kSeccionVentana, "Columnas", "")).split(u',', Qt::SkipEmptyParts);
+  const auto& columnas = ModeloFacturas::Columnas();
+  for (const QString& par : anchos) {
+    const QStringList partes = par.split(u':');
+    bool numero = false;
+    const int valor = partes.size() == 2 ? partes[1].trimmed().toInt(&numero) : 0;
+    if (!numero || valor < 8 || valor > 4000) continue;
+    for (std::size_t i = 0; i < columnas.size(); ++i) {
+      if (partes[0].trimmed().compare(QLatin1String(columnas[i].campo), Qt::CaseInsensitive) != 0) continue;
+      cxGrid1->setColumnWidth(static_cast<int>(i), valor);  // recorded as the user's by sectionResized
+      anchosUsuario_[columnas[i].campo] = valor;
+    }
+  }
+}
+
+void TForm2::RecordarVentana() {
+  IniFile& ini = archivoIni_;
+  if (ultimaConsulta_) {
+    ini.WriteString(kSeccionVentana, "TipoCmp", std::to_string(ultimaConsulta_->tipo));
+    ini.WriteString(kSeccionVentana, "PtoVta", std::to_string(ultimaConsulta_->ptoVta));
+    ini.WriteString(kSeccionVentana, "Desde", std::to_string(ultimaConsulta_->desde));
+    ini.WriteString(kSeccionVentana, "Hasta", std::to_string(ultimaConsulta_->hasta));
+  }
+  // A window never shown has no place of its own to remember.
+  if (windowHandle() != nullptr) {
+    const bool maximizada = isMaximized();
+    const QRect lugar = maximizada ? normalGeometry() : geometry();
+    ini.WriteString(kSeccionVentana, "X", std::to_string(lugar.x()));
+    ini.WriteString(kSeccionVentana, "Y", std::to_string(lugar.y()));
+    ini.WriteString(kSeccionVentana, "Ancho", std::to_string(lugar.width()));
+    ini.WriteString(kSeccionVentana, "Alto", std::to_string(lugar.height()));
+    ini.WriteString(kSeccionVentana, "Maximizada", maximizada ? "1" : "0");
+  }
+  if (!anchosUsuario_.empty()) {
+    std::string texto;
+    for (const auto& [campo, ancho] : anchosUsuario_)
+      texto += (texto.empty() ? "" : ",") + campo + ":" + std::to_string(ancho);
+    ini.WriteString(kSeccionVentana, "Columnas", texto);
+  }
 }
 
 }  // namespace ocelar

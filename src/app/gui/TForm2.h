@@ -6,8 +6,10 @@
 // its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
 // request waits.
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,12 +36,14 @@ class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 class QTableWidget;
 
 namespace ocelar {
 
 class BloqueoArchivo;
 class DbfTable;
+class EtiquetaRecortada;
 class ModeloFacturas;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
@@ -64,7 +68,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
   // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
-  // On the window's status line, no box.
+  // On the window's status line in place of "Consultando…", no box; the query's outcome replaces it.
   void Aviso(const std::string& texto) override;
   // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
   // before the first.
@@ -73,15 +77,25 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // True from the click on "Consultar" until the query has ended and the window shows the outcome.
   bool ConsultaEnCurso() const noexcept { return consultando_; }
 
+  // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
+  void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
+
  signals:
   // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
   void ConsultaTerminada();
+
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
+  // starts the window over on it. Not while a query runs.
+  void CarpetaElegida(const QString& carpeta);
 
  protected:
   // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
   void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
+  // The outcome of the query in course, as the status line tells it when the query ends; for a query run by a
+  // subclass too.
+  void AnotarResultado(const ResultadoConsulta& resultado) { resultado_ = resultado; }
 
  private:
   void cxButton1Click();
@@ -89,6 +103,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
+  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
+  // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  void edCUITExit();
+  void btnAbrirCarpetaClick();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
@@ -103,7 +121,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   void ConstruirComponentes();
   void ConectarEventos();
-  void ElegirArchivo(QLineEdit* edit);
+  // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the program
+  // folder) or its folder, else at the program folder, offering certificates and keys and all files.
+  void ElegirArchivo(QLineEdit* edit, const QString& titulo);
   void IniciarIndicadoresConsulta();
   void TerminarIndicadoresConsulta();
   // The query's thread has ended: the indicators go, then a failure that left the query is shown.
@@ -126,11 +146,29 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ConstruirTotales();
   void ActualizarTotales();
 
+  // The keyboard: focus on the voucher type, Enter in a query field runs the query as "Consultar" does (and
+  // only when it could be clicked), Enter on "Consultar" too, Alt shortcuts on the labels, buttons and tabs.
+  void PrepararTeclado();
+  // The status line: the mode and the CUIT as saved in Ocelar.ini, the program folder, the last query's
+  // result and AFIP's notices of its last answer.
+  void ConstruirLineaEstado();
+  void ActualizarEstadoConfiguracion();
+  void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
+  // The status line's account of the query that just ended: its failure with where it happened, else its result.
+  void MostrarFinConsulta(const std::exception_ptr& fallo);
+  // Back to the control that had the focus when the query was asked for, if it can still take it.
+  void RestaurarFoco();
+  // The section "Ventana" of Ocelar.ini: the last query (type, point of sale, range), the window's size,
+  // position and state, and the column widths the user set. Restored at start; written at close.
+  void RestaurarVentana();
+  void RecordarVentana();
+
   Dialogos& dialogos_;
   const Carpetas carpetas_;
   // The settings file of the program folder, for the configuration tab's load and save.
   IniFile archivoIni_;
   std::string FRutaAplicacion;
+  QString cuitVerificado_;
 
   QTabWidget* cxPageControl1 = nullptr;
   QWidget* cxTabSheet1 = nullptr;
@@ -159,6 +197,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* cxLabel9 = nullptr;
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
+  QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
@@ -174,6 +213,23 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* lbFilas = nullptr;
   QTableWidget* tvTotales = nullptr;
   TotalesFacturas totales_;
+  QLabel* lbModo = nullptr;
+  QLabel* lbCuit = nullptr;
+  EtiquetaRecortada* lbCarpeta = nullptr;
+  EtiquetaRecortada* lbResultado = nullptr;
+  EtiquetaRecortada* lbAvisos = nullptr;
+
+  // Where the query in course is: voucher progresoActual_ of progresoTotal_, 0 before the first.
+  std::int64_t progresoActual_ = 0;
+  std::int64_t progresoTotal_ = 0;
+  struct ValoresConsulta {
+    std::int32_t tipo, ptoVta, desde, hasta;  // tipo: AFIP's code
+  };
+  std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
+  std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
+  QPointer<QWidget> focoAntes_;                    // the focus when the query was asked for
+  std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
+  bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;

@@ -2,19 +2,34 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CarpetaOcupada.h"
-#include "app/Main.h"
+#include "app/Carpetas.h"
+#include "app/CarpetasRecientes.h"
 #include "app/gui/AplicacionOcelar.h"
+#include "app/gui/ControlVentana.h"
 #include "app/gui/DialogosQt.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TForm2.h"
+#include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/Runtime.h"
+#include "platform/Terminacion.h"
+
+#ifndef OCELAR_CARPETA_INSTALACION
+#define OCELAR_CARPETA_INSTALACION ""
+#endif
 
 int main(int argc, char* argv[]) {
+  // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and
+  // the signing step's files and tool go when a signal ends it.
+  ocelar::DesactivarVolcadosMemoria();
+  ocelar::InstalarLimpiezaAlTerminar();
   // The application object takes the process locale from the environment, so the start-up that makes "."
   // the decimal separator runs after it.
   ocelar::AplicacionOcelar aplicacion(argc, argv);
@@ -24,10 +39,20 @@ int main(int argc, char* argv[]) {
     ocelar::DialogosEstandar().Mensaje(QApplication::activeWindow(), QString::fromStdString(mensaje));
   });
 
-  std::unique_ptr<ocelar::TForm2> Form2;
+  std::filesystem::path archivoRecientes;
   try {
-    const ocelar::Carpetas carpetas = ocelar::IniciarAplicacion(ocelar::ExecutableFolder());
-    Form2 = std::make_unique<ocelar::TForm2>(carpetas);
+    archivoRecientes = ocelar::CarpetasRecientes::ArchivoPredeterminado();
+  } catch (const ocelar::Error&) {
+    // No home folder: no recent folders are kept or offered.
+  }
+  ocelar::CarpetasRecientes recientes(archivoRecientes);
+  std::unique_ptr<ocelar::ControlVentana> control;
+  try {
+    std::vector<std::string> argumentos;
+    for (const QString& a : QApplication::arguments().mid(1)) argumentos.push_back(a.toStdString());
+    const ocelar::Carpetas carpetas = ocelar::ResolverCarpetas(
+        ocelar::ExecutableFolder(), OCELAR_CARPETA_INSTALACION, ocelar::OpcionCarpeta(argumentos));
+    control = std::make_unique<ocelar::ControlVentana>(carpetas, recientes, ocelar::DialogosEstandar());
   } catch (const ocelar::CarpetaOcupada& e) {
     // Another window or query owns this folder: said as it is, with nothing of a failure around it.
     std::cerr << e.what() << '\n';
@@ -40,6 +65,6 @@ int main(int argc, char* argv[]) {
     ocelar::DialogosEstandar().Error(nullptr, texto);
     return 1;
   }
-  Form2->show();
+  control->Ventana().show();
   return QApplication::exec();
 }

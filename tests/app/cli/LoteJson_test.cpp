@@ -23,13 +23,17 @@ const std::string kLote = R"([
   {"concepto": 3, "docTipo": 86, "docNro": 20304050607, "cbteDesde": 101, "cbteHasta": 105,
    "cbteFch": "20240111", "impTotal": 1111.5, "impTotConc": 22.25, "impNeto": 333.75, "impOpEx": 44.5,
    "fchServDesde": "20240112", "fchServHasta": "20240113", "fchVtoPago": "20240114",
-   "monId": "DOL", "monCotiz": 987.25,
+   "monId": "DOL", "monCotiz": 987.25, "condicionIVAReceptorId": 16, "canMisMonExt": "S",
    "tributos": [{"id": 11, "desc": "Tributo once", "baseImp": 55.5, "alic": 6.25, "importe": 7.75},
                 {"id": 12, "desc": "Tributo doce", "baseImp": 66.5, "alic": 8.25, "importe": 9.75}],
    "iva": [{"id": 13, "baseImp": 77.5, "importe": 10.25}, {"id": 14, "baseImp": 88.5, "importe": 12.75}],
    "asociados": [{"tipo": 15, "ptoVta": 16, "nro": 30000000017}, {"tipo": 18, "ptoVta": 19, "nro": 30000000020}],
-   "opcionales": [{"id": "21", "valor": "veintidós"}, {"id": "23", "valor": "veinticuatro"}]},
-  {"concepto": 1, "docTipo": 99, "docNro": 25, "cbteDesde": 26, "impTotal": 27.5}
+   "opcionales": [{"id": "21", "valor": "veintidós"}, {"id": "23", "valor": "veinticuatro"}],
+   "compradores": [{"docTipo": 31, "docNro": 32, "porcentaje": 33.5},
+                   {"docTipo": 34, "docNro": 35, "porcentaje": 66.5}],
+   "periodoAsoc": {"fchDesde": "20240137", "fchHasta": "20240138"},
+   "actividades": [{"id": 39}, {"id": 40}]},
+  {"concepto": 1, "docTipo": 99, "docNro": 25, "cbteDesde": 26, "impTotal": 27.5, "condicionIVAReceptorId": 5}
 ])";
 
 // A member as read: integers, amounts and texts stay apart, so a member read with the wrong type shows too.
@@ -109,6 +113,26 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMiembro{"fchVtoPago", De(0, &C::fchVtoPago), std::string("20240114")},
         CasoMiembro{"monId", De(0, &C::monId), std::string("DOL")},
         CasoMiembro{"monCotiz", De(0, &C::monCotiz), 987.25},
+        CasoMiembro{"condicionIVAReceptorId", De(0, &C::condicionIVAReceptorId), Entero{16}},
+        CasoMiembro{"canMisMonExt", De(0, &C::canMisMonExt), std::string("S")},
+        CasoMiembro{"compradores", Cuantos(0, &C::compradores), Entero{2}},
+        CasoMiembro{"comprador1_docTipo", DeItem(&C::compradores, 0, &CompradorLote::docTipo), Entero{31}},
+        CasoMiembro{"comprador1_docNro", DeItem(&C::compradores, 0, &CompradorLote::docNro), Entero{32}},
+        CasoMiembro{"comprador1_porcentaje", DeItem(&C::compradores, 0, &CompradorLote::porcentaje), 33.5},
+        CasoMiembro{"comprador2_docTipo", DeItem(&C::compradores, 1, &CompradorLote::docTipo), Entero{34}},
+        CasoMiembro{"comprador2_porcentaje", DeItem(&C::compradores, 1, &CompradorLote::porcentaje), 66.5},
+        CasoMiembro{"periodoAsoc_fchDesde",
+                    [](const std::vector<ComprobanteLote>& l) -> Valor { return l.at(0).periodoAsoc->fchDesde; },
+                    std::string("20240137")},
+        CasoMiembro{"periodoAsoc_fchHasta",
+                    [](const std::vector<ComprobanteLote>& l) -> Valor { return l.at(0).periodoAsoc->fchHasta; },
+                    std::string("20240138")},
+        CasoMiembro{"actividades",
+                    [](const std::vector<ComprobanteLote>& l) -> Valor {
+                      const auto& a = l.at(0).actividades;
+                      return std::to_string(a.at(0)) + "," + std::to_string(a.at(1));
+                    },
+                    std::string("39,40")},
 
         CasoMiembro{"tributos", Cuantos(0, &C::tributos), Entero{2}},
         CasoMiembro{"tributo1_id", DeItem(&C::tributos, 0, &T::id), Entero{11}},
@@ -160,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMiembro{"sinOpcionales_fchVtoPago", De(1, &C::fchVtoPago), std::string()},
         CasoMiembro{"sinOpcionales_monId", De(1, &C::monId), std::string("PES")},
         CasoMiembro{"sinOpcionales_monCotiz", De(1, &C::monCotiz), 1.0},
+        CasoMiembro{"sinOpcionales_condicionIVAReceptorId", De(1, &C::condicionIVAReceptorId), Entero{5}},
+        CasoMiembro{"sinOpcionales_canMisMonExt", De(1, &C::canMisMonExt), std::string()},
+        CasoMiembro{"sinOpcionales_periodoAsoc",
+                    [](const std::vector<ComprobanteLote>& l) -> Valor {
+                      return Entero{l.at(1).periodoAsoc.has_value()};
+                    },
+                    Entero{0}},
         CasoMiembro{"sinOpcionales_tributos", Cuantos(1, &C::tributos), Entero{0}},
         CasoMiembro{"sinOpcionales_iva", Cuantos(1, &C::iva), Entero{0}},
         CasoMiembro{"sinOpcionales_asociados", Cuantos(1, &C::asociados), Entero{0}},
