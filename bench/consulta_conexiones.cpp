@@ -1,10 +1,9 @@
 // The range query with 1, 4, 8 and 16 connections over 2,000 vouchers at 0, 20 and 100 ms per request, the
 // simulator (ocelar-simulador servir) and the client (ocelar-cli consultar) each in a process of its own. The
-// floor with K connections is 2,000 x delay / K, what the server's delay alone costs; at 0 ms the figure is the
-// ratio to one connection. It prints vouchers per second, the ratio, the client's CPU per voucher (user + sys of
-// its process) and its peak resident size, and checks that every FACTURAS.DBF is the one of one connection
-// (the header's date aside).
-// Usage: bench_consulta_conexiones [VOUCHERS]   (2000 unless given)
+// floor with K connections is 2,000 x delay / K, what the server's delay alone costs; at 0 ms the figure is
+// the ratio to one connection. It prints vouchers per second, the ratio, the client's CPU per voucher (user +
+// sys of its process) and its peak resident size, and checks that every FACTURAS.DBF is the one of one
+// connection (the header's date aside). Usage: bench_consulta_conexiones [VOUCHERS]   (2000 unless given)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -83,8 +82,9 @@ struct Medida {
   long picoKiB = 0;
 };
 
-// The client's own figures. It is started by a fresh launcher process (this program with "--lanzar"), since the
-// kernel counts into a process's peak the memory of the one that spawned it, and this one holds the files.
+// The client's own figures. It is started by a fresh launcher process (this program with "--lanzar"), since
+// the kernel counts into a process's peak the memory of the one that spawned it, and this one holds the
+// files.
 Medida Correr(const std::vector<std::string>& args) {
   std::vector<std::string> lanzador{fs::read_symlink("/proc/self/exe").string(), "--lanzar"};
   lanzador.insert(lanzador.end(), args.begin(), args.end());
@@ -102,8 +102,8 @@ Medida Correr(const std::vector<std::string>& args) {
   return m;
 }
 
-// "--lanzar PROGRAM ARGS...": runs it, standard output to /dev/null, and prints its wall time, user + sys time,
-// peak resident size (KiB) and exit status.
+// "--lanzar PROGRAM ARGS...": runs it, standard output to /dev/null, and prints its wall time, user + sys
+// time, peak resident size (KiB) and exit status.
 int Lanzador(int argc, char** argv) {
   const auto inicio = Reloj::now();
   const pid_t pid = ::fork();
@@ -122,16 +122,18 @@ int Lanzador(int argc, char** argv) {
   const double segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();
   const double cpu = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
                      static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
-  std::printf("%.6f %.6f %ld %d\n", segundos, cpu, uso.ru_maxrss, WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
+  std::printf("%.6f %.6f %ld %d\n", segundos, cpu, uso.ru_maxrss,
+              WIFEXITED(estado) ? WEXITSTATUS(estado) : -1);
   return 0;
 }
 
 class Simulador {
  public:
   Simulador(const fs::path& dir, int demoraMs) {
-    p_ = Lanzar({(Bin() / "ocelar-simulador").string(), "servir", "--cert", (dir / "servidor.crt").string(), "--clave",
-                 (dir / "servidor.key").string(), "--ca", (dir / "ca.crt").string(), "--cuit", "20111111112",
-                 "--comprobantes", (dir / "comprobantes.json").string(), "--demora-ms", std::to_string(demoraMs)},
+    p_ = Lanzar({(Bin() / "ocelar-simulador").string(), "servir", "--cert", (dir / "servidor.crt").string(),
+                 "--clave", (dir / "servidor.key").string(), "--ca", (dir / "ca.crt").string(), "--cuit",
+                 "20111111112", "--comprobantes", (dir / "comprobantes.json").string(), "--demora-ms",
+                 std::to_string(demoraMs)},
                 true);
     const std::string homo = Linea(p_.salida);  // "homologacion https://127.0.0.1:PORT"
     const auto barra = homo.rfind('/');
@@ -154,9 +156,10 @@ class Simulador {
 void Ini(const fs::path& programa, const fs::path& certs, const std::string& host, int conexiones) {
   std::ofstream ini(programa / "Ocelar.ini");
   ini << "[Validacion]\nCertificado=" << (certs / "contribuyente.crt").string()
-      << "\nClave=" << (certs / "contribuyente.key").string() << "\nCUIT=20111111112\nHOMO=1\n[Servicios]\nWSAAHomo="
-      << host << "\nWSWHomo=" << host << "\nCA=" << (certs / "ca.crt").string()
-      << "\nTimeout=60\nReintentos=2\nConexiones=" << conexiones << "\n";
+      << "\nClave=" << (certs / "contribuyente.key").string()
+      << "\nCUIT=20111111112\nHOMO=1\n[Servicios]\nWSAAHomo=" << host << "\nWSWHomo=" << host
+      << "\nCA=" << (certs / "ca.crt").string() << "\nTimeout=60\nReintentos=2\nConexiones=" << conexiones
+      << "\n";
 }
 
 std::string SinFecha(const fs::path& archivo) {
@@ -182,20 +185,31 @@ int main(int argc, char** argv) {
       std::ofstream json(certs / "comprobantes.json");
       json << "[";
       for (int i = 1; i <= n; ++i) {
-        json << (i > 1 ? "," : "") << R"({"CbteTipo":1,"PtoVta":1,"CbteDesde":)" << i
-             << R"(,"Concepto":1,"DocTipo":80,"DocNro":30712345678,"CbteFch":"20250102","ImpTotal":1210,)"
-                R"("ImpNeto":1000,"ImpIVA":210,"MonId":"PES","MonCotiz":1,"Iva":[{"Id":5,"BaseImp":1000,"Importe":210}],)"
-                R"("Resultado":"A","CodAutorizacion":"75011234569007","EmisionTipo":"CAE","FchVto":"20250112",)"
-                R"("FchProceso":"20250102103001"})";
+        json
+            << (i > 1 ? "," : "") << R"({"CbteTipo":1,"PtoVta":1,"CbteDesde":)" << i
+            << R"(,"Concepto":1,"DocTipo":80,"DocNro":30712345678,"CbteFch":"20250102","ImpTotal":1210,)"
+               R"("ImpNeto":1000,"ImpIVA":210,"MonId":"PES","MonCotiz":1,"Iva":[{"Id":5,"BaseImp":1000,"Importe":210}],)"
+               R"("Resultado":"A","CodAutorizacion":"75011234569007","EmisionTipo":"CAE","FchVto":"20250112",)"
+               R"("FchProceso":"20250102103001"})";
       }
       json << "]\n";
     }
     fs::copy_file(Bin() / "ocelar-cli", programa / "ocelar-cli");
-    const std::vector<std::string> consulta{(programa / "ocelar-cli").string(), "consultar", "--tipo", "1",
-                                            "--pto-vta", "1", "--desde", "1", "--hasta", std::to_string(n)};
+    const std::vector<std::string> consulta{(programa / "ocelar-cli").string(),
+                                            "consultar",
+                                            "--tipo",
+                                            "1",
+                                            "--pto-vta",
+                                            "1",
+                                            "--desde",
+                                            "1",
+                                            "--hasta",
+                                            std::to_string(n)};
 
     std::printf("consulta_conexiones: %d vouchers, simulator and client each in a process of its own\n\n", n);
-    std::printf("| delay | conn. | time (s) | vouchers/s | floor (s) | ratio | CPU ms/voucher | peak MiB | same file |\n");
+    std::printf(
+        "| delay | conn. | time (s) | vouchers/s | floor (s) | ratio | CPU ms/voucher | peak MiB | same file "
+        "|\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|:---:|\n");
     bool todoBien = true;
     std::map<int, std::map<int, Medida>> medidas;
@@ -220,8 +234,8 @@ int main(int argc, char** argv) {
         const double ratio = demora > 0 ? m.segundos / piso : m.segundos / medidas[demora][1].segundos;
         std::printf("| %d ms | %d | %.3f | %.0f | %s | %.2f%s | %.3f | %.1f | %s |\n", demora, k, m.segundos,
                     n / m.segundos, demora > 0 ? std::to_string(piso).substr(0, 6).c_str() : "-", ratio,
-                    demora > 0 ? "" : " (to 1 conn.)", m.cpuSegundos * 1000.0 / n, static_cast<double>(m.picoKiB) / 1024.0,
-                    igual ? "yes" : "NO");
+                    demora > 0 ? "" : " (to 1 conn.)", m.cpuSegundos * 1000.0 / n,
+                    static_cast<double>(m.picoKiB) / 1024.0, igual ? "yes" : "NO");
         std::fflush(stdout);
       }
     }
@@ -233,15 +247,17 @@ int main(int argc, char** argv) {
         for (const auto& [k, m] : porK) c = std::max(c, m.cpuSegundos * 1000.0 / n);
       return c;
     }();
-    std::printf("\naims: 20 ms, 8 conn. within 1.15 x floor: %.2f %s; at least 6 x faster than 1 conn.: %.1f %s;\n",
-                m20.segundos / piso20, m20.segundos / piso20 <= 1.15 ? "ok" : "MISSED",
-                medidas[20][1].segundos / m20.segundos,
-                medidas[20][1].segundos / m20.segundos >= 6 ? "ok" : "MISSED");
+    std::printf(
+        "\naims: 20 ms, 8 conn. within 1.15 x floor: %.2f %s; at least 6 x faster than 1 conn.: %.1f %s;\n",
+        m20.segundos / piso20, m20.segundos / piso20 <= 1.15 ? "ok" : "MISSED",
+        medidas[20][1].segundos / m20.segundos,
+        medidas[20][1].segundos / m20.segundos >= 6 ? "ok" : "MISSED");
     const double peor0 =
         std::max(std::max(medidas[0][4].segundos, medidas[0][8].segundos), medidas[0][16].segundos) /
         medidas[0][1].segundos;
-    std::printf("      0 ms no slower than 1 conn.: worst %.2f %s; client CPU at most 0.3 ms/voucher: %.3f %s\n",
-                peor0, peor0 <= 1.05 ? "ok" : "MISSED", cpuMax, cpuMax <= 0.3 ? "ok" : "MISSED");
+    std::printf(
+        "      0 ms no slower than 1 conn.: worst %.2f %s; client CPU at most 0.3 ms/voucher: %.3f %s\n",
+        peor0, peor0 <= 1.05 ? "ok" : "MISSED", cpuMax, cpuMax <= 0.3 ? "ok" : "MISSED");
     std::printf("files identical to one connection's: %s\n", todoBien ? "yes" : "NO");
     fs::remove_all(dir);
     return todoBien ? 0 : 1;

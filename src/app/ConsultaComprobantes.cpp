@@ -107,16 +107,18 @@ void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token) {
   const auto hasta = std::chrono::steady_clock::now() + tiempo;
   for (;;) {
     if (token != nullptr) token->Verificar();
-    const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now());
+    const auto falta =
+        std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now());
     if (falta.count() <= 0) return;
     pollfd fd{token != nullptr ? token->Descriptor() : -1, POLLIN, 0};
     ::poll(&fd, token != nullptr ? 1 : 0, static_cast<int>(falta.count()));
   }
 }
 
-// FECompConsultar of one number on facade, tried again after a failure in passing (TransientTransportError) up
-// to p.reintentos times, with pauses that double from kPrimeraPausa up to kPausaMaxima. alReintentar hears of each retry (the
-// failure's HTTP status, 0 when none came, and its message). The last failure leaves as it came.
+// FECompConsultar of one number on facade, tried again after a failure in passing (TransientTransportError)
+// up to p.reintentos times, with pauses that double from kPrimeraPausa up to kPausaMaxima. alReintentar hears
+// of each retry (the failure's HTTP status, 0 when none came, and its message). The last failure leaves as it
+// came.
 constexpr std::chrono::milliseconds kPrimeraPausa{250};
 constexpr std::chrono::milliseconds kPausaMaxima{8000};
 std::uint16_t CmpConsultarConReintentos(Twsfev1& facade, const Pedido& p, std::int64_t numero,
@@ -127,7 +129,8 @@ std::uint16_t CmpConsultarConReintentos(Twsfev1& facade, const Pedido& p, std::i
     } catch (const TransientTransportError& e) {
       if (intento >= p.reintentos) throw;
       alReintentar(e.Status(), e.what());
-      Pausar(std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima), p.token);
+      Pausar(std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima),
+             p.token);
     }
   }
 }
@@ -138,7 +141,8 @@ struct Avisos {
   std::string Reintento(std::int64_t numero, const std::string& causa) {
     if (reintento) return {};
     reintento = true;
-    return "Se reintenta el pedido del comprobante " + std::to_string(numero) + ", que falló de paso: " + causa;
+    return "Se reintenta el pedido del comprobante " + std::to_string(numero) +
+           ", que falló de paso: " + causa;
   }
   std::string Reduccion(long status, int conexiones) {
     if (reduccion) return {};
@@ -158,7 +162,11 @@ class RangoEnParalelo {
  public:
   RangoEnParalelo(ConexionWsfev1& conexion, TProcesadorFactura& procesador, InformeConsulta& informe,
                   const Pedido& pedido, int conexiones)
-      : conexion_(conexion), procesador_(procesador), informe_(informe), pedido_(pedido), activas_(conexiones) {
+      : conexion_(conexion),
+        procesador_(procesador),
+        informe_(informe),
+        pedido_(pedido),
+        activas_(conexiones) {
     for (int i = 0; i < conexiones; ++i) facades_.push_back(conexion_.OtraFacade());
     generaciones_.assign(facades_.size(), 0);
   }
@@ -298,7 +306,8 @@ class RangoEnParalelo {
     std::lock_guard lock(renovacion_);
     if (generaciones_[indice] != generacion_) {
       const Twsfev1& principal = conexion_.Facade();
-      facades_[indice]->EstablecerTicket(principal.Get_Token(), principal.Get_Sign(), principal.Get_TicketVence());
+      facades_[indice]->EstablecerTicket(principal.Get_Token(), principal.Get_Sign(),
+                                         principal.Get_TicketVence());
       generaciones_[indice] = generacion_;
     }
     return generacion_;
@@ -320,7 +329,8 @@ class RangoEnParalelo {
         // ticket and ask again.
         std::unique_lock lock(renovacion_);
         bool otraVez = false;
-        // Every request refused with the old ticket after the renewal failed tells that failure, as the lowest does.
+        // Every request refused with the old ticket after the renewal failed tells that failure, as the
+        // lowest does.
         if (falloRenovacion_ && facade.Get_ErrorCode() == kErrorAutenticacion) {
           r.tipo = Respuesta::Tipo::FalloRenovacion;
           r.texto = *falloRenovacion_;
@@ -368,16 +378,16 @@ class RangoEnParalelo {
   std::vector<std::unique_ptr<Twsfev1>> facades_;
   std::vector<std::thread> hilos_;
 
-  std::mutex mutex_;  // what follows, up to renovacion_
+  std::mutex mutex_;                 // what follows, up to renovacion_
   std::condition_variable trabajo_;  // for the workers: a number may be asked, or the end
   std::condition_variable listo_;    // for the coordinating thread: an answer or a notice came
-  std::int64_t siguiente_ = 0;  // the next number to ask
-  std::int64_t pendiente_ = 0;  // the lowest number not yet written
+  std::int64_t siguiente_ = 0;       // the next number to ask
+  std::int64_t pendiente_ = 0;       // the lowest number not yet written
   std::int64_t hasta_ = 0;
-  int activas_;                 // connections in use; 503 and 429 halve them
+  int activas_;  // connections in use; 503 and 429 halve them
   bool parar_ = false;
   std::map<std::int64_t, Respuesta> listas_;  // answers not yet taken, by number
-  std::deque<std::string> avisos_;  // notices for the coordinating thread to say
+  std::deque<std::string> avisos_;            // notices for the coordinating thread to say
   Avisos dichos_;
 
   std::mutex renovacion_;  // the renewal, the main facade's ticket and the generations

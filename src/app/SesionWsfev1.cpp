@@ -57,9 +57,10 @@ bool SesionWsfev1::PuedeRenovar(Twsfev1& respuesta) const {
   if (respuesta.Get_ErrorCode() != kErrorAutenticacion) return false;
   const std::string rechazo = DescripcionError(respuesta);
   if (rechazo.find(kCuitSinRelacion) != std::string::npos) {
-    respuesta.ExplicarError(rechazo + "\nEl certificado no actúa por la CUIT " + std::to_string(respuesta.Get_CUIT()) +
-                            ". Revise el valor CUIT de la sección [Validacion] del archivo de configuración, o la "
-                            "relación del certificado con esa CUIT en AFIP.");
+    respuesta.ExplicarError(
+        rechazo + "\nEl certificado no actúa por la CUIT " + std::to_string(respuesta.Get_CUIT()) +
+        ". Revise el valor CUIT de la sección [Validacion] del archivo de configuración, o la "
+        "relación del certificado con esa CUIT en AFIP.");
     return false;
   }
   return reutilizado_ && !renovado_;

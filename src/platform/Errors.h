@@ -38,8 +38,8 @@ class TransportError : public Error {
 };
 
 // A failure of the exchange that a later try may well not meet: the connection refused, reset or cut, no
-// complete answer in time, an HTTP 5xx without a SOAP fault, HTTP 429. Status() is the HTTP status when one came
-// (503, 429, ...), else 0.
+// complete answer in time, an HTTP 5xx without a SOAP fault, HTTP 429. Status() is the HTTP status when one
+// came (503, 429, ...), else 0.
 class TransientTransportError : public TransportError {
  public:
   explicit TransientTransportError(const std::string& message, long status = 0)

@@ -272,9 +272,10 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
         throw TransientTransportError("No se pudo conectar con " + host + ": " + reason);
       }
       case CURLE_OPERATION_TIMEDOUT:
-        throw TransientTransportError("Sin respuesta completa de " + host + " en " + std::to_string(options_.timeoutSeconds) +
-                             (options_.timeoutSeconds == 1 ? " segundo" : " segundos") +
-                             " (valor Timeout de la sección [Servicios])");
+        throw TransientTransportError("Sin respuesta completa de " + host + " en " +
+                                      std::to_string(options_.timeoutSeconds) +
+                                      (options_.timeoutSeconds == 1 ? " segundo" : " segundos") +
+                                      " (valor Timeout de la sección [Servicios])");
       case CURLE_PEER_FAILED_VERIFICATION:
         throw TransportError("Certificado del servidor " + host + " no verificado: " + detail);
       case CURLE_SSL_CACERT_BADFILE:

@@ -28,8 +28,10 @@ std::string ExecutableFolder() {
 namespace {
 
 // A whole number of the section "Servicios" from minimo to maximo into valor (left as it is when the key is
-// absent or empty); any other text leaves valor too and puts the refusal in rechazo, unless one is there already.
-void LeerEntero(const IniFile& ini, const char* clave, int minimo, int maximo, int& valor, std::string& rechazo) {
+// absent or empty); any other text leaves valor too and puts the refusal in rechazo, unless one is there
+// already.
+void LeerEntero(const IniFile& ini, const char* clave, int minimo, int maximo, int& valor,
+                std::string& rechazo) {
   const std::string texto = ini.ReadString("Servicios", clave, "");
   if (texto.empty()) return;
   int leido = 0;
@@ -37,7 +39,8 @@ void LeerEntero(const IniFile& ini, const char* clave, int minimo, int maximo, i
   if (ec == std::errc() && fin == texto.data() + texto.size() && leido >= minimo && leido <= maximo) {
     valor = leido;
   } else if (rechazo.empty()) {
-    rechazo = std::string("El valor ") + clave + " de la sección [Servicios] de Ocelar.ini debe ser un número entero de " +
+    rechazo = std::string("El valor ") + clave +
+              " de la sección [Servicios] de Ocelar.ini debe ser un número entero de " +
               std::to_string(minimo) + " a " + std::to_string(maximo) + "; dice: " + texto;
   }
 }

@@ -34,8 +34,8 @@ struct ConfiguracionServicios {
   std::vector<std::string> ConectarA;
   int Conexiones = 4;  // FECompConsultar requests in flight at once in a range query, 1 to kMaximoConexiones
   int Reintentos = 2;  // tries again of a FECompConsultar that failed in passing, 0 to kMaximoReintentos
-  // Why a Conexiones or Reintentos of the file was refused ("" when none was); the default stands in for it, and
-  // the range query refuses to start with this text.
+  // Why a Conexiones or Reintentos of the file was refused ("" when none was); the default stands in for it,
+  // and the range query refuses to start with this text.
   std::string ValorRechazado;
   // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
   // the file. Empty: only PATH.

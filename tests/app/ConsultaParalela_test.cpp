@@ -57,7 +57,8 @@ TEST(ConsultaParalela, AnswersInReverseOrderGiveTheSameFileAndReportsAsOneAtATim
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 12);
     // The lower the number, the later its answer.
-    for (std::int64_t n = 1; n <= 12; ++n) p.sim->FijarDemoraComprobante(n, std::chrono::milliseconds((13 - n) * 4));
+    for (std::int64_t n = 1; n <= 12; ++n)
+      p.sim->FijarDemoraComprobante(n, std::chrono::milliseconds((13 - n) * 4));
     p.EscribirIni(Conexiones(conexiones));
     const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 12);
     EXPECT_EQ(r.fin, FinConsulta::Completa);
@@ -97,8 +98,8 @@ TEST(ConsultaParalela, AFailureInPassingIsTriedAgainWithinTheBudget) {
     SCOPED_TRACE(conexiones);
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 6);
-    // Twice: a kept connection that dies without a byte of answer is tried again once by the transport itself,
-    // so the second cut is the one the query sees.
+    // Twice: a kept connection that dies without a byte of answer is tried again once by the transport
+    // itself, so the second cut is the one the query sees.
     p.sim->FijarFallaComprobante(3, sim::Falla::ConexionCortada, 2);
     p.EscribirIni(Conexiones(conexiones, 2));
     const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 6);
@@ -204,7 +205,8 @@ TEST(ConsultaParalela, ASettingOutOfItsRangeIsRefusedBeforeAnythingIsSent) {
     const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 3);
     EXPECT_EQ(r.fin, FinConsulta::AjusteRechazado);
     ASSERT_EQ(p.informe.Mensajes().size(), 1u);
-    EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr(std::string(linea).substr(0, std::string(linea).find('='))));
+    EXPECT_THAT(p.informe.Mensajes()[0],
+                HasSubstr(std::string(linea).substr(0, std::string(linea).find('='))));
     EXPECT_THAT(p.informe.Mensajes()[0], HasSubstr("[Servicios]"));
     EXPECT_TRUE(p.sim->Peticiones().empty());
   }

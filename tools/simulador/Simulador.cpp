@@ -218,13 +218,15 @@ class Simulador::Impl {
                               const std::string& cuerpo, std::chrono::milliseconds& demoraPropia) {
     {
       std::lock_guard lock(mutex);
-      if ((fallasComprobante.empty() && demorasComprobante.empty()) || servicio != "wsfev1") return Falla::Ninguna;
+      if ((fallasComprobante.empty() && demorasComprobante.empty()) || servicio != "wsfev1")
+        return Falla::Ninguna;
     }
     if (OperacionDe(soapAction, cuerpo) != "FECompConsultar") return Falla::Ninguna;
     const std::optional<std::int64_t> numero = NumeroPedido(cuerpo);
     if (!numero) return Falla::Ninguna;
     std::lock_guard lock(mutex);
-    if (const auto d = demorasComprobante.find(*numero); d != demorasComprobante.end()) demoraPropia = d->second;
+    if (const auto d = demorasComprobante.find(*numero); d != demorasComprobante.end())
+      demoraPropia = d->second;
     const auto it = fallasComprobante.find(*numero);
     if (it == fallasComprobante.end()) return Falla::Ninguna;
     const Falla f = it->second.first;

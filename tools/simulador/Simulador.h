@@ -71,9 +71,9 @@ enum class Falla {
   CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
   OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
   TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
-  Retenida,               // held for the time FijarRetencion gives, then answered normally (a service that hangs)
-  Http429,                // HTTP 429 Too Many Requests with Retry-After, a plain text body
-  Http503,                // HTTP 503 Service Unavailable with Retry-After, a plain text body
+  Retenida,  // held for the time FijarRetencion gives, then answered normally (a service that hangs)
+  Http429,   // HTTP 429 Too Many Requests with Retry-After, a plain text body
+  Http503,   // HTTP 503 Service Unavailable with Retry-After, a plain text body
 };
 
 // What the simulator received.

@@ -98,7 +98,8 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
       ctx.ErroresDelServicio(descripcion, errores);
     };
     informe.AlInformarEventos = [&ctx](const std::vector<AvisoWsfev1>& eventos) { ctx.Avisos(eventos); };
-    resultado = ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe, opciones);
+    resultado =
+        ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe, opciones);
   } catch (...) {
     // Rows appended before the failure stay, and the user is told how many.
     ctx.Terminal().TerminarProgreso();

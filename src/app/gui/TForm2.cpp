@@ -24,8 +24,8 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
