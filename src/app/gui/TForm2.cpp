@@ -35,12 +35,16 @@
 #include <limits>
 
 #include "app/DatosLogin.h"
+#include "app/DetalleComprobante.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/ExportarFacturas.h"
 #include "app/Main.h"
+#include "app/PruebaConexion.h"
 #include "app/ResumenConsulta.h"
 #include "app/TablaFacturas.h"
+#include "app/UltimoComprobante.h"
 #include "app/gui/AnchosGrilla.h"
+#include "app/gui/DialogoDetalle.h"
 #include "app/gui/EtiquetaRecortada.h"
 #include "app/gui/FiltroEnter.h"
 #include "app/gui/ModeloFacturas.h"
@@ -161,6 +165,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirTotales();
   ConstruirLineaEstado();
   PrepararTeclado();
+  ConstruirHerramientas();
   RestaurarVentana();
 }
 
@@ -511,6 +516,7 @@ void TForm2::IniciarIndicadoresConsulta() {
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
   // never shows them.
   btnCancelar->setEnabled(true);
+  ActivarHerramientas(false);
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -523,6 +529,7 @@ void TForm2::TerminarIndicadoresConsulta() {
   if (btnExportar != nullptr) btnExportar->setEnabled(true);
   if (acExportar != nullptr) acExportar->setEnabled(true);
   consultando_ = false;
+  ActivarHerramientas(true);
 }
 
 void TForm2::Mensaje(const std::string& texto) { dialogos_.Mensaje(this, QString::fromStdString(texto)); }
@@ -711,6 +718,188 @@ void TForm2::ActualizarTotales() {
   tvTotales->setFixedHeight(tvTotales->horizontalHeader()->sizeHint().height() + visibles * 19 +
                             2 * tvTotales->frameWidth());
   tvTotales->setVisible(!lineas.empty());
+}
+
+void TForm2::ConstruirHerramientas() {
+  btnUltimo = Crear<QPushButton>(Panel1, "btnUltimo");
+  btnUltimo->setText(QStringLiteral("Último"));
+  btnUltimo->setToolTip(
+      QStringLiteral("Trae de AFIP el último comprobante autorizado de este tipo y punto de venta"));
+  btnUltimo->setGeometry(480, 57, 75, 25);
+  btnUltimo->show();
+  connect(btnUltimo, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
+
+  btnProbarConexion = Crear<QPushButton>(Panel2, "btnProbarConexion");
+  btnProbarConexion->setText(QStringLiteral("Probar conexión"));
+  btnProbarConexion->setToolTip(QStringLiteral(
+      "Guarda la configuración y prueba el certificado, la clave, el CUIT y el acceso a AFIP"));
+  btnProbarConexion->setGeometry(160, 110, 110, 25);
+  btnProbarConexion->show();
+  connect(btnProbarConexion, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnProbarConexionClick(); }); });
+
+  // The results of the last check, under the settings; hidden until the first.
+  pnPrueba = Crear<QWidget>(cxTabSheet2, "pnPrueba");
+  auto* disposicion = new QVBoxLayout(pnPrueba);
+  disposicion->setContentsMargins(16, 8, 16, 8);
+  disposicion->setSpacing(6);
+  lbCertificado = Crear<QLabel>(pnPrueba, "lbCertificado");
+  lbCertificado->setTextFormat(Qt::PlainText);
+  lbCertificado->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lbCertificado->setWordWrap(true);
+  disposicion->addWidget(lbCertificado);
+  tvPrueba = Crear<QTableWidget>(pnPrueba, "tvPrueba");
+  tvPrueba->setColumnCount(3);
+  tvPrueba->setHorizontalHeaderLabels(
+      {QStringLiteral("Comprobación"), QStringLiteral("Resultado"), QStringLiteral("Detalle")});
+  tvPrueba->verticalHeader()->hide();
+  tvPrueba->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tvPrueba->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tvPrueba->setWordWrap(false);
+  tvPrueba->verticalHeader()->setDefaultSectionSize(21);
+  tvPrueba->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tvPrueba->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  tvPrueba->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  disposicion->addWidget(tvPrueba);
+  pnPrueba->hide();
+  if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout())) {
+    configuracion->insertWidget(1, pnPrueba);
+  }
+
+  // Keyboard: Alt+M and Alt+B, and each button in the tab order after the field it serves.
+  Atajo(btnUltimo, u'm');
+  Atajo(btnProbarConexion, u'b');
+  setTabOrder(edFinal, btnUltimo);
+  setTabOrder(btnUltimo, cxButton1);
+  setTabOrder(cxCheckBox1, btnProbarConexion);
+
+  connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
+    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
+  });
+}
+
+void TForm2::ActivarHerramientas(bool activas) {
+  if (btnUltimo != nullptr) btnUltimo->setEnabled(activas);
+  if (btnProbarConexion != nullptr) btnProbarConexion->setEnabled(activas);
+}
+
+void TForm2::btnUltimoClick() {
+  if (consultando_) return;
+  edPos->interpretText();
+  const std::int32_t aPtoVta = edPos->value();
+  const QString texto = cxComboBox1->currentText();
+  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (indice < 0) {
+    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    return;
+  }
+  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
+
+  UltimoComprobante ultimo;
+  {
+    const CursorEspera cursor;
+    ultimo = BuscarUltimoComprobante(carpetas_, CodigoTipoCmp(indice), aPtoVta);
+  }
+  if (ultimo.resultado.fin != FinHerramienta::Listo) {
+    dialogos_.Mensaje(this, QString::fromStdString(ultimo.resultado.mensaje));
+    if (ultimo.resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
+    return;
+  }
+  if (ultimo.numero <= 0 || ultimo.numero > std::numeric_limits<int>::max()) {
+    dialogos_.Mensaje(
+        this, QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
+                  .arg(cxComboBox1->currentText())
+                  .arg(aPtoVta));
+    return;
+  }
+  edInicial->interpretText();
+  edFinal->setValue(static_cast<int>(ultimo.numero));
+  if (edInicial->value() == 0) edInicial->setValue(1);
+}
+
+void TForm2::btnProbarConexionClick() {
+  if (consultando_) return;
+  // The check reads the settings file, so what is typed goes there first.
+  GuardarConfiguracion();
+  std::optional<PruebaConexion> prueba;
+  {
+    const CursorEspera cursor;
+    prueba = ProbarConexion(carpetas_);
+  }
+  MostrarPrueba(*prueba);
+}
+
+void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
+  if (const auto& certificado = prueba.certificado) {
+    lbCertificado->setText(QStringLiteral("Titular del certificado: %1\nEmitido por: %2\nVálido del %3 al %4")
+                               .arg(QString::fromStdString(certificado->titular),
+                                    QString::fromStdString(certificado->emisor),
+                                    QString::fromStdString(TextoFechaUtc(certificado->validoDesde)),
+                                    QString::fromStdString(TextoFechaUtc(certificado->validoHasta))));
+  } else {
+    lbCertificado->setText(QStringLiteral("No se pudo leer el certificado."));
+  }
+  tvPrueba->setRowCount(static_cast<int>(prueba.comprobaciones.size()));
+  for (std::size_t i = 0; i < prueba.comprobaciones.size(); ++i) {
+    const Comprobacion& c = prueba.comprobaciones[i];
+    const int fila = static_cast<int>(i);
+    QString estado;
+    QColor color;
+    switch (c.estado) {
+      case EstadoComprobacion::Correcta:
+        estado = QStringLiteral("Correcta");
+        color = QColor(0x1b, 0x7a, 0x2e);
+        break;
+      case EstadoComprobacion::Fallida:
+        estado = QStringLiteral("Fallida");
+        color = QColor(0xb0, 0x1c, 0x1c);
+        break;
+      case EstadoComprobacion::Omitida:
+        estado = QStringLiteral("Omitida");
+        color = palette().color(QPalette::Disabled, QPalette::Text);
+        break;
+    }
+    auto* nombre = new QTableWidgetItem(QString::fromStdString(c.nombre));
+    auto* resultado = new QTableWidgetItem(estado);
+    resultado->setForeground(color);
+    QFont negrita = resultado->font();
+    negrita.setBold(true);
+    resultado->setFont(negrita);
+    auto* detalle = new QTableWidgetItem(QString::fromStdString(c.detalle));
+    detalle->setToolTip(detalle->text());
+    tvPrueba->setItem(fila, 0, nombre);
+    tvPrueba->setItem(fila, 1, resultado);
+    tvPrueba->setItem(fila, 2, detalle);
+  }
+  // Every check shows at once; a long detail reads whole in its tooltip.
+  tvPrueba->setFixedHeight(tvPrueba->horizontalHeader()->sizeHint().height() +
+                           tvPrueba->rowCount() * tvPrueba->verticalHeader()->defaultSectionSize() +
+                           2 * tvPrueba->frameWidth());
+  pnPrueba->show();
+}
+
+void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
+  if (consultando_ || !indice.isValid() || ordenGrilla_ == nullptr) return;
+  const std::int64_t fila = ordenGrilla_->mapToSource(indice).row();
+  const std::optional<ClaveComprobante> clave = ComprobanteDeFila(*ADOTable1, fila);
+  if (!clave) {
+    dialogos_.Mensaje(
+        this, QStringLiteral("La fila no indica el tipo, el punto de venta y el número del comprobante"));
+    return;
+  }
+  std::optional<ResultadoDetalle> resultado;
+  {
+    const CursorEspera cursor;
+    resultado = ConsultarDetalle(carpetas_, clave->tipo, clave->ptoVta, clave->numero);
+  }
+  if (resultado->resultado.fin != FinHerramienta::Listo) {
+    dialogos_.Mensaje(this, QString::fromStdString(resultado->resultado.mensaje));
+    if (resultado->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
+    return;
+  }
+  auto* dialogo = new DialogoDetalle(*resultado->detalle, this);
+  dialogo->show();
 }
 
 void TForm2::PrepararTeclado() {

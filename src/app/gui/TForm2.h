@@ -30,6 +30,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
@@ -45,6 +46,7 @@ class BloqueoArchivo;
 class DbfTable;
 class EtiquetaRecortada;
 class ModeloFacturas;
+struct PruebaConexion;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
@@ -162,6 +164,20 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // position and state, and the column widths the user set. Restored at start; written at close.
   void RestaurarVentana();
   void RecordarVentana();
+  // The window's tools: "Último" beside "Cbte Final", "Probar conexión" on the settings tab with its results
+  // under the settings, and a voucher's detail on a double-click on its row. None starts while a query runs,
+  // and their buttons are off meanwhile.
+  void ConstruirHerramientas();
+  // Off while a query runs.
+  void ActivarHerramientas(bool activas);
+  // "Último": fills "Cbte Final" with the last number authorised for the type and point of sale shown, and
+  // "Comprobante Inicial" with 1 when it is 0; messages and the switch to the settings tab as a query's.
+  void btnUltimoClick();
+  // "Probar conexión": saves the settings as typed, then checks them and shows each check with its result.
+  void btnProbarConexionClick();
+  void MostrarPrueba(const PruebaConexion& prueba);
+  // A double-click on a row: asks WSFEv1 for its voucher again and shows it whole in a window of its own.
+  void cxGrid1DblClick(const QModelIndex& indice);
 
   Dialogos& dialogos_;
   const Carpetas carpetas_;
@@ -230,6 +246,12 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QPointer<QWidget> focoAntes_;                    // the focus when the query was asked for
   std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
   bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
+
+  QPushButton* btnUltimo = nullptr;
+  QPushButton* btnProbarConexion = nullptr;
+  QWidget* pnPrueba = nullptr;
+  QLabel* lbCertificado = nullptr;
+  QTableWidget* tvPrueba = nullptr;
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;

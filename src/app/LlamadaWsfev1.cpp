@@ -1,0 +1,22 @@
+#include "app/LlamadaWsfev1.h"
+
+#include "app/ConexionWsfev1.h"
+#include "app/SesionWsfev1.h"
+#include "wsfev1/Twsfev1.h"
+
+namespace ocelar {
+
+ResultadoHerramienta LlamarWsfev1(ConexionWsfev1& conexion,
+                                  const std::function<std::uint16_t(Twsfev1&)>& llamada) {
+  if (conexion.FaltanDatos()) return {FinHerramienta::FaltanDatos, "Faltan parámetros necesarios"};
+  Twsfev1& facade = conexion.Facade();
+  if (conexion.Ingresar() != ConexionWsfev1::Ingreso::Listo)
+    return {FinHerramienta::LoginFallido, DescripcionError(facade)};
+  SesionWsfev1& sesion = conexion.Sesion();
+  const std::uint16_t ok = sesion.Llamar([&] { return llamada(facade); });
+  if (const auto& fallo = sesion.RenovacionFallida()) return {FinHerramienta::LoginFallido, *fallo};
+  if (ok == 0) return {FinHerramienta::ErrorServicio, DescripcionError(facade)};
+  return {};
+}
+
+}  // namespace ocelar

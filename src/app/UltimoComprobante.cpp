@@ -1,0 +1,22 @@
+#include "app/UltimoComprobante.h"
+
+#include "app/ConexionWsfev1.h"
+#include "wsfev1/Twsfev1.h"
+
+namespace ocelar {
+
+UltimoComprobante BuscarUltimoComprobante(const Carpetas& carpetas, std::int32_t tipo, std::int32_t ptoVta) {
+  UltimoComprobante ultimo;
+  if (ptoVta <= 0) {
+    ultimo.resultado = {FinHerramienta::Validacion, "El Punto de Venta final debe ser mayor 0"};
+    return ultimo;
+  }
+  ConexionWsfev1 conexion(carpetas);
+  std::int64_t numero = 0;
+  ultimo.resultado =
+      LlamarWsfev1(conexion, [&](Twsfev1& facade) { return facade.RecuperaLastCMP(ptoVta, tipo, numero); });
+  if (ultimo.resultado.fin == FinHerramienta::Listo) ultimo.numero = numero;
+  return ultimo;
+}
+
+}  // namespace ocelar

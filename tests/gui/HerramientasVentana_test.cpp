@@ -1,0 +1,256 @@
+// The window's tools with the real commands, against the local simulator over TLS: "Último" beside
+// "Cbte Final", "Probar conexión" on the settings tab, and a voucher's detail on a double-click on its row.
+// With OCELAR_CAPTURAS set to a folder, the detail and the connection check are saved there as PNG images.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "app/gui/DialogoDetalle.h"
+#include "app/gui/TForm2.h"
+#include "gui/EntornoVentana.h"
+#include "platform/IniFile.h"
+#include "support/ComprobanteCompleto.h"
+#include "support/SimuladorPrueba.h"
+
+namespace ocelar::test {
+namespace {
+
+// Factura C (type 11) of point of sale 3, number n.
+std::string FacturaC(int numero) {
+  const std::string n = std::to_string(numero);
+  return R"({"CbteTipo": 11, "PtoVta": 3, "CbteDesde": )" + n +
+         R"(, "Concepto": 1, "DocTipo": 80, "DocNro": 20304050607, "CbteFch": "20240201", "ImpTotal": 100,
+            "ImpNeto": 100, "MonId": "PES", "MonCotiz": 1, "Resultado": "A",
+            "CodAutorizacion": "74031234567890", "EmisionTipo": "CAE", "FchVto": "20240211",
+            "FchProceso": "20240201100000"})";
+}
+
+// Saves the widget as it shows now, when the run asked for images.
+void Capturar(QWidget& widget, const char* nombre) {
+  const QString carpeta = qEnvironmentVariable("OCELAR_CAPTURAS");
+  if (carpeta.isEmpty()) return;
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(widget.grab().save(carpeta + QStringLiteral("/") + QString::fromLatin1(nombre)));
+}
+
+class HerramientasVentanaTest : public EntornoVentana {
+ protected:
+  void SetUp() override {
+    EntornoVentana::SetUp();
+    for (int numero = 1; numero <= 3; ++numero) simulador->SembrarComprobante(FacturaC(numero));
+    simulador->SembrarComprobante(ComprobanteCompleto());
+    simulador.EscribirIni(carpeta.Path());
+    ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
+    ventana->show();
+    ventana->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  }
+  void Elegir(int tipo, int ptoVta) {
+    Control<QComboBox>(*ventana, "cxComboBox1")->setCurrentIndex(tipo);
+    Control<QSpinBox>(*ventana, "edPos")->setValue(ptoVta);
+  }
+  void Consultar(int desde, int hasta) {
+    Control<QSpinBox>(*ventana, "edInicial")->setValue(desde);
+    Control<QSpinBox>(*ventana, "edFinal")->setValue(hasta);
+    Control<QPushButton>(*ventana, "cxButton1")->click();
+    EsperarConsulta(*ventana);
+  }
+  // Runs the event loop until condicion holds (false after 30 s).
+  static bool ProcesarHasta(const std::function<bool()>& condicion) {
+    QEventLoop bucle;
+    QTimer mirar;
+    QObject::connect(&mirar, &QTimer::timeout, &bucle, [&] {
+      if (condicion()) bucle.quit();
+    });
+    QTimer::singleShot(std::chrono::seconds(30), &bucle, &QEventLoop::quit);
+    mirar.start(5);
+    if (!condicion()) bucle.exec();
+    return condicion();
+  }
+  QTableView& Grilla() { return *Control<QTableView>(*ventana, "cxGrid1"); }
+  void DobleClic(int fila) { emit Grilla().doubleClicked(Grilla().model()->index(fila, 0)); }
+  std::vector<DialogoDetalle*> Detalles() const {
+    std::vector<DialogoDetalle*> d;
+    for (DialogoDetalle* dialogo : ventana->findChildren<DialogoDetalle*>()) d.push_back(dialogo);
+    return d;
+  }
+  int Valor(const char* giro) { return Control<QSpinBox>(*ventana, giro)->value(); }
+
+  SimuladorPrueba simulador;
+  std::unique_ptr<TForm2> ventana;
+};
+
+TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
+  Elegir(6, 3);  // Factura C
+  Control<QSpinBox>(*ventana, "edInicial")->setValue(0);
+  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  EXPECT_EQ(Valor("edFinal"), 3);
+  EXPECT_EQ(Valor("edInicial"), 1) << "0 becomes 1";
+  EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // A first number already chosen stays; Alt+M is "Último" (a button's shortcut clicks a moment later).
+  simulador->SembrarComprobante(FacturaC(4));
+  Control<QSpinBox>(*ventana, "edInicial")->setValue(2);
+  QTest::keyClick(ventana.get(), Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Valor("edFinal") == 4; }));
+  EXPECT_EQ(Valor("edInicial"), 2);
+
+  Control<QPushButton>(*ventana, "cxButton1")->click();
+  EsperarConsulta(*ventana);
+  EXPECT_EQ(Grilla().model()->rowCount(), 3);
+  EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompUltimoAutorizado"), 2u);
+  Capturar(*ventana, "ultimo.png");
+
+  // A type with none authorised: said so, the range left as it was.
+  Elegir(7, 3);  // Nota Débito C
+  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_EQ(dialogos.mensajes[0].toStdString(),
+            "AFIP no tiene comprobantes autorizados de tipo Nota Débito C en el punto de venta 3");
+  EXPECT_EQ(Valor("edFinal"), 4);
+
+  // Settings left blank: the query's message and the settings tab.
+  WriteFile(Ini(), "[Validacion]\nCertificado=\nClave=\nCUIT=\nHOMO=1\n");
+  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  ASSERT_EQ(dialogos.mensajes.size(), 2u);
+  EXPECT_EQ(dialogos.mensajes[1], "Faltan parámetros necesarios");
+  EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentIndex(), 1);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompUltimoAutorizado"), 3u);
+}
+
+TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprobacion) {
+  auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");
+  paginas->setCurrentIndex(1);
+  // Typed, not saved yet: the check takes it.
+  Control<QLineEdit>(*ventana, "edCUIT")->setText(QStringLiteral("20-11111111-2"));
+  auto* tabla = Control<QTableWidget>(*ventana, "tvPrueba");
+  EXPECT_FALSE(tabla->isVisible());
+
+  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  EXPECT_EQ(IniFile(Ini().string()).ReadString("Validacion", "CUIT", ""), "20-11111111-2");
+  EXPECT_TRUE(tabla->isVisible());
+  ASSERT_EQ(tabla->rowCount(), 5);
+  for (int fila = 0; fila < 5; ++fila)
+    EXPECT_EQ(tabla->item(fila, 1)->text(), "Correcta") << tabla->item(fila, 0)->text().toStdString();
+  EXPECT_EQ(tabla->item(3, 0)->text(), "Login en WSAA");
+  const QString certificado = Control<QLabel>(*ventana, "lbCertificado")->text();
+  EXPECT_TRUE(certificado.contains("CN=ocelar-test, serialNumber=CUIT 20111111112"))
+      << certificado.toStdString();
+  EXPECT_TRUE(certificado.contains("Válido del ")) << certificado.toStdString();
+  EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Capturar(*ventana, "prueba-conexion.png");
+
+  // A certificate that is not there: said in its check, and nothing goes to WSAA.
+  simulador->LimpiarRegistro();
+  Control<QLineEdit>(*ventana, "edCertificado")->setText(QStringLiteral("no-existe.crt"));
+  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  ASSERT_EQ(tabla->rowCount(), 5);
+  EXPECT_EQ(tabla->item(1, 1)->text(), "Fallida");
+  EXPECT_TRUE(tabla->item(1, 2)->text().contains("no-existe.crt")) << tabla->item(1, 2)->text().toStdString();
+  EXPECT_EQ(tabla->item(3, 1)->text(), "Omitida");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbCertificado")->text(), "No se pudo leer el certificado.");
+  EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 0u);
+}
+
+TEST_F(HerramientasVentanaTest, DobleClicMuestraElComprobanteEntero) {
+  Elegir(0, 2);  // Factura A
+  Consultar(7, 7);
+  ASSERT_EQ(Grilla().model()->rowCount(), 1);
+  simulador->LimpiarRegistro();
+
+  DobleClic(0);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 1u) << "asked for again";
+  EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 0u) << "with the query's ticket";
+  const auto detalles = Detalles();
+  ASSERT_EQ(detalles.size(), 1u);
+  DialogoDetalle& detalle = *detalles[0];
+  EXPECT_TRUE(detalle.isVisible());
+  EXPECT_FALSE(detalle.isModal());
+  EXPECT_EQ(Control<QLabel>(detalle, "lbTitulo")->text(), "Factura A 00002-00000007");
+  // Each element's value is a label named after the element's label.
+  const auto valor = [&](const char* nombre) {
+    const auto* etiqueta = detalle.findChild<QLabel*>(QString::fromUtf8(nombre));
+    EXPECT_NE(etiqueta, nullptr) << nombre;
+    return etiqueta ? etiqueta->text().toStdString() : std::string();
+  };
+  EXPECT_EQ(valor("Condición IVA del receptor"), "IVA Responsable Inscripto (1)");
+  EXPECT_EQ(valor("Importe total"), "1335.50");
+  EXPECT_EQ(valor("Período asociado"), "01/12/2024 a 31/12/2024");
+  // One table per list, in order; the service's texts as plain text.
+  const std::vector<QString> titulos = {"Alícuotas de IVA", "Tributos",    "Comprobantes asociados",
+                                        "Datos opcionales", "Compradores", "Actividades",
+                                        "Observaciones"};
+  for (std::size_t i = 0; i < titulos.size(); ++i) {
+    const std::string nombre = "tv" + std::to_string(i);
+    auto* tabla = Control<QTableWidget>(detalle, nombre.c_str());
+    ASSERT_NE(tabla, nullptr);
+    EXPECT_EQ(tabla->accessibleName(), titulos[i]);
+  }
+  EXPECT_EQ(Control<QTableWidget>(detalle, "tv0")->rowCount(), 2);
+  EXPECT_EQ(Control<QTableWidget>(detalle, "tv1")->item(0, 1)->text(), "Percepción IIBB <b>CABA</b>");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Capturar(detalle, "detalle-comprobante.png");
+
+  // The grid keeps its rows only: a voucher no longer at AFIP is said so, and no window opens.
+  simulador->SembrarComprobante(R"({"CbteTipo": 1, "PtoVta": 2, "CbteDesde": 8})");
+  Consultar(8, 8);
+  ASSERT_EQ(Grilla().model()->rowCount(), 2);
+  detalle.close();
+  QCoreApplication::processEvents();
+  simulador->FijarFalla(sim::Falla::OtroNumero, 1, "wsfev1");
+  DobleClic(1);
+  EXPECT_TRUE(Detalles().empty() || !Detalles()[0]->isVisible());
+  ASSERT_EQ(dialogos.errores.size(), 1u);
+  EXPECT_TRUE(dialogos.errores[0].contains("otro comprobante")) << dialogos.errores[0].toStdString();
+}
+
+TEST_F(HerramientasVentanaTest, NingunaHerramientaEmpiezaMientrasCorreUnaConsulta) {
+  simulador->FijarRetencion(std::chrono::seconds(5));
+  simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
+  Elegir(6, 3);
+  Consultar(1, 1);  // a row to double-click
+  Control<QSpinBox>(*ventana, "edInicial")->setValue(2);
+  Control<QSpinBox>(*ventana, "edFinal")->setValue(3);
+  Control<QPushButton>(*ventana, "cxButton1")->click();
+  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+
+  auto* ultimo = Control<QPushButton>(*ventana, "btnUltimo");
+  auto* probar = Control<QPushButton>(*ventana, "btnProbarConexion");
+  EXPECT_FALSE(ultimo->isEnabled());
+  EXPECT_FALSE(probar->isEnabled());
+  // Reached another way, each refuses too.
+  const std::size_t consultas = simulador->CantidadPeticiones("FECompConsultar");
+  emit ultimo->clicked();
+  emit probar->clicked();
+  DobleClic(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompUltimoAutorizado"), 0u);
+  EXPECT_EQ(simulador->CantidadPeticiones("FEDummy"), 0u);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), consultas);
+  EXPECT_TRUE(Detalles().empty());
+  EXPECT_TRUE(dialogos.mensajes.empty());
+
+  Control<QPushButton>(*ventana, "btnCancelar")->click();
+  EsperarConsulta(*ventana);
+  EXPECT_TRUE(ultimo->isEnabled());
+  EXPECT_TRUE(probar->isEnabled());
+}
+
+}  // namespace
+}  // namespace ocelar::test
