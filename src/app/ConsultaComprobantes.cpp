@@ -1,7 +1,5 @@
 #include "app/ConsultaComprobantes.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -62,19 +60,6 @@ struct Pedido {
   int reintentos = 0;
   const TokenCancelacion* token = nullptr;
 };
-
-// Waits `tiempo`, or raises CancelledError as soon as the token is set.
-void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token) {
-  const auto hasta = std::chrono::steady_clock::now() + tiempo;
-  for (;;) {
-    if (token != nullptr) token->Verificar();
-    const auto falta =
-        std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now());
-    if (falta.count() <= 0) return;
-    pollfd fd{token != nullptr ? token->Descriptor() : -1, POLLIN, 0};
-    ::poll(&fd, token != nullptr ? 1 : 0, static_cast<int>(falta.count()));
-  }
-}
 
 // FECompConsultar of one number on facade, tried again after a failure in passing (TransientTransportError)
 // up to p.reintentos times, with pauses that double from kPrimeraPausa up to kPausaMaxima. alReintentar hears

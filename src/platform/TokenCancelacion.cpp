@@ -1,5 +1,6 @@
 #include "platform/TokenCancelacion.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -29,6 +30,18 @@ void TokenCancelacion::Cancelar() noexcept {
 
 void TokenCancelacion::Verificar() const {
   if (Cancelado()) throw CancelledError("Operación cancelada");
+}
+
+void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token) {
+  const auto hasta = std::chrono::steady_clock::now() + tiempo;
+  for (;;) {
+    if (token != nullptr) token->Verificar();
+    const auto falta =
+        std::chrono::duration_cast<std::chrono::milliseconds>(hasta - std::chrono::steady_clock::now());
+    if (falta.count() <= 0) return;
+    pollfd fd{token != nullptr ? token->Descriptor() : -1, POLLIN, 0};
+    ::poll(&fd, token != nullptr ? 1 : 0, static_cast<int>(falta.count()));
+  }
 }
 
 }  // namespace ocelar

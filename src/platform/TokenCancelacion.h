@@ -3,6 +3,7 @@
 // and by the waits it must end at once (a transfer in flight, the signing tool's run). Once set it stays set: an
 // operation takes a fresh token.
 #include <atomic>
+#include <chrono>
 
 namespace ocelar {
 
@@ -28,5 +29,8 @@ class TokenCancelacion {
   std::atomic<bool> cancelado_{false};
   int fd_ = -1;
 };
+
+// Waits `tiempo`, or raises CancelledError as soon as the token is set; a null token makes it a plain wait.
+void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token);
 
 }  // namespace ocelar
