@@ -80,7 +80,16 @@ class HerramientasVentanaTest : public EntornoVentana {
     return condicion();
   }
   QTableView& Grilla() { return *Control<QTableView>(*ventana, "cxGrid1"); }
-  void DobleClic(int fila) { emit Grilla().doubleClicked(Grilla().model()->index(fila, 0)); }
+  // A double-click on the row, and the detail's request run to its end.
+  void DobleClic(int fila) {
+    emit Grilla().doubleClicked(Grilla().model()->index(fila, 0));
+    EsperarHerramienta(*ventana);
+  }
+  // Clicks the tool's button and runs its request to its end.
+  void Pulsar(const char* boton) {
+    Control<QPushButton>(*ventana, boton)->click();
+    EsperarHerramienta(*ventana);
+  }
   std::vector<DialogoDetalle*> Detalles() const {
     std::vector<DialogoDetalle*> d;
     for (DialogoDetalle* dialogo : ventana->findChildren<DialogoDetalle*>()) d.push_back(dialogo);
@@ -95,7 +104,7 @@ class HerramientasVentanaTest : public EntornoVentana {
 TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
   Elegir(6, 3);  // Factura C
   Control<QSpinBox>(*ventana, "edInicial")->setValue(0);
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  Pulsar("btnUltimo");
   EXPECT_EQ(Valor("edFinal"), 3);
   EXPECT_EQ(Valor("edInicial"), 1) << "0 becomes 1";
   EXPECT_TRUE(dialogos.mensajes.empty());
@@ -117,7 +126,7 @@ TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
 
   // A type with none authorised: said so, the range left as it was.
   Elegir(7, 3);  // Nota Débito C
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  Pulsar("btnUltimo");
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_EQ(dialogos.mensajes[0].toStdString(),
             "AFIP no tiene comprobantes autorizados de tipo Nota Débito C en el punto de venta 3");
@@ -125,7 +134,7 @@ TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
 
   // Settings left blank: the query's message and the settings tab.
   WriteFile(Ini(), "[Validacion]\nCertificado=\nClave=\nCUIT=\nHOMO=1\n");
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  Pulsar("btnUltimo");
   ASSERT_EQ(dialogos.mensajes.size(), 2u);
   EXPECT_EQ(dialogos.mensajes[1], "Faltan parámetros necesarios");
   EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentIndex(), 1);
@@ -140,7 +149,7 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   auto* tabla = Control<QTableWidget>(*ventana, "tvPrueba");
   EXPECT_FALSE(tabla->isVisible());
 
-  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  Pulsar("btnProbarConexion");
   EXPECT_EQ(IniFile(Ini().string()).ReadString("Validacion", "CUIT", ""), "20-11111111-2");
   EXPECT_TRUE(tabla->isVisible());
   ASSERT_EQ(tabla->rowCount(), 5);
@@ -159,7 +168,7 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   // A certificate that is not there: said in its check, and nothing goes to WSAA.
   simulador->LimpiarRegistro();
   Control<QLineEdit>(*ventana, "edCertificado")->setText(QStringLiteral("no-existe.crt"));
-  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  Pulsar("btnProbarConexion");
   ASSERT_EQ(tabla->rowCount(), 5);
   EXPECT_EQ(tabla->item(1, 1)->text(), "Fallida");
   EXPECT_TRUE(tabla->item(1, 2)->text().contains("no-existe.crt")) << tabla->item(1, 2)->text().toStdString();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
+#include "app/gui/TareaEnHilo.h"
 #include "platform/IniFile.h"
 
 class QAction;
@@ -70,12 +72,14 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
   // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
-  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
-  // before the first.
+  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query (and
+  // per tool), null before the first.
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
 
   // True from the click on "Consultar" until the query has ended and the window shows the outcome.
   bool ConsultaEnCurso() const noexcept { return consultando_; }
+  // True while one of the window's tools ("Último", "Probar conexión", a voucher's detail) waits on AFIP.
+  bool HerramientaEnCurso() const noexcept { return herramienta_ != nullptr; }
 
   // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
   void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
@@ -83,13 +87,17 @@ class TForm2 : public QMainWindow, public InformeConsulta {
  signals:
   // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
   void ConsultaTerminada();
+  // The tool that was waiting on AFIP has ended and its outcome is shown (a box closed); also when it was
+  // cancelled, with nothing shown.
+  void HerramientaTerminada();
 
   // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
   // starts the window over on it. Not while a query runs.
   void CarpetaElegida(const QString& carpeta);
 
  protected:
-  // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
+  // During a query or a tool: sets its token and closes once it has ended (at once, the call in flight
+  // abandoned); a tool's outcome is not shown.
   void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
@@ -124,8 +132,18 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the program
   // folder) or its folder, else at the program folder, offering certificates and keys and all files.
   void ElegirArchivo(QLineEdit* edit, const QString& titulo);
+  // A query or a tool in course: the one state in which no other query or tool starts, nor any command that
+  // would change the folder or the table.
+  bool Ocupada() const noexcept { return consultando_ || herramienta_ != nullptr; }
+  // The busy window: a fresh token, the commands off. IniciarIndicadoresConsulta for a query; for a tool,
+  // IniciarIndicadoresHerramienta, which also shows the busy cursor and `cancelar` ("Cancelar" of the query
+  // strip, with the strip, or the one beside "Probar conexión"). TerminarIndicadoresConsulta ends either.
+  void IniciarOcupacion();
   void IniciarIndicadoresConsulta();
+  void IniciarIndicadoresHerramienta(QPushButton* cancelar);
   void TerminarIndicadoresConsulta();
+  // "Consultar", "Abrir carpeta…", "Exportar…" and the tools' buttons, on or off.
+  void ActivarComandos(bool activos);
   // The query's thread has ended: the indicators go, then a failure that left the query is shown.
   void AlTerminarConsulta(std::exception_ptr fallo);
 
@@ -166,8 +184,15 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // under the settings, and a voucher's detail on a double-click on its row. None starts while a query runs,
   // and their buttons are off meanwhile.
   void ConstruirHerramientas();
-  // Off while a query runs.
+  // Off while a query or a tool runs.
   void ActivarHerramientas(bool activas);
+  // Runs trabajo (with the tool's token) on a thread of its own, the window busy meanwhile; once it has ended,
+  // on the window's thread, mostrar (or the failure through the standard error report). A tool cancelled, or
+  // whose window was closed, shows nothing.
+  void EjecutarHerramienta(QPushButton* cancelar,
+                           std::function<void(const std::shared_ptr<TokenCancelacion>& cancelacion)> trabajo,
+                           std::function<void()> mostrar);
+  void AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar);
   // "Último": fills "Cbte Final" with the last number authorised for the type and point of sale shown, and
   // "Comprobante Inicial" with 1 when it is 0; messages and the switch to the settings tab as a query's.
   void btnUltimoClick();
@@ -247,6 +272,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   QPushButton* btnUltimo = nullptr;
   QPushButton* btnProbarConexion = nullptr;
+  QPushButton* btnCancelarPrueba = nullptr;  // "Cancelar" beside "Probar conexión", shown while it runs
   QWidget* pnPrueba = nullptr;
   QLabel* lbCertificado = nullptr;
   QTableWidget* tvPrueba = nullptr;
@@ -254,9 +280,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
   bool consultando_ = false;
-  std::shared_ptr<TokenCancelacion> cancelacion_;
-  std::unique_ptr<ConsultaEnHilo> consulta_;  // the query's thread while it runs
-  bool cerrarAlTerminar_ = false;             // the window was closed during the query
+  std::shared_ptr<TokenCancelacion> cancelacion_;  // the token of the query or tool in course, or of the last
+  std::unique_ptr<ConsultaEnHilo> consulta_;       // the query's thread while it runs
+  std::unique_ptr<TareaEnHilo> herramienta_;       // a tool's thread while it runs
+  bool cerrarAlTerminar_ = false;                  // the window was closed during the query or the tool
 };
 
 }  // namespace ocelar
