@@ -154,6 +154,7 @@ class HerramientasVentanaTest : public EntornoVentana {
     EXPECT_FALSE(token->Cancelado()) << h.nombre;
     EXPECT_EQ(simulador->Retenidas(), 1u) << h.nombre;
     EXPECT_EQ(simulador->Peticiones().size(), antes) << h.nombre << ": nothing else was sent";
+    Capturar(*ventana, (std::string("esperando-") + h.operacion + ".png").c_str());
   }
 
   // The held request has ended unanswered: the tool abandoned its transfer rather than wait for the answer.
@@ -186,9 +187,12 @@ class HerramientasVentanaTest : public EntornoVentana {
 TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
   Elegir(6, 3);  // Factura C
   Control<QSpinBox>(*ventana, "edInicial")->setValue(0);
+  Control<QPushButton>(*ventana, "btnUltimo")->setFocus();
   Pulsar("btnUltimo");
   EXPECT_EQ(Valor("edFinal"), 3);
   EXPECT_EQ(Valor("edInicial"), 1) << "0 becomes 1";
+  // Off while it waited, the button has the focus back.
+  EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*ventana, "btnUltimo"));
   EXPECT_TRUE(dialogos.mensajes.empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 

@@ -851,6 +851,8 @@ void TForm2::btnUltimoClick() {
 void TForm2::EjecutarHerramienta(QPushButton* cancelar,
                                  std::function<void(const std::shared_ptr<TokenCancelacion>&)> trabajo,
                                  std::function<void()> mostrar) {
+  // The button loses the focus while disabled; it comes back when the tool ends, as after a query.
+  focoAntes_ = QApplication::focusWidget();
   IniciarIndicadoresHerramienta(cancelar);
   try {
     herramienta_ = std::make_unique<TareaEnHilo>(
@@ -862,6 +864,7 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
   } catch (...) {
     // No thread: the window is free again, and the failure goes to the standard error report.
     TerminarIndicadoresConsulta();
+    RestaurarFoco();
     throw;
   }
 }
@@ -872,6 +875,7 @@ void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function
   const bool cancelada = cancelacion_ && cancelacion_->Cancelado();
   herramienta_.reset();
   TerminarIndicadoresConsulta();
+  RestaurarFoco();
   if (!cancelada) {
     if (fallo) {
       EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });

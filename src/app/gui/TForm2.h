@@ -266,7 +266,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   };
   std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
   std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
-  QPointer<QWidget> focoAntes_;                    // the focus when the query was asked for
+  QPointer<QWidget> focoAntes_;                    // the focus when the query or the tool was asked for
   std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
   bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
 
