@@ -73,6 +73,7 @@ class InformeMudo final : public ocelar::InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t) override {
     if (limpiar_ != nullptr && actual % 100 == 0) limpiar_->LimpiarRegistro();
   }
+  void Aviso(const std::string& texto) override { std::fprintf(stderr, "aviso: %s\n", texto.c_str()); }
   std::shared_ptr<ocelar::TokenCancelacion> Cancelacion() override { return nullptr; }
 
  private:

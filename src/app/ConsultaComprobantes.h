@@ -4,6 +4,7 @@
 // after the cursor is restored; rows appended before stay.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class InformeConsulta {
   // Voucher `actual` (1-based) of `total` is about to be asked for; 0 of `total`: the login is about to start
   // (the settings passed their check).
   virtual void Progreso(std::int64_t actual, std::int64_t total) = 0;
+  // A notice that needs no answer (a request tried again, fewer connections): the window's status line, a
+  // line on stderr. Each kind comes once per query.
+  virtual void Aviso(const std::string& texto) = 0;
   // The query's cancel token, asked for once as the query starts. Once it is set ("Cancelar", the window
   // closed, Ctrl+C) the call in flight ends at once (the login's signing tool and WSAA call too), nothing more is
   // sent, and the query ends Cancelada with the rows appended so far. Null: the query cannot be stopped.
@@ -43,12 +47,19 @@ class InformeConsulta {
 };
 
 enum class FinConsulta {
-  Completa,        // every number of the range was loaded
-  Validacion,      // one of the three checks of the numbers refused the query; nothing was sent
-  FaltanDatos,     // certificate, key or CUIT setting blank; nothing was sent
-  LoginFallido,    // the login failed (its message was shown)
-  ErrorServicio,   // the service reported an error for a voucher (its message was shown)
-  Cancelada,       // the user stopped it
+  Completa,         // every number of the range was loaded
+  Validacion,       // one of the three checks of the numbers refused the query; nothing was sent
+  FaltanDatos,      // certificate, key or CUIT setting blank; nothing was sent
+  LoginFallido,     // the login failed (its message was shown)
+  ErrorServicio,    // the service reported an error for a voucher (its message was shown)
+  Cancelada,        // the user stopped it
+  AjusteRechazado,  // a value of the section "Servicios" is out of its range (its message was shown); nothing
+                    // sent
+};
+
+struct OpcionesConsulta {
+  // FECompConsultar in flight at once, 1 to kMaximoConexiones, instead of the setting Conexiones.
+  std::optional<int> conexiones;
 };
 
 struct ResultadoConsulta {
@@ -61,10 +72,15 @@ struct ResultadoConsulta {
   std::vector<AvisoWsfev1> avisos;  // AFIP's notices (Evt) in the last WSFEv1 answer
 };
 
-// The range query: validations, the settings of carpetas.programa, login, one FECompConsultar per number in
-// ascending order, one row per voucher in `tabla`.
+// The range query: validations, the settings of carpetas.programa, login, FECompConsultar for each number,
+// one row per voucher in `tabla` in ascending order. With one connection (Conexiones=1) one request at a
+// time; with N, up to N in flight on N connections with the one ticket, the result the same: rows strictly in
+// number order, and at the first number that fails the rows below it, its message, and no request sent after
+// it is known (numbers above it already asked are dropped). A failure in passing of FECompConsultar
+// (connection refused or cut, time-out, HTTP 5xx without a fault, 429) is tried again up to Reintentos times;
+// a 503 or 429 halves the connections in use.
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                         std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
-                                        InformeConsulta& informe);
+                                        InformeConsulta& informe, const OpcionesConsulta& opciones = {});
 
 }  // namespace ocelar

@@ -24,6 +24,7 @@ std::string ResumenConsulta(const ResultadoConsulta& resultado, std::int32_t aDe
       return ResumenFallo(aDesde, resultado.enCurso, resultado.total, resultado.mensaje);
     case FinConsulta::Validacion:
     case FinConsulta::FaltanDatos:
+    case FinConsulta::AjusteRechazado:
       break;
   }
   return resultado.mensaje;

@@ -48,18 +48,30 @@ std::uint16_t SesionWsfev1::Ingresar() {
 std::uint16_t SesionWsfev1::Llamar(const std::function<std::uint16_t()>& llamada) {
   renovacionFallida_.reset();
   const std::uint16_t ok = llamada();
-  if (ok != 0 || facade_.Get_ErrorCode() != kErrorAutenticacion) return ok;
-  const std::string rechazo = DescripcionError(facade_);
+  if (ok != 0 || !PuedeRenovar(facade_)) return ok;
+  if (!Renovar(facade_)) return 0;
+  return llamada();
+}
+
+bool SesionWsfev1::PuedeRenovar(Twsfev1& respuesta) const {
+  if (respuesta.Get_ErrorCode() != kErrorAutenticacion) return false;
+  const std::string rechazo = DescripcionError(respuesta);
   if (rechazo.find(kCuitSinRelacion) != std::string::npos) {
-    facade_.ExplicarError(rechazo + "\nEl certificado no actúa por la CUIT " + std::to_string(facade_.Get_CUIT()) +
-                          ". Revise el valor CUIT de la sección [Validacion] del archivo de configuración, o la "
-                          "relación del certificado con esa CUIT en AFIP.");
-    return ok;
+    respuesta.ExplicarError(
+        rechazo + "\nEl certificado no actúa por la CUIT " + std::to_string(respuesta.Get_CUIT()) +
+        ". Revise el valor CUIT de la sección [Validacion] del archivo de configuración, o la "
+        "relación del certificado con esa CUIT en AFIP.");
+    return false;
   }
-  if (!reutilizado_ || renovado_) return ok;
-  // The kept ticket was refused: one new login, then the same call again.
+  return reutilizado_ && !renovado_;
+}
+
+bool SesionWsfev1::Renovar(const Twsfev1& respuesta) {
+  renovacionFallida_.reset();
+  const std::string rechazo = DescripcionError(respuesta);
+  // The kept ticket was refused: the one another program kept meanwhile, else one new login.
   renovado_ = true;
-  const std::string rechazado = facade_.Get_Token();
+  const std::string rechazado = respuesta.Get_Token();
   std::uint16_t renovo = 0;
   {
     const auto cerrojo = almacen_.Bloquear();
@@ -75,9 +87,9 @@ std::uint16_t SesionWsfev1::Llamar(const std::function<std::uint16_t()>& llamada
   }
   if (renovo == 0) {
     renovacionFallida_ = rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + DescripcionError(facade_);
-    return 0;
+    return false;
   }
-  return llamada();
+  return true;
 }
 
 void SesionWsfev1::Usar(TicketAcceso ticket) {

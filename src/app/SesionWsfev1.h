@@ -44,6 +44,14 @@ class SesionWsfev1 {
   // text. The kept ticket then stays, since WSAA may still hold it valid.
   const std::optional<std::string>& RenovacionFallida() const noexcept { return renovacionFallida_; }
 
+  // The two steps of Llamar's rule for a call made on another facade with this session's ticket (several
+  // requests in flight): whether respuesta's failure asks for the one renewal, and the renewal itself on this
+  // session's facade (its new ticket then to be copied to the others). Renovar returns false when the new
+  // login failed, with RenovacionFallida holding respuesta's rejection and the login's failure. PuedeRenovar
+  // explains a 600 for a CUIT the certificate does not act for in respuesta's description, and says no.
+  bool PuedeRenovar(Twsfev1& respuesta) const;
+  bool Renovar(const Twsfev1& respuesta);
+
  private:
   // The facade takes a kept ticket.
   void Usar(TicketAcceso ticket);

@@ -37,6 +37,19 @@ class TransportError : public Error {
   using Error::Error;
 };
 
+// A failure of the exchange that a later try may well not meet: the connection refused, reset or cut, no
+// complete answer in time, an HTTP 5xx without a SOAP fault, HTTP 429. Status() is the HTTP status when one
+// came (503, 429, ...), else 0.
+class TransientTransportError : public TransportError {
+ public:
+  explicit TransientTransportError(const std::string& message, long status = 0)
+      : TransportError(message), status_(status) {}
+  long Status() const noexcept { return status_; }
+
+ private:
+  long status_;
+};
+
 // A SOAP fault returned by a service. what() is the fault string.
 class SoapFault : public Error {
  public:

@@ -269,12 +269,13 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
         long osErrno = 0;
         curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &osErrno);
         const std::string reason = osErrno != 0 ? std::strerror(static_cast<int>(osErrno)) : detail;
-        throw TransportError("No se pudo conectar con " + host + ": " + reason);
+        throw TransientTransportError("No se pudo conectar con " + host + ": " + reason);
       }
       case CURLE_OPERATION_TIMEDOUT:
-        throw TransportError("Sin respuesta completa de " + host + " en " + std::to_string(options_.timeoutSeconds) +
-                             (options_.timeoutSeconds == 1 ? " segundo" : " segundos") +
-                             " (valor Timeout de la sección [Servicios])");
+        throw TransientTransportError("Sin respuesta completa de " + host + " en " +
+                                      std::to_string(options_.timeoutSeconds) +
+                                      (options_.timeoutSeconds == 1 ? " segundo" : " segundos") +
+                                      " (valor Timeout de la sección [Servicios])");
       case CURLE_PEER_FAILED_VERIFICATION:
         throw TransportError("Certificado del servidor " + host + " no verificado: " + detail);
       case CURLE_SSL_CACERT_BADFILE:
@@ -292,11 +293,11 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
         }
         break;
       case CURLE_GOT_NOTHING:
-        throw TransportError("El servidor " + host + " cerró la conexión sin responder");
+        throw TransientTransportError("El servidor " + host + " cerró la conexión sin responder");
       case CURLE_PARTIAL_FILE:
       case CURLE_RECV_ERROR:
       case CURLE_SEND_ERROR:
-        throw TransportError("Se cortó la comunicación con " + host + ": " + detail);
+        throw TransientTransportError("Se cortó la comunicación con " + host + ": " + detail);
       default:
         break;
     }

@@ -25,6 +25,28 @@ std::string ExecutableFolder() {
   return folder;
 }
 
+namespace {
+
+// A whole number of the section "Servicios" from minimo to maximo into valor (left as it is when the key is
+// absent or empty); any other text leaves valor too and puts the refusal in rechazo, unless one is there
+// already.
+void LeerEntero(const IniFile& ini, const char* clave, int minimo, int maximo, int& valor,
+                std::string& rechazo) {
+  const std::string texto = ini.ReadString("Servicios", clave, "");
+  if (texto.empty()) return;
+  int leido = 0;
+  const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), leido);
+  if (ec == std::errc() && fin == texto.data() + texto.size() && leido >= minimo && leido <= maximo) {
+    valor = leido;
+  } else if (rechazo.empty()) {
+    rechazo = std::string("El valor ") + clave +
+              " de la sección [Servicios] de Ocelar.ini debe ser un número entero de " +
+              std::to_string(minimo) + " a " + std::to_string(maximo) + "; dice: " + texto;
+  }
+}
+
+}  // namespace
+
 ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   constexpr const char* kSeccion = "Servicios";
   ConfiguracionServicios s;
@@ -44,6 +66,8 @@ ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   const auto [end, ec] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), segundos);
   if (ec == std::errc() && end == timeout.data() + timeout.size() && segundos > 0) s.Timeout = segundos;
   s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ini.ReadString(kSeccion, "TLSSeguridadBaja", ""));
+  LeerEntero(ini, "Conexiones", 1, kMaximoConexiones, s.Conexiones, s.ValorRechazado);
+  LeerEntero(ini, "Reintentos", 0, kMaximoReintentos, s.Reintentos, s.ValorRechazado);
   return s;
 }
 

@@ -15,6 +15,9 @@ class TokenCancelacion;
 // Folder of the running executable (from /proc/self/exe), ending in "/".
 std::string ExecutableFolder();
 
+inline constexpr int kMaximoConexiones = 16;
+inline constexpr int kMaximoReintentos = 10;
+
 // Section "Servicios": endpoint hosts (HOST or HOST:PORT), transport and signing-tool settings.
 struct ConfiguracionServicios {
   std::string WSAAHomo = "wsaahomo.afip.gov.ar";
@@ -29,6 +32,11 @@ struct ConfiguracionServicios {
   // Not read from the file: libcurl connect-to entries "HOST:PORT:CONNECT-HOST:CONNECT-PORT", so that a test
   // reaches a named host (wswhomo.afip.gov.ar:443) at another address, the name still verified.
   std::vector<std::string> ConectarA;
+  int Conexiones = 4;  // FECompConsultar requests in flight at once in a range query, 1 to kMaximoConexiones
+  int Reintentos = 2;  // tries again of a FECompConsultar that failed in passing, 0 to kMaximoReintentos
+  // Why a Conexiones or Reintentos of the file was refused ("" when none was); the default stands in for it,
+  // and the range query refuses to start with this text.
+  std::string ValorRechazado;
   // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
   // the file. Empty: only PATH.
   std::string CarpetaEjecutable;
@@ -37,8 +45,9 @@ struct ConfiguracionServicios {
   std::shared_ptr<TokenCancelacion> Cancelacion;
 
   // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60. CarpetaEjecutable and Cancelacion stay empty. A CA given by a bare name is
-  // taken from the settings file's folder.
+  // positive whole number gives 60; a Conexiones or Reintentos out of its range is named in ValorRechazado.
+  // CarpetaEjecutable and Cancelacion stay empty. A CA given by a bare name is taken from the settings file's
+  // folder.
   static ConfiguracionServicios Leer(const IniFile& ini);
 };
 

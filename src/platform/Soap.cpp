@@ -226,6 +226,10 @@ pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::strin
     }
     std::string message = "El servidor " + HostDeUrl(url_) + " respondió HTTP " + std::to_string(response.status);
     if (!response.reason.empty()) message += " " + response.reason;
+    // Without a fault, a server error or a request to slow down may pass: whether to try again is the
+    // caller's.
+    if (response.status >= 500 || response.status == 429)
+      throw TransientTransportError(message + " a " + methodName, response.status);
     throw TransportError(message + " a " + methodName);
   }
   return soap::ReadEnvelope(response.body, responseDoc);

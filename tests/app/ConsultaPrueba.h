@@ -23,7 +23,7 @@
 namespace ocelar::test {
 
 // Every call the command makes on its report, in order: "Mensaje:<text>", "Cursor:1", "Cursor:0",
-// "Configuracion", "Progreso:<n>/<total>".
+// "Configuracion", "Progreso:<n>/<total>", "Aviso:<text>".
 class InformePrueba : public InformeConsulta {
  public:
   void Mensaje(const std::string& texto) override { llamadas.push_back("Mensaje:" + texto); }
@@ -33,6 +33,7 @@ class InformePrueba : public InformeConsulta {
     llamadas.push_back("Progreso:" + std::to_string(actual) + "/" + std::to_string(total));
     if (alProgreso) alProgreso(actual, total);
   }
+  void Aviso(const std::string& texto) override { llamadas.push_back("Aviso:" + texto); }
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return token; }
 
   std::vector<std::string> Mensajes() const {

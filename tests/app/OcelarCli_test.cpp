@@ -105,6 +105,51 @@ TEST(OcelarCli, CtrlCAbortsTheRequestInFlightAndKeepsTheRows) {
   EXPECT_TRUE(sim->EsperarRetenidas(0, std::chrono::seconds(30)));
 }
 
+TEST(OcelarCli, ConexionesChoosesTheRequestsInFlightWithinItsRange) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 9);
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  std::vector<std::string> args = Rango("1", "9");
+  args.insert(args.end(), {"--conexiones", "8"});
+  const Salida s = cli.Ejecutar(args);
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
+  EXPECT_GE(sim->CantidadConexiones(), 8u);
+
+  sim->LimpiarRegistro();
+  for (const char* malo : {"0", "17", "ocho"}) {
+    std::vector<std::string> otro = Rango("1", "3");
+    otro.insert(otro.end(), {"--conexiones", malo});
+    const Salida r = cli.Ejecutar(otro);
+    EXPECT_EQ(r.codigo, 2) << malo;
+    EXPECT_THAT(r.err, HasSubstr("--conexiones")) << malo;
+  }
+  EXPECT_TRUE(sim->Peticiones().empty());
+}
+
+// Killed while eight requests are in flight and number 12 is held: the file holds a prefix of the range.
+TEST(OcelarCli, AKillMidRangeLeavesAPrefixOfTheRange) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 30);
+  CarpetaCli cli;
+  IniSimulador ini;
+  ini.conexiones = 8;
+  ini.timeout = 60;
+  sim.EscribirIni(cli.programa.Path(), ini);
+  sim->FijarRetencion(std::chrono::minutes(5));
+  sim->FijarFallaComprobante(12, sim::Falla::Retenida);
+
+  const pid_t pid = cli.Lanzar(Rango("1", "30"));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim->EsperarRetenidas(1, std::chrono::seconds(30)));
+  ::kill(pid, SIGKILL);
+  cli.Esperar(pid);
+  const std::vector<std::int64_t> filas = cli.Filas();
+  ASSERT_LE(filas.size(), 11u);
+  for (std::size_t i = 0; i < filas.size(); ++i) EXPECT_EQ(filas[i], static_cast<std::int64_t>(i + 1));
+}
+
 struct CasoSalida {
   const char* nombre = "";
   std::vector<std::string> args = {};

@@ -170,6 +170,21 @@ TEST_F(ConsultaVentanaTest, CancelarDuranteElIngresoNoPideComprobantes) {
   EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 0u);
 }
 
+// Eight requests in flight, the answer for 1 the last to come: the grid fills in number order all the same.
+TEST_F(ConsultaVentanaTest, ConVariasConexionesLaGrillaSigueElOrdenDeLosNumeros) {
+  IniSimulador ini;
+  ini.conexiones = 8;
+  simulador.EscribirIni(carpeta.Path(), ini);
+  simulador->FijarDemoraComprobante(1, std::chrono::milliseconds(100));
+  Consultar(1, 6);
+  ASSERT_EQ(Grilla().rowCount(), 3);
+  for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_GE(simulador->CantidadConexiones(), 6u);
+}
+
 TEST_F(ConsultaVentanaTest, LaLineaDeEstadoDiceComoTerminoCadaConsultaConLosAvisosDeAfip) {
   auto* resultado = Control<QLabel>(*ventana, "lbResultado");
   auto* avisos = Control<QLabel>(*ventana, "lbAvisos");

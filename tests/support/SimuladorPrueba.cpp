@@ -259,6 +259,8 @@ fs::path SimuladorPrueba::EscribirIni(const fs::path& carpeta, const IniSimulado
   texto += "WSWProd=" + prod.Host() + "\n";
   texto += "CA=" + (ini.ca.empty() ? Ca() : ini.ca).string() + "\n";
   texto += "Timeout=" + std::to_string(ini.timeout) + "\n";
+  if (ini.conexiones > 0) texto += "Conexiones=" + std::to_string(ini.conexiones) + "\n";
+  if (ini.reintentos >= 0) texto += "Reintentos=" + std::to_string(ini.reintentos) + "\n";
   const fs::path archivo = carpeta / "Ocelar.ini";
   WriteFile(archivo, texto);
   return archivo;

@@ -36,6 +36,10 @@ struct IniSimulador {
   std::filesystem::path certificado, clave, ca;
   std::string cuit;
   int timeout = 10;  // seconds
+  // One request at a time and no retries, the one-at-a-time loop, unless a test asks for more; a negative
+  // value (0 for conexiones) leaves the key out, for the program's default.
+  int conexiones = 1;
+  int reintentos = 0;
 };
 
 class SimuladorPrueba {
@@ -69,8 +73,8 @@ class SimuladorPrueba {
                                              std::chrono::seconds hasta) const;
 
   // Writes carpeta/Ocelar.ini: section Validacion (Certificado, Clave, CUIT, HOMO) and section Servicios
-  // (WSAAHomo, WSAAProd, WSWHomo, WSWProd as host:port, CA, Timeout). With one instance the production keys
-  // name the test instance too. Returns the file's path.
+  // (WSAAHomo, WSAAProd, WSWHomo, WSWProd as host:port, CA, Timeout, Conexiones, Reintentos). With one
+  // instance the production keys name the test instance too. Returns the file's path.
   std::filesystem::path EscribirIni(const std::filesystem::path& carpeta, const IniSimulador& ini = {}) const;
 
   // A loginTicketRequest for `servicio` whose times lie the given offsets from now, in the -03:00 form.

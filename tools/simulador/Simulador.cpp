@@ -156,6 +156,7 @@ class Simulador::Impl {
   std::uint64_t conexiones = 0;
   std::map<std::uint64_t, int> abiertas;  // connection id -> duplicate socket
   std::map<std::int64_t, std::pair<Falla, int>> fallasComprobante;  // voucher number -> switch, times left
+  std::map<std::int64_t, std::chrono::milliseconds> demorasComprobante;  // voucher number -> delay
   std::chrono::milliseconds retencion{std::chrono::seconds(5)};
   std::size_t retenidas = 0;  // requests held right now
   mutable std::condition_variable cambioRetenidas;
@@ -212,16 +213,20 @@ class Simulador::Impl {
   }
 
   // The switch for FECompConsultar of the voucher this request asks for, counted down; Ninguna when none.
+  // Its own delay, if any, goes into `demoraPropia`.
   Falla TomarFallaComprobante(const std::string& servicio, const std::string& soapAction,
-                              const std::string& cuerpo) {
+                              const std::string& cuerpo, std::chrono::milliseconds& demoraPropia) {
     {
       std::lock_guard lock(mutex);
-      if (fallasComprobante.empty() || servicio != "wsfev1") return Falla::Ninguna;
+      if ((fallasComprobante.empty() && demorasComprobante.empty()) || servicio != "wsfev1")
+        return Falla::Ninguna;
     }
     if (OperacionDe(soapAction, cuerpo) != "FECompConsultar") return Falla::Ninguna;
     const std::optional<std::int64_t> numero = NumeroPedido(cuerpo);
     if (!numero) return Falla::Ninguna;
     std::lock_guard lock(mutex);
+    if (const auto d = demorasComprobante.find(*numero); d != demorasComprobante.end())
+      demoraPropia = d->second;
     const auto it = fallasComprobante.find(*numero);
     if (it == fallasComprobante.end()) return Falla::Ninguna;
     const Falla f = it->second.first;
@@ -298,12 +303,13 @@ class Simulador::Impl {
       res.status = 500;
     };
 
-    Falla f = TomarFallaComprobante(servicio, p.soapAction, p.cuerpo);
+    std::chrono::milliseconds demoraPropia{0};
+    Falla f = TomarFallaComprobante(servicio, p.soapAction, p.cuerpo, demoraPropia);
     if (f == Falla::Ninguna) f = TomarFalla(servicio);
     std::chrono::milliseconds espera;
     {
       std::lock_guard lock(mutex);
-      espera = demora;
+      espera = demora + demoraPropia;
     }
     if (espera.count() > 0 && !Esperar(espera)) {
       p.operacion = OperacionDe(p.soapAction, p.cuerpo);
@@ -330,6 +336,14 @@ class Simulador::Impl {
         r.status = 500;
         r.contentType = "text/plain; charset=utf-8";
         r.cuerpo = "Error interno del servidor (falla simulada)\n";
+        break;
+      case Falla::Http429:
+      case Falla::Http503:
+        p.operacion = OperacionDe(p.soapAction, p.cuerpo);
+        r.status = f == Falla::Http429 ? 429 : 503;
+        r.contentType = "text/plain; charset=utf-8";
+        r.cuerpo = f == Falla::Http429 ? "Too Many Requests\n" : "Service Unavailable\n";
+        res.set_header("Retry-After", "1");
         break;
       case Falla::FaultSoap:
         p.operacion = OperacionDe(p.soapAction, p.cuerpo);
@@ -487,6 +501,15 @@ void Simulador::FijarFallaComprobante(std::int64_t numero, Falla falla, int vece
     impl_->fallasComprobante.erase(numero);
   } else {
     impl_->fallasComprobante[numero] = {falla, veces};
+  }
+}
+
+void Simulador::FijarDemoraComprobante(std::int64_t numero, std::chrono::milliseconds demora) {
+  std::lock_guard lock(impl_->mutex);
+  if (demora.count() <= 0) {
+    impl_->demorasComprobante.erase(numero);
+  } else {
+    impl_->demorasComprobante[numero] = demora;
   }
 }
 

@@ -71,7 +71,9 @@ enum class Falla {
   CabeceraSoap,           // normal WSFEv1 answers with a soap:Header (FEHeaderInfo) before the Body
   OtroNumero,             // FECompConsultar answers the voucher asked for as if it were the next number
   TextoExtenso,           // FECompConsultar answers the voucher with a FchProceso of 300 characters
-  Retenida,               // held for the time FijarRetencion gives, then answered normally (a service that hangs)
+  Retenida,  // held for the time FijarRetencion gives, then answered normally (a service that hangs)
+  Http429,   // HTTP 429 Too Many Requests with Retry-After, a plain text body
+  Http503,   // HTTP 503 Service Unavailable with Retry-After, a plain text body
 };
 
 // What the simulator received.
@@ -110,6 +112,9 @@ class Simulador {
   // FECompConsultar asking for voucher `numero` fails this way, the next `veces` times (-1: until changed), before
   // and instead of the switch of FijarFalla; Falla::Ninguna drops it.
   void FijarFallaComprobante(std::int64_t numero, Falla falla, int veces = 1);
+  // FECompConsultar asking for voucher `numero` is answered after `demora` (besides FijarDemora's), so that
+  // answers of requests in flight arrive in a chosen order; 0 drops it.
+  void FijarDemoraComprobante(std::int64_t numero, std::chrono::milliseconds demora);
   // How long Falla::Retenida holds a request (5 s unless changed). A held request ends early, unanswered, when
   // its client closes the connection or the simulator stops, so a test never waits for the time to pass.
   void FijarRetencion(std::chrono::milliseconds tiempo);

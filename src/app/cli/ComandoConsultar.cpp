@@ -14,12 +14,13 @@
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/DbfTable.h"
+#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
 
 struct ArgumentosConsulta {
-  std::string tipo, ptoVta, desde, hasta;
+  std::string tipo, ptoVta, desde, hasta, conexiones;
 };
 
 // "1 Factura A, 2 Nota Débito A, ..." with a line break every `porLinea` entries (0: none).
@@ -78,6 +79,15 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   const std::int32_t ptoVta = Entero("--pto-vta", args.ptoVta);
   const std::int32_t desde = Entero("--desde", args.desde);
   const std::int32_t hasta = Entero("--hasta", args.hasta);
+  OpcionesConsulta opciones;
+  if (!args.conexiones.empty()) {
+    const std::int32_t n = Entero("--conexiones", args.conexiones);
+    if (n < 1 || n > kMaximoConexiones) {
+      throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: --conexiones debe ser un número entero de 1 a " +
+                                                std::to_string(kMaximoConexiones) + ": " + args.conexiones);
+    }
+    opciones.conexiones = n;
+  }
 
   DbfTable& tabla = ctx.TablaFacturas();
   const std::int64_t antes = tabla.RecordCount();
@@ -88,7 +98,8 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
       ctx.ErroresDelServicio(descripcion, errores);
     };
     informe.AlInformarEventos = [&ctx](const std::vector<AvisoWsfev1>& eventos) { ctx.Avisos(eventos); };
-    resultado = ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe);
+    resultado =
+        ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe, opciones);
   } catch (...) {
     // Rows appended before the failure stay, and the user is told how many.
     ctx.Terminal().TerminarProgreso();
@@ -102,6 +113,7 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
       break;
     case FinConsulta::Validacion:
     case FinConsulta::FaltanDatos:
+    case FinConsulta::AjusteRechazado:
       ctx.FijarSalida(CodigoSalida::Uso);
       break;
     case FinConsulta::LoginFallido:
@@ -141,6 +153,10 @@ void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
   cmd->add_option("--hasta", args->hasta, "Último número de comprobante (igual o mayor que --desde)")
       ->type_name("N")
       ->required();
+  cmd->add_option("--conexiones", args->conexiones,
+                  "Pedidos en curso a la vez, de 1 a " + std::to_string(kMaximoConexiones) +
+                      " (por omisión, Conexiones de la sección [Servicios], o 4)")
+      ->type_name("N");
   cmd->callback([args, &ctx] { Consultar(*args, ctx); });
 }
 

@@ -27,6 +27,8 @@ void InformeCli::MostrarConfiguracion() {
                     kArchivoIni + " (o en la pestaña Configuración de la ventana).");
 }
 
+void InformeCli::Aviso(const std::string& texto) { terminal_.Mensaje(texto); }
+
 // The bar starts with the first voucher; the login before it draws nothing.
 void InformeCli::Progreso(std::int64_t actual, std::int64_t total) {
   if (actual > 0) terminal_.Progreso(actual, total);

@@ -27,6 +27,7 @@ class InformeCli final : public InformeConsulta {
   void CursorOcupado(bool ocupado) override;
   void MostrarConfiguracion() override;
   void Progreso(std::int64_t actual, std::int64_t total) override;
+  void Aviso(const std::string& texto) override;
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
   void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
   void Eventos(const std::vector<AvisoWsfev1>& eventos) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ConsultaComprobantes.h"
 #include "platform/DataSet.h"
@@ -26,6 +27,15 @@ class InformeEnHilo final : public InformeConsulta {
   }
   void Progreso(std::int64_t actual, std::int64_t total) override {
     puente_.Ejecutar([this, actual, total] { informe_.Progreso(actual, total); });
+  }
+  void Aviso(const std::string& texto) override {
+    puente_.Ejecutar([this, texto] { informe_.Aviso(texto); });
+  }
+  void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override {
+    puente_.Ejecutar([this, descripcion, errores] { informe_.ErroresDelServicio(descripcion, errores); });
+  }
+  void Eventos(const std::vector<AvisoWsfev1>& eventos) override {
+    puente_.Ejecutar([this, eventos] { informe_.Eventos(eventos); });
   }
   std::shared_ptr<TokenCancelacion> Cancelacion() override {
     return puente_.Valor([this] { return informe_.Cancelacion(); });

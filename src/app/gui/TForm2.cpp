@@ -25,9 +25,9 @@
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -580,6 +580,8 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
   pbConsulta->show();
   btnCancelar->show();
 }
+
+void TForm2::Aviso(const std::string& texto) { MostrarResultado(QString::fromStdString(texto)); }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
 

@@ -72,6 +72,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // Shows the strip with "Cancelar" and "Comprobante actual de total" ("Ingresando a AFIP…" for actual 0, the
   // login).
   void Progreso(std::int64_t actual, std::int64_t total) override;
+  // On the window's status line in place of "Consultando…", no box; the query's outcome replaces it.
+  void Aviso(const std::string& texto) override;
   // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query (and
   // per tool), null before the first.
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
