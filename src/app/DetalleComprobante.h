@@ -72,6 +72,7 @@ struct ResultadoDetalle {
 // sale or number, raises ProtocolError: it is never shown as this voucher's detail. Once cancelacion is set,
 // the call in flight ends at once with CancelledError.
 ResultadoDetalle ConsultarDetalle(const Carpetas& carpetas, std::int32_t tipo, std::int32_t ptoVta,
-                                  std::int64_t numero, std::shared_ptr<TokenCancelacion> cancelacion = nullptr);
+                                  std::int64_t numero,
+                                  std::shared_ptr<TokenCancelacion> cancelacion = nullptr);
 
 }  // namespace ocelar

@@ -122,9 +122,9 @@ class HerramientasVentanaTest : public EntornoVentana {
             {"detalle", "FECompConsultar", "btnCancelar", 0, &HerramientasVentanaTest::EmpezarDetalle}};
   }
 
-  // The window on Factura C of point of sale 3 with row 1 in the grid (and a kept ticket), the range 0 to 1; then the tool is
-  // started with its first request to WSFEv1 held by the simulator, and is looked at while it waits: the window
-  // is busy, and neither "Consultar" nor any tool, however reached, starts anything.
+  // The window on Factura C of point of sale 3 with row 1 in the grid (and a kept ticket), the range 0 to 1;
+  // then the tool is started with its first request to WSFEv1 held by the simulator, and is looked at while
+  // it waits: the window is busy, and neither "Consultar" nor any tool, however reached, starts anything.
   void EmpezarRetenida(const Herramienta& h) {
     Elegir(6, 3);
     Consultar(1, 1);
@@ -347,8 +347,8 @@ TEST_F(HerramientasVentanaTest, NingunaHerramientaEmpiezaMientrasCorreUnaConsult
   EXPECT_TRUE(probar->isEnabled());
 }
 
-// Each tool waits on a request the simulator holds for 5 s; the window closes at once, the transfer abandoned,
-// and nothing of the tool shows afterwards. Destroying the window meanwhile stops the tool too.
+// Each tool waits on a request the simulator holds for 5 s; the window closes at once, the transfer
+// abandoned, and nothing of the tool shows afterwards. Destroying the window meanwhile stops the tool too.
 TEST_F(HerramientasVentanaTest, CerrarDuranteUnaHerramientaLaCancelaYCierraSinMostrarNada) {
   for (const Herramienta& h : Herramientas()) {
     AbrirVentana();

@@ -104,13 +104,14 @@ class TablaEnHilo final : public DataSet {
 ConsultaEnHilo::ConsultaEnHilo(QObject& ventana, InformeConsulta& informe, DataSet& tabla,
                                std::shared_ptr<TokenCancelacion> cancelacion, Consulta consulta,
                                AlTerminar alTerminar)
-    : tarea_(ventana, std::move(cancelacion),
-             [&informe, &tabla, consulta = std::move(consulta)](TareaEnHilo::Puente& puente) {
-               InformeEnHilo informeEnHilo(puente, informe);
-               TablaEnHilo tablaEnHilo(puente, tabla);
-               consulta(informeEnHilo, tablaEnHilo);
-             },
-             std::move(alTerminar)) {}
+    : tarea_(
+          ventana, std::move(cancelacion),
+          [&informe, &tabla, consulta = std::move(consulta)](TareaEnHilo::Puente& puente) {
+            InformeEnHilo informeEnHilo(puente, informe);
+            TablaEnHilo tablaEnHilo(puente, tabla);
+            consulta(informeEnHilo, tablaEnHilo);
+          },
+          std::move(alTerminar)) {}
 
 void ConsultaEnHilo::Cancelar() noexcept { tarea_.Cancelar(); }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A range query run on a thread of its own for the window (a TareaEnHilo), so that the window repaints and
-// answers (a click on "Cancelar", its closing) while a request or the login waits. Every report of the query and
-// every step on the table is carried to the window's thread and waited for there: the table and the controls are
-// touched from that thread only, and the messages keep their order.
+// answers (a click on "Cancelar", its closing) while a request or the login waits. Every report of the query
+// and every step on the table is carried to the window's thread and waited for there: the table and the
+// controls are touched from that thread only, and the messages keep their order.
 #include <QObject>
 #include <exception>
 #include <functional>

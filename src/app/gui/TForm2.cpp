@@ -839,9 +839,10 @@ void TForm2::btnUltimoClick() {
         }
         if (ultimo->numero <= 0 || ultimo->numero > std::numeric_limits<int>::max()) {
           dialogos_.Mensaje(
-              this, QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
-                        .arg(texto)
-                        .arg(aPtoVta));
+              this,
+              QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
+                  .arg(texto)
+                  .arg(aPtoVta));
           return;
         }
         edInicial->interpretText();
@@ -859,7 +860,9 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
   try {
     herramienta_ = std::make_unique<TareaEnHilo>(
         *this, cancelacion_,
-        [trabajo = std::move(trabajo), cancelacion = cancelacion_](TareaEnHilo::Puente&) { trabajo(cancelacion); },
+        [trabajo = std::move(trabajo), cancelacion = cancelacion_](TareaEnHilo::Puente&) {
+          trabajo(cancelacion);
+        },
         [this, mostrar = std::move(mostrar)](std::exception_ptr fallo) {
           AlTerminarHerramienta(std::move(fallo), mostrar);
         });
@@ -872,8 +875,8 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
 }
 
 void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar) {
-  // "Cancelar" or the closing of the window: whatever came is left unshown. Read before the thread goes, whose
-  // end sets the token.
+  // "Cancelar" or the closing of the window: whatever came is left unshown. Read before the thread goes,
+  // whose end sets the token.
   const bool cancelada = cancelacion_ && cancelacion_->Cancelado();
   herramienta_.reset();
   TerminarIndicadoresConsulta();
@@ -963,7 +966,8 @@ void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
   auto resultado = std::make_shared<ResultadoDetalle>();
   EjecutarHerramienta(
       btnCancelar,
-      [resultado, carpetas = carpetas_, clave = *clave](const std::shared_ptr<TokenCancelacion>& cancelacion) {
+      [resultado, carpetas = carpetas_,
+       clave = *clave](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *resultado = ConsultarDetalle(carpetas, clave.tipo, clave.ptoVta, clave.numero, cancelacion);
       },
       [this, resultado] {
@@ -996,7 +1000,7 @@ void TForm2::PrepararTeclado() {
   cxButton1->setAutoDefault(true);
   auto* enter = new FiltroEnter(
       [this] {
-        // The same guard as the button's: it cannot be clicked while a query runs.
+        // The same guard as the button's: it cannot be clicked while a query or a tool runs.
         if (cxButton1->isEnabled() && !Ocupada()) cxButton1->click();
       },
       this);

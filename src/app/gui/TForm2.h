@@ -1,10 +1,10 @@
 #pragma once
-// The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
-// local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
+// The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of
+// the local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
 // busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's login to
-// its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
-// request waits.
+// its end. The query runs on a thread of its own (ConsultaEnHilo), and so does each of the window's tools
+// (TareaEnHilo), so the window answers at once while a request waits.
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -93,8 +93,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // cancelled, with nothing shown.
   void HerramientaTerminada();
 
-  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
-  // starts the window over on it. Not while a query runs.
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's
+  // owner starts the window over on it. Not while a query or a tool runs.
   void CarpetaElegida(const QString& carpeta);
 
  protected:
@@ -183,14 +183,15 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void RestaurarVentana();
   void RecordarVentana();
   // The window's tools: "Último" beside "Cbte Final", "Probar conexión" on the settings tab with its results
-  // under the settings, and a voucher's detail on a double-click on its row. None starts while a query runs,
-  // and their buttons are off meanwhile.
+  // under the settings, and a voucher's detail on a double-click on its row. Each runs on a thread of its own
+  // (EjecutarHerramienta); none starts while a query or another tool runs, and their buttons are off
+  // meanwhile.
   void ConstruirHerramientas();
   // Off while a query or a tool runs.
   void ActivarHerramientas(bool activas);
-  // Runs trabajo (with the tool's token) on a thread of its own, the window busy meanwhile; once it has ended,
-  // on the window's thread, mostrar (or the failure through the standard error report). A tool cancelled, or
-  // whose window was closed, shows nothing.
+  // Runs trabajo (with the tool's token) on a thread of its own, the window busy meanwhile; once it has
+  // ended, on the window's thread, mostrar (or the failure through the standard error report). A tool
+  // cancelled, or whose window was closed, shows nothing.
   void EjecutarHerramienta(QPushButton* cancelar,
                            std::function<void(const std::shared_ptr<TokenCancelacion>& cancelacion)> trabajo,
                            std::function<void()> mostrar);

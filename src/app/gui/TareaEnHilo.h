@@ -1,8 +1,8 @@
 #pragma once
-// A piece of the window's work run on a thread of its own, so that the window repaints and answers (a click on
-// "Cancelar", its closing) while a request or the login waits. What the work must do on the window's thread
-// goes through its bridge and is waited for there; its end, and the failure that left it, are reported on the
-// window's thread. No exception crosses the event loop.
+// A piece of the window's work run on a thread of its own, so that the window repaints and answers (a click
+// on "Cancelar", its closing) while a request or the login waits. What the work must do on the window's
+// thread goes through its bridge and is waited for there; its end, and the failure that left it, are reported
+// on the window's thread. No exception crosses the event loop.
 #include <QObject>
 #include <condition_variable>
 #include <exception>
@@ -53,8 +53,8 @@ class TareaEnHilo {
   // (null: it cannot be stopped).
   TareaEnHilo(QObject& ventana, std::shared_ptr<TokenCancelacion> cancelacion, Trabajo trabajo,
               AlTerminar alTerminar);
-  // Sets the token and waits for the thread. A call of the work still waiting for the window's thread gives up
-  // (CancelledError inside the work), so this never waits on the window, and alTerminar does not run.
+  // Sets the token and waits for the thread. A call of the work still waiting for the window's thread gives
+  // up (CancelledError inside the work), so this never waits on the window, and alTerminar does not run.
   ~TareaEnHilo();
   TareaEnHilo(const TareaEnHilo&) = delete;
   TareaEnHilo& operator=(const TareaEnHilo&) = delete;
