@@ -259,9 +259,9 @@ DetalleComprobante DescribirComprobante(const FECompConsResponse& c,
 }
 
 ResultadoDetalle ConsultarDetalle(const Carpetas& carpetas, std::int32_t tipo, std::int32_t ptoVta,
-                                  std::int64_t numero) {
+                                  std::int64_t numero, std::shared_ptr<TokenCancelacion> cancelacion) {
   ResultadoDetalle resultado;
-  ConexionWsfev1 conexion(carpetas);
+  ConexionWsfev1 conexion(carpetas, std::move(cancelacion));
   resultado.resultado =
       LlamarWsfev1(conexion, [&](Twsfev1& facade) { return facade.CmpConsultar(tipo, ptoVta, numero); });
   if (resultado.resultado.fin != FinHerramienta::Listo) return resultado;

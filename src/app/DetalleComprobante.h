@@ -3,6 +3,7 @@
 // and each of its lists (VAT rates, taxes, associated vouchers, optional data, buyers, activities,
 // observations, the answer's events) as a table. What the grid's row does not show is here.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace ocelar {
 
 class DataSet;
 class FECompConsResponse;
+class TokenCancelacion;
 
 // What names a voucher at WSFEv1.
 struct ClaveComprobante {
@@ -67,8 +69,10 @@ struct ResultadoDetalle {
 
 // Asks WSFEv1 for the voucher (FECompConsultar) with the settings of carpetas.programa and the query's login
 // and ticket rules, and lays it out. An answer that carries no voucher, or one for another type, point of
-// sale or number, raises ProtocolError: it is never shown as this voucher's detail.
+// sale or number, raises ProtocolError: it is never shown as this voucher's detail. Once cancelacion is set,
+// the call in flight ends at once with CancelledError.
 ResultadoDetalle ConsultarDetalle(const Carpetas& carpetas, std::int32_t tipo, std::int32_t ptoVta,
-                                  std::int64_t numero);
+                                  std::int64_t numero,
+                                  std::shared_ptr<TokenCancelacion> cancelacion = nullptr);
 
 }  // namespace ocelar

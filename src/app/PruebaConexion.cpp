@@ -8,6 +8,7 @@
 #include "app/DatosLogin.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "platform/Errors.h"
 #include "platform/Texto.h"
 #include "wsaa/VerificacionCertificado.h"
 #include "wsfev1/Twsfev1.h"
@@ -112,6 +113,8 @@ Comprobacion ComprobarDummy(Twsfev1& facade) {
                                 Servidor(facade.Get_URL()) + ")";
     if (app == "OK" && db == "OK" && auth == "OK") return Correcta(kDummy, detalle);
     return Fallida(kDummy, detalle);
+  } catch (const CancelledError&) {
+    throw;
   } catch (...) {
     return Fallida(kDummy, TextoDeFallo(std::current_exception()));
   }
@@ -131,11 +134,11 @@ const Comprobacion* PruebaConexion::Buscar(const std::string& nombre) const {
   return nullptr;
 }
 
-PruebaConexion ProbarConexion(const Carpetas& carpetas) {
+PruebaConexion ProbarConexion(const Carpetas& carpetas, std::shared_ptr<TokenCancelacion> cancelacion) {
   PruebaConexion prueba;
   std::unique_ptr<ConexionWsfev1> conexion;
   try {
-    conexion = std::make_unique<ConexionWsfev1>(carpetas);
+    conexion = std::make_unique<ConexionWsfev1>(carpetas, std::move(cancelacion));
   } catch (...) {
     prueba.comprobaciones.push_back(Fallida(kConfiguracion, TextoDeFallo(std::current_exception())));
     return prueba;
@@ -167,6 +170,8 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas) {
     } else {
       prueba.comprobaciones.push_back(Fallida(kLogin, DescripcionError(facade)));
     }
+  } catch (const CancelledError&) {
+    throw;
   } catch (...) {
     prueba.comprobaciones.push_back(Fallida(kLogin, TextoDeFallo(std::current_exception())));
   }
@@ -188,6 +193,8 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas) {
       prueba.comprobaciones.push_back(
           Correcta(kAcceso, "WSFEv1 acepta el ticket para el CUIT " + std::to_string(facade.Get_CUIT())));
     }
+  } catch (const CancelledError&) {
+    throw;
   } catch (...) {
     prueba.comprobaciones.push_back(Fallida(kAcceso, TextoDeFallo(std::current_exception())));
   }

@@ -2,6 +2,7 @@
 // "Probar conexión": whether the settings of a program folder work, before the first query. Each check is
 // reported with its result; the login goes through the user's ticket store, so the next query reuses its
 // ticket. Neither the token nor the sign is ever part of what is reported.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "wsaa/DatosCertificado.h"
 
 namespace ocelar {
+
+class TokenCancelacion;
 
 enum class EstadoComprobacion {
   Correcta,
@@ -38,7 +41,9 @@ struct PruebaConexion {
 // health check FEDummy (no credentials), the login (kept ticket or a new one, kept), and WSFEv1's acceptance
 // of the ticket for the CUIT. The login and the last check are tried only when the CUIT and the certificate
 // and key passed, so that nothing is sent to WSAA with settings known to be wrong. Failures of any kind are
-// reported in their check, never raised.
-PruebaConexion ProbarConexion(const Carpetas& carpetas);
+// reported in their check, never raised. Once cancelacion is set, the call in flight ends at once and the
+// check stops with CancelledError: a stopped check is no result.
+PruebaConexion ProbarConexion(const Carpetas& carpetas,
+                              std::shared_ptr<TokenCancelacion> cancelacion = nullptr);
 
 }  // namespace ocelar

@@ -6,6 +6,7 @@
 #include "app/DetalleComprobante.h"
 #include "app/UltimoComprobante.h"
 #include "platform/Errors.h"
+#include "platform/TokenCancelacion.h"
 #include "support/ComprobanteCompleto.h"
 
 namespace ocelar::test {
@@ -51,6 +52,18 @@ TEST_F(HerramientasWsfev1Test, ElUltimoNumeroSeNiegaSinEnviarNadaComoLaConsulta)
   ultimo = BuscarUltimoComprobante(prueba.carpetas, 1, 1);
   EXPECT_EQ(ultimo.resultado.fin, FinHerramienta::FaltanDatos);
   EXPECT_EQ(ultimo.resultado.mensaje, "Faltan parámetros necesarios");
+  EXPECT_TRUE(prueba.sim->Peticiones().empty());
+}
+
+TEST_F(HerramientasWsfev1Test, UnaHerramientaCanceladaTerminaSinResultadoNiPeticion) {
+  Sembrar(prueba.sim.Homo(), 6, 4, 1, 2);
+  prueba.EscribirIni();
+  ASSERT_EQ(BuscarUltimoComprobante(prueba.carpetas, 6, 4).numero, 2);  // the ticket kept
+  prueba.sim->LimpiarRegistro();
+  auto cancelacion = std::make_shared<TokenCancelacion>();
+  cancelacion->Cancelar();
+  EXPECT_THROW(BuscarUltimoComprobante(prueba.carpetas, 6, 4, cancelacion), CancelledError);
+  EXPECT_THROW(ConsultarDetalle(prueba.carpetas, 6, 4, 1, cancelacion), CancelledError);
   EXPECT_TRUE(prueba.sim->Peticiones().empty());
 }
 

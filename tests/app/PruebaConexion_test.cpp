@@ -8,6 +8,8 @@
 #include "app/AlmacenTickets.h"
 #include "app/ConsultaPrueba.h"
 #include "app/PruebaConexion.h"
+#include "platform/Errors.h"
+#include "platform/TokenCancelacion.h"
 
 namespace ocelar::test {
 namespace {
@@ -177,6 +179,15 @@ TEST_F(PruebaConexionTest, UnaConfiguracionIlegibleEsUnaComprobacionFallida) {
   EXPECT_EQ(p.comprobaciones[0].nombre, "Configuración");
   EXPECT_EQ(p.comprobaciones[0].estado, E::Fallida);
   EXPECT_NE(p.comprobaciones[0].detalle.find("Ocelar.ini"), std::string::npos) << p.comprobaciones[0].detalle;
+  EXPECT_TRUE(prueba.sim->Peticiones().empty());
+}
+
+// A stopped check is no result: none of its checks says "Fallida" for the stop, and nothing is sent.
+TEST_F(PruebaConexionTest, UnaPruebaCanceladaNoEsUnResultado) {
+  prueba.EscribirIni();
+  auto cancelacion = std::make_shared<TokenCancelacion>();
+  cancelacion->Cancelar();
+  EXPECT_THROW(ProbarConexion(prueba.carpetas, cancelacion), CancelledError);
   EXPECT_TRUE(prueba.sim->Peticiones().empty());
 }
 

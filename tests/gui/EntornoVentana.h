@@ -120,6 +120,17 @@ inline void EsperarConsulta(TForm2& ventana) {
   EXPECT_FALSE(ventana.ConsultaEnCurso()) << "the query did not end";
 }
 
+// Runs the event loop until the window's tool has ended and its outcome is shown (a hung tool fails the test
+// after 30 s).
+inline void EsperarHerramienta(TForm2& ventana) {
+  if (!ventana.HerramientaEnCurso()) return;
+  QEventLoop bucle;
+  QObject::connect(&ventana, &TForm2::HerramientaTerminada, &bucle, &QEventLoop::quit);
+  QTimer::singleShot(std::chrono::seconds(30), &bucle, &QEventLoop::quit);
+  bucle.exec();
+  EXPECT_FALSE(ventana.HerramientaEnCurso()) << "the tool did not end";
+}
+
 // The child of `raiz` of that type and name; fails the test when there is none.
 template <typename T>
 T* Control(const QObject& raiz, const char* nombre) {

@@ -21,6 +21,7 @@
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/IniFile.h"
+#include "platform/TokenCancelacion.h"
 #include "support/ComprobanteCompleto.h"
 #include "support/SimuladorPrueba.h"
 
@@ -80,13 +81,104 @@ class HerramientasVentanaTest : public EntornoVentana {
     return condicion();
   }
   QTableView& Grilla() { return *Control<QTableView>(*ventana, "cxGrid1"); }
-  void DobleClic(int fila) { emit Grilla().doubleClicked(Grilla().model()->index(fila, 0)); }
+  // A double-click on the row, and the detail's request run to its end.
+  void DobleClic(int fila) {
+    emit Grilla().doubleClicked(Grilla().model()->index(fila, 0));
+    EsperarHerramienta(*ventana);
+  }
+  // Clicks the tool's button and runs its request to its end.
+  void Pulsar(const char* boton) {
+    Control<QPushButton>(*ventana, boton)->click();
+    EsperarHerramienta(*ventana);
+  }
   std::vector<DialogoDetalle*> Detalles() const {
     std::vector<DialogoDetalle*> d;
     for (DialogoDetalle* dialogo : ventana->findChildren<DialogoDetalle*>()) d.push_back(dialogo);
     return d;
   }
   int Valor(const char* giro) { return Control<QSpinBox>(*ventana, giro)->value(); }
+
+  // A fresh window on the folder, shown.
+  void AbrirVentana() {
+    ventana.reset();
+    ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
+    ventana->show();
+  }
+
+  // One of the tools, started with a click and left running.
+  struct Herramienta {
+    const char* nombre;
+    const char* operacion;  // its first request to WSFEv1, the one the simulator holds
+    const char* cancelar;   // the "Cancelar" shown while it runs
+    int pagina;             // the tab it is on
+    void (HerramientasVentanaTest::*empezar)();
+  };
+  void EmpezarUltimo() { Control<QPushButton>(*ventana, "btnUltimo")->click(); }
+  void EmpezarPrueba() { Control<QPushButton>(*ventana, "btnProbarConexion")->click(); }
+  void EmpezarDetalle() { emit Grilla().doubleClicked(Grilla().model()->index(0, 0)); }
+  static std::vector<Herramienta> Herramientas() {
+    return {{"Último", "FECompUltimoAutorizado", "btnCancelar", 0, &HerramientasVentanaTest::EmpezarUltimo},
+            {"Probar conexión", "FEDummy", "btnCancelarPrueba", 1, &HerramientasVentanaTest::EmpezarPrueba},
+            {"detalle", "FECompConsultar", "btnCancelar", 0, &HerramientasVentanaTest::EmpezarDetalle}};
+  }
+
+  // The window on Factura C of point of sale 3 with row 1 in the grid (and a kept ticket), the range 0 to 1;
+  // then the tool is started with its first request to WSFEv1 held by the simulator, and is looked at while
+  // it waits: the window is busy, and neither "Consultar" nor any tool, however reached, starts anything.
+  void EmpezarRetenida(const Herramienta& h) {
+    Elegir(6, 3);
+    Consultar(1, 1);
+    ASSERT_EQ(Grilla().model()->rowCount(), 1);
+    Control<QSpinBox>(*ventana, "edInicial")->setValue(0);
+    simulador->FijarRetencion(std::chrono::seconds(5));
+    simulador->FijarFalla(sim::Falla::Retenida, 1, "wsfev1");
+    Control<QTabWidget>(*ventana, "cxPageControl1")->setCurrentIndex(h.pagina);
+    const std::size_t antes = simulador->Peticiones().size();
+    (this->*h.empezar)();
+    ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; })) << h.nombre;
+    ASSERT_TRUE(ventana->HerramientaEnCurso()) << h.nombre;
+    EXPECT_TRUE(Control<QWidget>(*ventana, h.cancelar)->isVisible()) << h.nombre;
+    // Anything that started would have taken a fresh token, and the tool's would be set.
+    const std::shared_ptr<TokenCancelacion> token = ventana->Cancelacion();
+    ASSERT_NE(token, nullptr);
+    for (const char* boton : {"cxButton1", "btnUltimo", "btnProbarConexion"}) {
+      auto* pulsador = Control<QPushButton>(*ventana, boton);
+      EXPECT_FALSE(pulsador->isEnabled()) << h.nombre << ": " << boton;
+      emit pulsador->clicked();
+    }
+    EmpezarDetalle();
+    QTest::keyClick(Control<QSpinBox>(*ventana, "edFinal"), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ventana->ConsultaEnCurso()) << h.nombre;
+    EXPECT_EQ(ventana->Cancelacion(), token) << h.nombre;
+    EXPECT_FALSE(token->Cancelado()) << h.nombre;
+    EXPECT_EQ(simulador->Retenidas(), 1u) << h.nombre;
+    EXPECT_EQ(simulador->Peticiones().size(), antes) << h.nombre << ": nothing else was sent";
+    Capturar(*ventana, (std::string("esperando-") + h.operacion + ".png").c_str());
+  }
+
+  // The held request has ended unanswered: the tool abandoned its transfer rather than wait for the answer.
+  void EsperarAbandonada(const Herramienta& h, std::size_t cantidad) {
+    ASSERT_TRUE(ProcesarHasta([&] { return simulador->CantidadPeticiones(h.operacion) == cantidad; }))
+        << h.nombre;
+    const auto peticiones = simulador->Peticiones();
+    for (auto p = peticiones.rbegin(); p != peticiones.rend(); ++p) {
+      if (p->operacion != h.operacion) continue;
+      EXPECT_EQ(p->status, 0) << h.nombre << ": answered, so not abandoned";
+      break;
+    }
+  }
+
+  // Nothing of the stopped tool shows: no box, no number in the range, no results of a check, no detail.
+  void NadaMostrado(const Herramienta& h) {
+    EXPECT_TRUE(dialogos.mensajes.empty()) << h.nombre;
+    EXPECT_TRUE(dialogos.errores.empty()) << h.nombre;
+    EXPECT_EQ(Valor("edInicial"), 0) << h.nombre;
+    EXPECT_EQ(Valor("edFinal"), 1) << h.nombre;
+    EXPECT_EQ(Control<QTableWidget>(*ventana, "tvPrueba")->rowCount(), 0) << h.nombre;
+    EXPECT_TRUE(Detalles().empty()) << h.nombre;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << h.nombre;
+  }
 
   SimuladorPrueba simulador;
   std::unique_ptr<TForm2> ventana;
@@ -95,9 +187,12 @@ class HerramientasVentanaTest : public EntornoVentana {
 TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
   Elegir(6, 3);  // Factura C
   Control<QSpinBox>(*ventana, "edInicial")->setValue(0);
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  Control<QPushButton>(*ventana, "btnUltimo")->setFocus();
+  Pulsar("btnUltimo");
   EXPECT_EQ(Valor("edFinal"), 3);
   EXPECT_EQ(Valor("edInicial"), 1) << "0 becomes 1";
+  // Off while it waited, the button has the focus back.
+  EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*ventana, "btnUltimo"));
   EXPECT_TRUE(dialogos.mensajes.empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -117,7 +212,7 @@ TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
 
   // A type with none authorised: said so, the range left as it was.
   Elegir(7, 3);  // Nota Débito C
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  Pulsar("btnUltimo");
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_EQ(dialogos.mensajes[0].toStdString(),
             "AFIP no tiene comprobantes autorizados de tipo Nota Débito C en el punto de venta 3");
@@ -125,7 +220,7 @@ TEST_F(HerramientasVentanaTest, UltimoLlenaElRangoYLaConsultaUsaElMismoTicket) {
 
   // Settings left blank: the query's message and the settings tab.
   WriteFile(Ini(), "[Validacion]\nCertificado=\nClave=\nCUIT=\nHOMO=1\n");
-  Control<QPushButton>(*ventana, "btnUltimo")->click();
+  Pulsar("btnUltimo");
   ASSERT_EQ(dialogos.mensajes.size(), 2u);
   EXPECT_EQ(dialogos.mensajes[1], "Faltan parámetros necesarios");
   EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentIndex(), 1);
@@ -140,7 +235,7 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   auto* tabla = Control<QTableWidget>(*ventana, "tvPrueba");
   EXPECT_FALSE(tabla->isVisible());
 
-  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  Pulsar("btnProbarConexion");
   EXPECT_EQ(IniFile(Ini().string()).ReadString("Validacion", "CUIT", ""), "20-11111111-2");
   EXPECT_TRUE(tabla->isVisible());
   ASSERT_EQ(tabla->rowCount(), 5);
@@ -159,7 +254,7 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   // A certificate that is not there: said in its check, and nothing goes to WSAA.
   simulador->LimpiarRegistro();
   Control<QLineEdit>(*ventana, "edCertificado")->setText(QStringLiteral("no-existe.crt"));
-  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  Pulsar("btnProbarConexion");
   ASSERT_EQ(tabla->rowCount(), 5);
   EXPECT_EQ(tabla->item(1, 1)->text(), "Fallida");
   EXPECT_TRUE(tabla->item(1, 2)->text().contains("no-existe.crt")) << tabla->item(1, 2)->text().toStdString();
@@ -250,6 +345,67 @@ TEST_F(HerramientasVentanaTest, NingunaHerramientaEmpiezaMientrasCorreUnaConsult
   EsperarConsulta(*ventana);
   EXPECT_TRUE(ultimo->isEnabled());
   EXPECT_TRUE(probar->isEnabled());
+}
+
+// Each tool waits on a request the simulator holds for 5 s; the window closes at once, the transfer
+// abandoned, and nothing of the tool shows afterwards. Destroying the window meanwhile stops the tool too.
+TEST_F(HerramientasVentanaTest, CerrarDuranteUnaHerramientaLaCancelaYCierraSinMostrarNada) {
+  for (const Herramienta& h : Herramientas()) {
+    AbrirVentana();
+    simulador->LimpiarRegistro();
+    EmpezarRetenida(h);
+    if (HasFatalFailure()) return;
+    ventana->close();
+    EXPECT_TRUE(ProcesarHasta([&] { return !ventana->isVisible(); })) << h.nombre;
+    EXPECT_FALSE(ventana->HerramientaEnCurso()) << h.nombre;
+    EsperarAbandonada(h, h.operacion == std::string("FECompConsultar") ? 2 : 1);
+    QCoreApplication::processEvents();
+    NadaMostrado(h);
+  }
+
+  AbrirVentana();
+  simulador->LimpiarRegistro();
+  const Herramienta ultimo = Herramientas()[0];
+  EmpezarRetenida(ultimo);
+  if (HasFatalFailure()) return;
+  ventana.reset();
+  EsperarAbandonada(ultimo, 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogos.mensajes.empty());
+  EXPECT_TRUE(dialogos.errores.empty());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// "Cancelar" stops the tool waiting on a held request: nothing shows, the window is free, and the same tool
+// then runs to its result.
+TEST_F(HerramientasVentanaTest, CancelarDetieneLaHerramientaYLaVentanaQuedaLibre) {
+  for (const Herramienta& h : Herramientas()) {
+    AbrirVentana();
+    simulador->LimpiarRegistro();
+    EmpezarRetenida(h);
+    if (HasFatalFailure()) return;
+    Control<QPushButton>(*ventana, h.cancelar)->click();
+    EsperarHerramienta(*ventana);
+    EsperarAbandonada(h, h.operacion == std::string("FECompConsultar") ? 2 : 1);
+    QCoreApplication::processEvents();
+    NadaMostrado(h);
+    EXPECT_FALSE(Control<QWidget>(*ventana, h.cancelar)->isVisible()) << h.nombre;
+    for (const char* boton : {"cxButton1", "btnUltimo", "btnProbarConexion"})
+      EXPECT_TRUE(Control<QPushButton>(*ventana, boton)->isEnabled()) << h.nombre << ": " << boton;
+
+    (this->*h.empezar)();
+    EsperarHerramienta(*ventana);
+    EXPECT_TRUE(dialogos.mensajes.empty()) << h.nombre;
+    EXPECT_TRUE(dialogos.errores.empty()) << h.nombre;
+    if (h.operacion == std::string("FECompUltimoAutorizado")) {
+      EXPECT_EQ(Valor("edFinal"), 3);
+      EXPECT_EQ(Valor("edInicial"), 1);
+    } else if (h.operacion == std::string("FEDummy")) {
+      EXPECT_EQ(Control<QTableWidget>(*ventana, "tvPrueba")->rowCount(), 5);
+    } else {
+      EXPECT_EQ(Detalles().size(), 1u);
+    }
+  }
 }
 
 }  // namespace

@@ -40,6 +40,10 @@
 namespace ocelar::sim {
 namespace {
 
+// Connections the listening socket holds before they are accepted: enough for every client of a test or a
+// benchmark connecting at once.
+constexpr int kColaDeConexiones = 128;
+
 // The connection that the current thread serves (each connection has a thread of its own).
 struct ContextoConexion {
   Simulador::Impl* simulador = nullptr;
@@ -443,6 +447,14 @@ void Simulador::Iniciar() {
     s.Atender(req, res, "wsfev1");
   });
 
+  // cpp-httplib listens with a backlog of 5, fixed in its compiled library: more clients connecting at once lose
+  // their SYN and wait a second for its retransmission, which would hide what several connections in flight
+  // gain. Listening again on the bound socket raises the backlog.
+  socket_t escuchando = INVALID_SOCKET;
+  servidor->set_socket_options([&escuchando](socket_t sock) {
+    httplib::default_socket_options(sock);
+    escuchando = sock;
+  });
   int puerto = -1;
   if (s.opciones.puerto == 0) {
     puerto = servidor->bind_to_any_port("127.0.0.1");
@@ -454,6 +466,8 @@ void Simulador::Iniciar() {
                              std::to_string(s.opciones.puerto));
   }
   s.puerto = static_cast<std::uint16_t>(puerto);
+  if (escuchando == INVALID_SOCKET || ::listen(escuchando, kColaDeConexiones) != 0)
+    throw std::runtime_error("simulador: no se pudo escuchar en 127.0.0.1:" + std::to_string(puerto));
   {
     std::lock_guard lock(s.mutex);
     s.deteniendo = false;

@@ -1,7 +1,5 @@
 #include "app/gui/ConsultaEnHilo.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,81 +7,15 @@
 #include "app/ConsultaComprobantes.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
-#include "platform/TokenCancelacion.h"
 
 namespace ocelar {
-
-struct ConsultaEnHilo::Puente : std::enable_shared_from_this<ConsultaEnHilo::Puente> {
-  QObject* ventana = nullptr;  // outlives the query's thread
-  std::mutex mutex;
-  std::condition_variable cambio;
-  bool abandonado = false;  // the window is going: nothing more runs there for the query
-
-  // Runs accion on the window's thread and waits for it; its failure is raised here again. Once abandoned, raises
-  // CancelledError without running it.
-  void Ejecutar(std::function<void()> accion) {
-    struct Tarea {
-      std::function<void()> accion;
-      bool hecha = false;
-      std::exception_ptr fallo;
-    };
-    auto tarea = std::make_shared<Tarea>();
-    tarea->accion = std::move(accion);
-    {
-      std::lock_guard lock(mutex);
-      if (abandonado) throw CancelledError("La ventana ya no espera la consulta");
-    }
-    // The task may still wait in the window's queue after the query gave up on it: it holds the bridge.
-    const bool puesta = QMetaObject::invokeMethod(
-        ventana,
-        [self = shared_from_this(), tarea] {
-          {
-            std::lock_guard lock(self->mutex);
-            if (self->abandonado) return;
-          }
-          try {
-            tarea->accion();
-          } catch (...) {
-            tarea->fallo = std::current_exception();
-          }
-          {
-            std::lock_guard lock(self->mutex);
-            tarea->hecha = true;
-          }
-          self->cambio.notify_all();
-        },
-        Qt::QueuedConnection);
-    if (!puesta) throw CancelledError("La ventana ya no espera la consulta");
-    std::unique_lock lock(mutex);
-    cambio.wait(lock, [&] { return tarea->hecha || abandonado; });
-    if (!tarea->hecha) throw CancelledError("La ventana ya no espera la consulta");
-    lock.unlock();
-    if (tarea->fallo) std::rethrow_exception(tarea->fallo);
-  }
-
-  // Returns what funcion gives on the window's thread.
-  template <class F>
-  auto Valor(F funcion) {
-    decltype(funcion()) valor{};
-    Ejecutar([&valor, funcion] { valor = funcion(); });
-    return valor;
-  }
-
-  void Abandonar() {
-    {
-      std::lock_guard lock(mutex);
-      abandonado = true;
-    }
-    cambio.notify_all();
-  }
-};
 
 namespace {
 
 // The window's report, each call made on its thread.
 class InformeEnHilo final : public InformeConsulta {
  public:
-  InformeEnHilo(ConsultaEnHilo::Puente& puente, InformeConsulta& informe) : puente_(puente), informe_(informe) {}
+  InformeEnHilo(TareaEnHilo::Puente& puente, InformeConsulta& informe) : puente_(puente), informe_(informe) {}
   void Mensaje(const std::string& texto) override {
     puente_.Ejecutar([this, texto] { informe_.Mensaje(texto); });
   }
@@ -110,7 +42,7 @@ class InformeEnHilo final : public InformeConsulta {
   }
 
  private:
-  ConsultaEnHilo::Puente& puente_;
+  TareaEnHilo::Puente& puente_;
   InformeConsulta& informe_;
 };
 
@@ -118,7 +50,7 @@ class InformeEnHilo final : public InformeConsulta {
 // open, are read directly.
 class TablaEnHilo final : public DataSet {
  public:
-  TablaEnHilo(ConsultaEnHilo::Puente& puente, DataSet& tabla) : puente_(puente), tabla_(tabla) {}
+  TablaEnHilo(TareaEnHilo::Puente& puente, DataSet& tabla) : puente_(puente), tabla_(tabla) {}
   int FieldCount() const override { return tabla_.FieldCount(); }
   const FieldDef& Field(int index) const override { return tabla_.Field(index); }
   int FindField(std::string_view name) const override { return tabla_.FindField(name); }
@@ -163,7 +95,7 @@ class TablaEnHilo final : public DataSet {
   }
 
  private:
-  ConsultaEnHilo::Puente& puente_;
+  TareaEnHilo::Puente& puente_;
   DataSet& tabla_;
 };
 
@@ -172,42 +104,15 @@ class TablaEnHilo final : public DataSet {
 ConsultaEnHilo::ConsultaEnHilo(QObject& ventana, InformeConsulta& informe, DataSet& tabla,
                                std::shared_ptr<TokenCancelacion> cancelacion, Consulta consulta,
                                AlTerminar alTerminar)
-    : cancelacion_(std::move(cancelacion)), puente_(std::make_shared<Puente>()) {
-  puente_->ventana = &ventana;
-  hilo_ = std::thread([puente = puente_, &informe, &tabla, consulta = std::move(consulta),
-                       alTerminar = std::move(alTerminar)] {
-    std::exception_ptr fallo;
-    try {
-      InformeEnHilo informeEnHilo(*puente, informe);
-      TablaEnHilo tablaEnHilo(*puente, tabla);
-      consulta(informeEnHilo, tablaEnHilo);
-    } catch (...) {
-      // Carried to the window's thread, where the standard error report shows it: no exception crosses the loop.
-      fallo = std::current_exception();
-    }
-    std::lock_guard lock(puente->mutex);
-    if (puente->abandonado) return;
-    QMetaObject::invokeMethod(
-        puente->ventana,
-        [puente, alTerminar, fallo] {
-          {
-            std::lock_guard lockVentana(puente->mutex);
-            if (puente->abandonado) return;
-          }
-          alTerminar(fallo);
-        },
-        Qt::QueuedConnection);
-  });
-}
+    : tarea_(
+          ventana, std::move(cancelacion),
+          [&informe, &tabla, consulta = std::move(consulta)](TareaEnHilo::Puente& puente) {
+            InformeEnHilo informeEnHilo(puente, informe);
+            TablaEnHilo tablaEnHilo(puente, tabla);
+            consulta(informeEnHilo, tablaEnHilo);
+          },
+          std::move(alTerminar)) {}
 
-ConsultaEnHilo::~ConsultaEnHilo() {
-  Cancelar();
-  puente_->Abandonar();
-  if (hilo_.joinable()) hilo_.join();
-}
-
-void ConsultaEnHilo::Cancelar() noexcept {
-  if (cancelacion_) cancelacion_->Cancelar();
-}
+void ConsultaEnHilo::Cancelar() noexcept { tarea_.Cancelar(); }
 
 }  // namespace ocelar

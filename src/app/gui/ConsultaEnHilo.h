@@ -1,13 +1,14 @@
 #pragma once
-// A range query run on a thread of its own for the window, so that the window repaints and answers (a click on
-// "Cancelar", its closing) while a request or the login waits. Every report of the query and every step on the
-// table is carried to the window's thread and waited for there: the table and the controls are touched from
-// that thread only, and the messages keep their order.
+// A range query run on a thread of its own for the window (a TareaEnHilo), so that the window repaints and
+// answers (a click on "Cancelar", its closing) while a request or the login waits. Every report of the query
+// and every step on the table is carried to the window's thread and waited for there: the table and the
+// controls are touched from that thread only, and the messages keep their order.
 #include <QObject>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
+
+#include "app/gui/TareaEnHilo.h"
 
 namespace ocelar {
 
@@ -28,20 +29,15 @@ class ConsultaEnHilo {
                  std::shared_ptr<TokenCancelacion> cancelacion, Consulta consulta, AlTerminar alTerminar);
   // Sets the token and waits for the thread. A call of the query still waiting for the window's thread gives up
   // (CancelledError inside the query), so this never waits on the window, and alTerminar does not run.
-  ~ConsultaEnHilo();
+  ~ConsultaEnHilo() = default;
   ConsultaEnHilo(const ConsultaEnHilo&) = delete;
   ConsultaEnHilo& operator=(const ConsultaEnHilo&) = delete;
 
   // Sets the query's token: the call in flight ends at once.
   void Cancelar() noexcept;
 
-  // What the stand-ins share with the window's thread.
-  struct Puente;
-
  private:
-  std::shared_ptr<TokenCancelacion> cancelacion_;
-  std::shared_ptr<Puente> puente_;
-  std::thread hilo_;
+  TareaEnHilo tarea_;
 };
 
 }  // namespace ocelar

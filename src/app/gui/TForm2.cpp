@@ -172,6 +172,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
 
 TForm2::~TForm2() {
   consulta_.reset();
+  herramienta_.reset();
   // A row the stopped query was filling is dropped, never written half.
   if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
   cursor_.reset();
@@ -379,7 +380,7 @@ void TForm2::ElegirArchivo(QLineEdit* edit, const QString& titulo) {
 }
 
 void TForm2::btnAbrirCarpetaClick() {
-  if (consultando_) return;
+  if (Ocupada()) return;
   if (const std::optional<QString> elegida = dialogos_.AbrirCarpeta(this)) emit CarpetaElegida(*elegida);
 }
 
@@ -394,15 +395,15 @@ void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) 
     accion->setObjectName(QStringLiteral("carpetaReciente%1").arg(n++));
     const QString elegida = QString::fromStdString(carpeta);
     connect(accion, &QAction::triggered, this, [this, elegida] {
-      if (!consultando_) emit CarpetaElegida(elegida);
+      if (!Ocupada()) emit CarpetaElegida(elegida);
     });
   }
   menu->setEnabled(n > 0);
 }
 
 void TForm2::cxButton1Click() {
-  // One query at a time, whichever way this was reached.
-  if (consultando_) return;
+  // One query at a time, and none while a tool runs, whichever way this was reached.
+  if (Ocupada()) return;
   // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
   for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
   const std::int32_t aDesde = edInicial->value();
@@ -496,9 +497,9 @@ void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
 }
 
 void TForm2::closeEvent(QCloseEvent* evento) {
-  if (consultando_ && cancelacion_) cancelacion_->Cancelar();
-  if (consulta_) {
-    // Closed once the query's thread has ended, which the token makes at once.
+  if (Ocupada() && cancelacion_) cancelacion_->Cancelar();
+  if (consulta_ || herramienta_) {
+    // Closed once the thread of the query or the tool has ended, which the token makes at once.
     cerrarAlTerminar_ = true;
     evento->ignore();
     return;
@@ -506,18 +507,30 @@ void TForm2::closeEvent(QCloseEvent* evento) {
   QMainWindow::closeEvent(evento);
 }
 
-void TForm2::IniciarIndicadoresConsulta() {
-  consultando_ = true;
+void TForm2::IniciarOcupacion() {
   cerrarAlTerminar_ = false;
   cancelacion_ = std::make_shared<TokenCancelacion>();
-  cxButton1->setEnabled(false);
-  btnAbrirCarpeta->setEnabled(false);
-  if (btnExportar != nullptr) btnExportar->setEnabled(false);
-  if (acExportar != nullptr) acExportar->setEnabled(false);
+  ActivarComandos(false);
+}
+
+void TForm2::IniciarIndicadoresConsulta() {
+  consultando_ = true;
+  IniciarOcupacion();
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
   // never shows them.
   btnCancelar->setEnabled(true);
-  ActivarHerramientas(false);
+}
+
+void TForm2::IniciarIndicadoresHerramienta(QPushButton* cancelar) {
+  IniciarOcupacion();
+  cursor_.emplace();
+  if (cancelar == btnCancelar) {
+    // The strip runs without a count: a tool makes one call, or a login and one call.
+    pbConsulta->setRange(0, 0);
+    pbConsulta->show();
+  }
+  cancelar->setEnabled(true);
+  cancelar->show();
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
@@ -525,12 +538,17 @@ void TForm2::TerminarIndicadoresConsulta() {
   btnCancelar->hide();
   pbConsulta->hide();
   pbConsulta->reset();
-  cxButton1->setEnabled(true);
-  btnAbrirCarpeta->setEnabled(true);
-  if (btnExportar != nullptr) btnExportar->setEnabled(true);
-  if (acExportar != nullptr) acExportar->setEnabled(true);
+  if (btnCancelarPrueba != nullptr) btnCancelarPrueba->hide();
   consultando_ = false;
-  ActivarHerramientas(true);
+  ActivarComandos(true);
+}
+
+void TForm2::ActivarComandos(bool activos) {
+  cxButton1->setEnabled(activos);
+  btnAbrirCarpeta->setEnabled(activos);
+  if (btnExportar != nullptr) btnExportar->setEnabled(activos);
+  if (acExportar != nullptr) acExportar->setEnabled(activos);
+  ActivarHerramientas(activos);
 }
 
 void TForm2::Mensaje(const std::string& texto) { dialogos_.Mensaje(this, QString::fromStdString(texto)); }
@@ -632,7 +650,7 @@ void TForm2::ConstruirExportacion() {
 }
 
 void TForm2::ExportarGrilla() {
-  if (consultando_) return;
+  if (Ocupada()) return;
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
   const std::optional<QString> archivo = dialogos_.GuardarArchivo(
@@ -739,6 +757,13 @@ void TForm2::ConstruirHerramientas() {
   btnProbarConexion->show();
   connect(btnProbarConexion, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnProbarConexionClick(); }); });
+  btnCancelarPrueba = Crear<QPushButton>(Panel2, "btnCancelarPrueba");
+  btnCancelarPrueba->setText(QStringLiteral("Cancelar"));
+  btnCancelarPrueba->setGeometry(280, 110, 75, 25);
+  btnCancelarPrueba->hide();
+  connect(btnCancelarPrueba, &QPushButton::clicked, this, [this] {
+    if (herramienta_ && cancelacion_) cancelacion_->Cancelar();
+  });
 
   // The results of the last check, under the settings; hidden until the first.
   pnPrueba = Crear<QWidget>(cxTabSheet2, "pnPrueba");
@@ -771,9 +796,11 @@ void TForm2::ConstruirHerramientas() {
   // Keyboard: Alt+M and Alt+B, and each button in the tab order after the field it serves.
   Atajo(btnUltimo, u'm');
   Atajo(btnProbarConexion, u'b');
+  Atajo(btnCancelarPrueba, u'a');
   setTabOrder(edFinal, btnUltimo);
   setTabOrder(btnUltimo, cxButton1);
   setTabOrder(cxCheckBox1, btnProbarConexion);
+  setTabOrder(btnProbarConexion, btnCancelarPrueba);
 
   connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
     EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
@@ -786,7 +813,7 @@ void TForm2::ActivarHerramientas(bool activas) {
 }
 
 void TForm2::btnUltimoClick() {
-  if (consultando_) return;
+  if (Ocupada()) return;
   edPos->interpretText();
   const std::int32_t aPtoVta = edPos->value();
   const QString texto = cxComboBox1->currentText();
@@ -797,38 +824,86 @@ void TForm2::btnUltimoClick() {
   }
   if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
-  UltimoComprobante ultimo;
-  {
-    const CursorEspera cursor;
-    ultimo = BuscarUltimoComprobante(carpetas_, CodigoTipoCmp(indice), aPtoVta);
-  }
-  if (ultimo.resultado.fin != FinHerramienta::Listo) {
-    dialogos_.Mensaje(this, QString::fromStdString(ultimo.resultado.mensaje));
-    if (ultimo.resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
-    return;
-  }
-  if (ultimo.numero <= 0 || ultimo.numero > std::numeric_limits<int>::max()) {
-    dialogos_.Mensaje(
-        this, QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
-                  .arg(cxComboBox1->currentText())
+  // Written on the tool's thread before it ends, read on this one once it has.
+  auto ultimo = std::make_shared<UltimoComprobante>();
+  const std::int32_t tipo = CodigoTipoCmp(indice);
+  EjecutarHerramienta(
+      btnCancelar,
+      [ultimo, carpetas = carpetas_, tipo, aPtoVta](const std::shared_ptr<TokenCancelacion>& cancelacion) {
+        *ultimo = BuscarUltimoComprobante(carpetas, tipo, aPtoVta, cancelacion);
+      },
+      [this, ultimo, texto, aPtoVta] {
+        if (ultimo->resultado.fin != FinHerramienta::Listo) {
+          dialogos_.Mensaje(this, QString::fromStdString(ultimo->resultado.mensaje));
+          if (ultimo->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
+          return;
+        }
+        if (ultimo->numero <= 0 || ultimo->numero > std::numeric_limits<int>::max()) {
+          dialogos_.Mensaje(
+              this,
+              QStringLiteral("AFIP no tiene comprobantes autorizados de tipo %1 en el punto de venta %2")
+                  .arg(texto)
                   .arg(aPtoVta));
-    return;
+          return;
+        }
+        edInicial->interpretText();
+        edFinal->setValue(static_cast<int>(ultimo->numero));
+        if (edInicial->value() == 0) edInicial->setValue(1);
+      });
+}
+
+void TForm2::EjecutarHerramienta(QPushButton* cancelar,
+                                 std::function<void(const std::shared_ptr<TokenCancelacion>&)> trabajo,
+                                 std::function<void()> mostrar) {
+  // The button loses the focus while disabled; it comes back when the tool ends, as after a query.
+  focoAntes_ = QApplication::focusWidget();
+  IniciarIndicadoresHerramienta(cancelar);
+  try {
+    herramienta_ = std::make_unique<TareaEnHilo>(
+        *this, cancelacion_,
+        [trabajo = std::move(trabajo), cancelacion = cancelacion_](TareaEnHilo::Puente&) {
+          trabajo(cancelacion);
+        },
+        [this, mostrar = std::move(mostrar)](std::exception_ptr fallo) {
+          AlTerminarHerramienta(std::move(fallo), mostrar);
+        });
+  } catch (...) {
+    // No thread: the window is free again, and the failure goes to the standard error report.
+    TerminarIndicadoresConsulta();
+    RestaurarFoco();
+    throw;
   }
-  edInicial->interpretText();
-  edFinal->setValue(static_cast<int>(ultimo.numero));
-  if (edInicial->value() == 0) edInicial->setValue(1);
+}
+
+void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar) {
+  // "Cancelar" or the closing of the window: whatever came is left unshown. Read before the thread goes,
+  // whose end sets the token.
+  const bool cancelada = cancelacion_ && cancelacion_->Cancelado();
+  herramienta_.reset();
+  TerminarIndicadoresConsulta();
+  RestaurarFoco();
+  if (!cancelada) {
+    if (fallo) {
+      EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
+    } else {
+      EjecutarProtegido(dialogos_, this, mostrar);
+    }
+  }
+  emit HerramientaTerminada();
+  if (cerrarAlTerminar_) close();
 }
 
 void TForm2::btnProbarConexionClick() {
-  if (consultando_) return;
+  if (Ocupada()) return;
   // The check reads the settings file, so what is typed goes there first.
   GuardarConfiguracion();
-  std::optional<PruebaConexion> prueba;
-  {
-    const CursorEspera cursor;
-    prueba = ProbarConexion(carpetas_);
-  }
-  MostrarPrueba(*prueba);
+  auto prueba = std::make_shared<PruebaConexion>();
+  EjecutarHerramienta(
+      btnCancelarPrueba,
+      [prueba, carpetas = carpetas_](const std::shared_ptr<TokenCancelacion>& cancelacion) {
+        *prueba = ProbarConexion(carpetas, cancelacion);
+      },
+      [this, prueba] { MostrarPrueba(*prueba); });
 }
 
 void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
@@ -881,7 +956,7 @@ void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
 }
 
 void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
-  if (consultando_ || !indice.isValid() || ordenGrilla_ == nullptr) return;
+  if (Ocupada() || !indice.isValid() || ordenGrilla_ == nullptr) return;
   const std::int64_t fila = ordenGrilla_->mapToSource(indice).row();
   const std::optional<ClaveComprobante> clave = ComprobanteDeFila(*ADOTable1, fila);
   if (!clave) {
@@ -889,18 +964,22 @@ void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
         this, QStringLiteral("La fila no indica el tipo, el punto de venta y el número del comprobante"));
     return;
   }
-  std::optional<ResultadoDetalle> resultado;
-  {
-    const CursorEspera cursor;
-    resultado = ConsultarDetalle(carpetas_, clave->tipo, clave->ptoVta, clave->numero);
-  }
-  if (resultado->resultado.fin != FinHerramienta::Listo) {
-    dialogos_.Mensaje(this, QString::fromStdString(resultado->resultado.mensaje));
-    if (resultado->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
-    return;
-  }
-  auto* dialogo = new DialogoDetalle(*resultado->detalle, this);
-  dialogo->show();
+  auto resultado = std::make_shared<ResultadoDetalle>();
+  EjecutarHerramienta(
+      btnCancelar,
+      [resultado, carpetas = carpetas_,
+       clave = *clave](const std::shared_ptr<TokenCancelacion>& cancelacion) {
+        *resultado = ConsultarDetalle(carpetas, clave.tipo, clave.ptoVta, clave.numero, cancelacion);
+      },
+      [this, resultado] {
+        if (resultado->resultado.fin != FinHerramienta::Listo) {
+          dialogos_.Mensaje(this, QString::fromStdString(resultado->resultado.mensaje));
+          if (resultado->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
+          return;
+        }
+        auto* dialogo = new DialogoDetalle(*resultado->detalle, this);
+        dialogo->show();
+      });
 }
 
 void TForm2::PrepararTeclado() {
@@ -922,8 +1001,8 @@ void TForm2::PrepararTeclado() {
   cxButton1->setAutoDefault(true);
   auto* enter = new FiltroEnter(
       [this] {
-        // The same guard as the button's: it cannot be clicked while a query runs.
-        if (cxButton1->isEnabled() && !consultando_) cxButton1->click();
+        // The same guard as the button's: it cannot be clicked while a query or a tool runs.
+        if (cxButton1->isEnabled() && !Ocupada()) cxButton1->click();
       },
       this);
   for (QWidget* campo : {static_cast<QWidget*>(cxComboBox1), static_cast<QWidget*>(edPos),

@@ -1,14 +1,15 @@
 #pragma once
-// The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of the
-// local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
+// The main window: the "Consultas" tab (voucher type, point of sale, number range, "Consultar", the grid of
+// the local table) and the "Configuración" tab (certificate, key, CUIT, test mode). Every control carries its
 // design name as objectName. The window is the range query's InformeConsulta: messages in modal boxes, the
 // busy cursor, the switch to the settings tab, and a progress strip with "Cancelar" from the query's login to
-// its end. The query runs on a thread of its own (ConsultaEnHilo), so the window answers at once while a
-// request waits.
+// its end. The query runs on a thread of its own (ConsultaEnHilo), and so does each of the window's tools
+// (TareaEnHilo), so the window answers at once while a request waits.
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
+#include "app/gui/TareaEnHilo.h"
 #include "platform/IniFile.h"
 
 class QAction;
@@ -72,12 +74,14 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // On the window's status line in place of "Consultando…", no box; the query's outcome replaces it.
   void Aviso(const std::string& texto) override;
-  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query, null
-  // before the first.
+  // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query (and
+  // per tool), null before the first.
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
 
   // True from the click on "Consultar" until the query has ended and the window shows the outcome.
   bool ConsultaEnCurso() const noexcept { return consultando_; }
+  // True while one of the window's tools ("Último", "Probar conexión", a voucher's detail) waits on AFIP.
+  bool HerramientaEnCurso() const noexcept { return herramienta_ != nullptr; }
 
   // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
   void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
@@ -85,13 +89,17 @@ class TForm2 : public QMainWindow, public InformeConsulta {
  signals:
   // The query started by "Consultar" has ended and its outcome is shown (a failure's box closed).
   void ConsultaTerminada();
+  // The tool that was waiting on AFIP has ended and its outcome is shown (a box closed); also when it was
+  // cancelled, with nothing shown.
+  void HerramientaTerminada();
 
-  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's owner
-  // starts the window over on it. Not while a query runs.
+  // The user picked another program folder ("Abrir carpeta…" or one of its recent folders); the window's
+  // owner starts the window over on it. Not while a query or a tool runs.
   void CarpetaElegida(const QString& carpeta);
 
  protected:
-  // During a query: sets its token and closes once it has ended (at once, the call in flight abandoned).
+  // During a query or a tool: sets its token and closes once it has ended (at once, the call in flight
+  // abandoned); a tool's outcome is not shown.
   void closeEvent(QCloseEvent* evento) override;
   // The table behind the grid, for a query run by a subclass.
   DataSet& TablaFacturas();
@@ -126,8 +134,18 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the program
   // folder) or its folder, else at the program folder, offering certificates and keys and all files.
   void ElegirArchivo(QLineEdit* edit, const QString& titulo);
+  // A query or a tool in course: the one state in which no other query or tool starts, nor any command that
+  // would change the folder or the table.
+  bool Ocupada() const noexcept { return consultando_ || herramienta_ != nullptr; }
+  // The busy window: a fresh token, the commands off. IniciarIndicadoresConsulta for a query; for a tool,
+  // IniciarIndicadoresHerramienta, which also shows the busy cursor and `cancelar` ("Cancelar" of the query
+  // strip, with the strip, or the one beside "Probar conexión"). TerminarIndicadoresConsulta ends either.
+  void IniciarOcupacion();
   void IniciarIndicadoresConsulta();
+  void IniciarIndicadoresHerramienta(QPushButton* cancelar);
   void TerminarIndicadoresConsulta();
+  // "Consultar", "Abrir carpeta…", "Exportar…" and the tools' buttons, on or off.
+  void ActivarComandos(bool activos);
   // The query's thread has ended: the indicators go, then a failure that left the query is shown.
   void AlTerminarConsulta(std::exception_ptr fallo);
 
@@ -165,11 +183,19 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void RestaurarVentana();
   void RecordarVentana();
   // The window's tools: "Último" beside "Cbte Final", "Probar conexión" on the settings tab with its results
-  // under the settings, and a voucher's detail on a double-click on its row. None starts while a query runs,
-  // and their buttons are off meanwhile.
+  // under the settings, and a voucher's detail on a double-click on its row. Each runs on a thread of its own
+  // (EjecutarHerramienta); none starts while a query or another tool runs, and their buttons are off
+  // meanwhile.
   void ConstruirHerramientas();
-  // Off while a query runs.
+  // Off while a query or a tool runs.
   void ActivarHerramientas(bool activas);
+  // Runs trabajo (with the tool's token) on a thread of its own, the window busy meanwhile; once it has
+  // ended, on the window's thread, mostrar (or the failure through the standard error report). A tool
+  // cancelled, or whose window was closed, shows nothing.
+  void EjecutarHerramienta(QPushButton* cancelar,
+                           std::function<void(const std::shared_ptr<TokenCancelacion>& cancelacion)> trabajo,
+                           std::function<void()> mostrar);
+  void AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar);
   // "Último": fills "Cbte Final" with the last number authorised for the type and point of sale shown, and
   // "Comprobante Inicial" with 1 when it is 0; messages and the switch to the settings tab as a query's.
   void btnUltimoClick();
@@ -243,12 +269,13 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   };
   std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
   std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
-  QPointer<QWidget> focoAntes_;                    // the focus when the query was asked for
+  QPointer<QWidget> focoAntes_;                    // the focus when the query or the tool was asked for
   std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
   bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
 
   QPushButton* btnUltimo = nullptr;
   QPushButton* btnProbarConexion = nullptr;
+  QPushButton* btnCancelarPrueba = nullptr;  // "Cancelar" beside "Probar conexión", shown while it runs
   QWidget* pnPrueba = nullptr;
   QLabel* lbCertificado = nullptr;
   QTableWidget* tvPrueba = nullptr;
@@ -256,9 +283,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
   bool consultando_ = false;
-  std::shared_ptr<TokenCancelacion> cancelacion_;
-  std::unique_ptr<ConsultaEnHilo> consulta_;  // the query's thread while it runs
-  bool cerrarAlTerminar_ = false;             // the window was closed during the query
+  std::shared_ptr<TokenCancelacion> cancelacion_;  // the token of the query or tool in course, or of the last
+  std::unique_ptr<ConsultaEnHilo> consulta_;       // the query's thread while it runs
+  std::unique_ptr<TareaEnHilo> herramienta_;       // a tool's thread while it runs
+  bool cerrarAlTerminar_ = false;                  // the window was closed during the query or the tool
 };
 
 }  // namespace ocelar
