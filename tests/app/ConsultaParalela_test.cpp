@@ -56,9 +56,10 @@ TEST(ConsultaParalela, AnswersInReverseOrderGiveTheSameFileAndReportsAsOneAtATim
     SCOPED_TRACE(conexiones);
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 12);
-    // The lower the number, the later its answer.
+    // The lower the number, the later its answer; long enough that each of the first eight is in flight on a
+    // connection of its own however slowly the workers start.
     for (std::int64_t n = 1; n <= 12; ++n)
-      p.sim->FijarDemoraComprobante(n, std::chrono::milliseconds((13 - n) * 4));
+      p.sim->FijarDemoraComprobante(n, std::chrono::milliseconds((13 - n) * 10));
     p.EscribirIni(Conexiones(conexiones));
     const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 12);
     EXPECT_EQ(r.fin, FinConsulta::Completa);

@@ -175,7 +175,11 @@ TEST_F(ConsultaVentanaTest, ConVariasConexionesLaGrillaSigueElOrdenDeLosNumeros)
   IniSimulador ini;
   ini.conexiones = 8;
   simulador.EscribirIni(carpeta.Path(), ini);
-  simulador->FijarDemoraComprobante(1, std::chrono::milliseconds(100));
+  // Every answer takes a while, so that each number is in flight on a connection of its own however slowly the
+  // workers start; the answer for 1 comes last.
+  simulador->FijarDemoraComprobante(1, std::chrono::milliseconds(150));
+  for (int numero = 2; numero <= 6; ++numero)
+    simulador->FijarDemoraComprobante(numero, std::chrono::milliseconds(50));
   Consultar(1, 6);
   ASSERT_EQ(Grilla().rowCount(), 3);
   for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));

@@ -15,6 +15,7 @@
 #include "app/gui/ControlVentana.h"
 #include "app/gui/DialogosQt.h"
 #include "app/gui/ReporteErrores.h"
+#include "app/gui/SumideroMensajes.h"
 #include "app/gui/TForm2.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
@@ -35,9 +36,7 @@ int main(int argc, char* argv[]) {
   ocelar::AplicacionOcelar aplicacion(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ocelar"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  ocelar::SetMessageSink([](const std::string& mensaje) {
-    ocelar::DialogosEstandar().Mensaje(QApplication::activeWindow(), QString::fromStdString(mensaje));
-  });
+  ocelar::SetMessageSink(ocelar::SumideroVentana(ocelar::DialogosEstandar()));
 
   std::filesystem::path archivoRecientes;
   try {
