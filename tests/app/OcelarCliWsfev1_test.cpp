@@ -84,6 +84,16 @@ std::string Cuerpo(SimuladorPrueba& sim, const std::string& operacion) {
   return cuerpos.empty() ? std::string() : cuerpos.back();
 }
 
+TEST(OcelarCliWsfev1, APointOfSaleWrittenWithLeadingZerosIsReadInBaseTen) {
+  SimuladorPrueba sim;
+  const ProgramaCli cli(sim);
+  const Salida s = cli.Ejecutar({"ultimo", "--tipo", "1", "--pto-vta", "0010"});
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  ASSERT_FALSE(sim->Peticiones().empty());
+  const std::string& cuerpo = sim->Peticiones().back().cuerpo;
+  EXPECT_THAT(Textos(cuerpo, "PtoVta"), ElementsAre("10"));  // not octal 8
+}
+
 TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
   SimuladorPrueba sim;
   const ProgramaCli cli(sim);
@@ -618,6 +628,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"ptoVtaCero",
                 {"ultimo", "--tipo", "1", "--pto-vta", "0"},
                 "--pto-vta debe ser un número entero entre 1"},
+        // Base 10 and nothing else: no hexadecimal, no sign, no blanks around the digits.
+        CasoUso{"ptoVtaHexadecimal",
+                {"ultimo", "--tipo", "1", "--pto-vta", "0x10"},
+                "--pto-vta debe ser un número entero entre 1 y 2147483647: 0x10"},
+        CasoUso{"ptoVtaConSigno",
+                {"ultimo", "--tipo", "1", "--pto-vta", "+5"},
+                "--pto-vta debe ser un número entero entre 1 y 2147483647: +5"},
+        CasoUso{"ptoVtaConBlanco",
+                {"ultimo", "--tipo", "1", "--pto-vta", " 5"},
+                "--pto-vta debe ser un número entero entre 1 y 2147483647:  5"},
         CasoUso{"sinArchivo", {"autorizar", "--tipo", "1", "--pto-vta", "1"}, "falta el argumento ARCHIVO"},
         CasoUso{"monedaVacia", {"cotizacion", "--moneda", ""}, "--moneda"},
         CasoUso{"caeaSinOperacion", {"caea"}, "falta el comando"},

@@ -10,6 +10,7 @@
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/Comandos.h"
+#include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
@@ -37,25 +38,20 @@ std::string ListaTipos(std::size_t porLinea = 0) {
 
 // A whole number of 32 bits written in decimal, or a usage error naming the option.
 std::int32_t Entero(const std::string& opcion, const std::string& texto) {
-  std::int32_t valor = 0;
-  const char* fin = texto.data() + texto.size();
-  const auto [p, ec] = std::from_chars(texto.data(), fin, valor);
-  if (texto.empty() || ec != std::errc() || p != fin) {
+  const auto valor = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX);
+  if (!valor) {
     throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + opcion +
                                               " debe ser un número entero entre -2147483648 y "
                                               "2147483647: " +
                                               texto);
   }
-  return valor;
+  return static_cast<std::int32_t>(*valor);
 }
 
 std::int32_t TipoComprobante(const std::string& texto) {
-  std::int32_t codigo = 0;
-  const char* fin = texto.data() + texto.size();
-  const auto [p, ec] = std::from_chars(texto.data(), fin, codigo);
-  if (!texto.empty() && ec == std::errc() && p == fin) {
+  if (const auto codigo = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX)) {
     for (const auto& t : TiposComprobante) {
-      if (t.TipoAfip == codigo) return codigo;
+      if (t.TipoAfip == *codigo) return t.TipoAfip;
     }
   }
   throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: --tipo debe ser uno de los códigos de AFIP " +

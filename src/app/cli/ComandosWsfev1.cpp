@@ -11,6 +11,7 @@
 
 #include "app/ConexionWsfev1.h"
 #include "app/cli/Comandos.h"
+#include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/LoteJson.h"
 #include "app/cli/JsonWsfev1.h"
@@ -38,13 +39,9 @@ bool SoloDigitos(const std::string& texto) {
 
 // A whole number of 32 bits, greater than 0, or a usage error naming the option.
 std::int32_t Positivo(const std::string& opcion, const std::string& texto) {
-  std::int32_t valor = 0;
-  const char* fin = texto.data() + texto.size();
-  const auto [p, ec] = std::from_chars(texto.data(), fin, valor);
-  if (texto.empty() || ec != std::errc() || p != fin || valor <= 0) {
-    Uso(opcion + " debe ser un número entero entre 1 y 2147483647: " + texto);
-  }
-  return valor;
+  const auto valor = LeerEnteroDecimal(texto, 1, INT32_MAX);
+  if (!valor) Uso(opcion + " debe ser un número entero entre 1 y 2147483647: " + texto);
+  return static_cast<std::int32_t>(*valor);
 }
 
 // AAAAMM with a month from 01 to 12.
