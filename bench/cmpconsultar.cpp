@@ -32,7 +32,8 @@ class Carpeta {
  public:
   Carpeta() {
     std::string plantilla = (fs::temp_directory_path() / "ocelar-bench-XXXXXX").string();
-    if (mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("no se pudo crear la carpeta temporal");
+    if (mkdtemp(plantilla.data()) == nullptr)
+      throw std::runtime_error("no se pudo crear la carpeta temporal");
     ruta_ = plantilla;
   }
   ~Carpeta() {
@@ -87,7 +88,8 @@ class PisoCurl {
     long status = 0;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK || status != 200) {
-      throw std::runtime_error(std::string("piso: ") + curl_easy_strerror(rc) + " HTTP " + std::to_string(status));
+      throw std::runtime_error(std::string("piso: ") + curl_easy_strerror(rc) + " HTTP " +
+                               std::to_string(status));
     }
     return respuesta_;
   }
@@ -134,7 +136,8 @@ int Principal(int llamadas, int rondas) {
   ocelar::Twsfev1 cliente(servicios);
   cliente.Set_URL(simulador.UrlWSFE());
   cliente.Set_CUIT(opciones.cuit);
-  if (cliente.Login(certs.contribuyenteCert.string(), certs.contribuyenteKey.string(), simulador.UrlWSAA()) == 0) {
+  if (cliente.Login(certs.contribuyenteCert.string(), certs.contribuyenteKey.string(), simulador.UrlWSAA()) ==
+      0) {
     std::string desc;
     cliente.Get_ErrorDesc(desc);
     throw std::runtime_error("login: " + desc);
@@ -145,7 +148,8 @@ int Principal(int llamadas, int rondas) {
   consultar();
   const ocelar::sim::Peticion modelo = simulador.Peticiones().back();
   PisoCurl piso(simulador.UrlWSFE(), certs.caCert.string(), modelo.soapAction, modelo.cuerpo);
-  if (piso.Enviar() != cliente.xmlResponse()) throw std::runtime_error("el piso no recibe la misma respuesta");
+  if (piso.Enviar() != cliente.xmlResponse())
+    throw std::runtime_error("el piso no recibe la misma respuesta");
 
   // Warm both connections, then alternate rounds so that drift of the machine touches both alike.
   MicrosegundosPorLlamada(llamadas / 5 + 1, consultar);
@@ -161,8 +165,9 @@ int Principal(int llamadas, int rondas) {
 
   const double cliente_us = Mediana(tiemposCliente);
   const double piso_us = Mediana(tiemposPiso);
-  std::printf("CmpConsultar, %d calls x %d rounds (median of rounds), request %zu bytes, response %zu bytes\n",
-              llamadas, rondas, modelo.cuerpo.size(), cliente.xmlResponse().size());
+  std::printf(
+      "CmpConsultar, %d calls x %d rounds (median of rounds), request %zu bytes, response %zu bytes\n",
+      llamadas, rondas, modelo.cuerpo.size(), cliente.xmlResponse().size());
   std::printf("  client (Twsfev1::CmpConsultar): %9.1f us/call\n", cliente_us);
   std::printf("  floor  (bare libcurl, same bytes): %9.1f us/call\n", piso_us);
   std::printf("  ratio client/floor: %.3f (aim <= 1.3)\n", cliente_us / piso_us);

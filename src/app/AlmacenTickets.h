@@ -2,13 +2,13 @@
 // Login tickets kept across runs, so that a query made while WSAA's ticket is still valid reuses it instead
 // of asking for a new one (which WSAA refuses until the first expires). WSAA issues one ticket per
 // certificate and service, so there is one store per user, shared by every program folder: one JSON file,
-// mode 0600, in a folder of mode 0700, replaced as a whole on every change; each ticket sits under the SHA-256
-// of the certificate file's contents, the service and the WSAA URL. Tokens and signs are secrets: nothing
-// here logs or shows them.
+// mode 0600, in a folder of mode 0700, replaced as a whole on every change; each ticket sits under the
+// SHA-256 of the certificate file's contents, the service and the WSAA URL. Tokens and signs are secrets:
+// nothing here logs or shows them.
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,14 +57,15 @@ class AlmacenTickets {
   // previous one.
   void Guardar(const std::string& clave, const TicketAcceso& ticket);
 
-  // The store's lock across processes ("tickets.json.lock" beside the file), held for the guard's life: around
-  // "look up, else log in and keep", so that two programs started together log in once. Makes the folder when
-  // missing; a lock that cannot be had gives nothing (null), and the steps run unguarded.
+  // The store's lock across processes ("tickets.json.lock" beside the file), held for the guard's life:
+  // around "look up, else log in and keep", so that two programs started together log in once. Makes the
+  // folder when missing; a lock that cannot be had gives nothing (null), and the steps run unguarded.
   [[nodiscard]] std::unique_ptr<BloqueoArchivo> Bloquear();
 
   // Takes over the tickets of another store file (a program folder's, from earlier versions) once: each one
-  // not yet expired whose key this store lacks is kept here, then that file is removed. Nothing when it does not
-  // exist or is this store. When this store cannot be written the other file stays, to be taken over later.
+  // not yet expired whose key this store lacks is kept here, then that file is removed. Nothing when it does
+  // not exist or is this store. When this store cannot be written the other file stays, to be taken over
+  // later.
   void Adoptar(const std::filesystem::path& otro);
 
   // Drops the ticket under clave; nothing when there is none.

@@ -38,8 +38,8 @@ std::string CarpetaIndicada(const std::string& carpeta, const char* origen) {
   std::error_code ec;
   const fs::path absoluta = carpeta.empty() ? fs::path() : fs::absolute(carpeta, ec).lexically_normal();
   if (carpeta.empty() || ec || !fs::is_directory(absoluta, ec)) {
-    throw ErrorConfiguracion(std::string("La carpeta indicada en ") + origen + " no existe o no es una carpeta: " +
-                             carpeta);
+    throw ErrorConfiguracion(std::string("La carpeta indicada en ") + origen +
+                             " no existe o no es una carpeta: " + carpeta);
   }
   return ConBarra(absoluta.string());
 }
@@ -52,9 +52,11 @@ std::string CarpetaDeDatos() {
   if (!fs::is_directory(carpeta, ec)) {
     fs::create_directories(carpeta.parent_path(), ec);
     if (const int error = CrearCarpeta(carpeta, S_IRWXU)) {
-      throw Error("No se pudo crear la carpeta del programa " + carpeta.string() + ": " + std::strerror(error));
+      throw Error("No se pudo crear la carpeta del programa " + carpeta.string() + ": " +
+                  std::strerror(error));
     }
-    if (!fs::is_directory(carpeta, ec)) throw Error("La carpeta del programa no es una carpeta: " + carpeta.string());
+    if (!fs::is_directory(carpeta, ec))
+      throw Error("La carpeta del programa no es una carpeta: " + carpeta.string());
   }
   return ConBarra(carpeta.string());
 }
@@ -68,7 +70,8 @@ std::optional<std::string> OpcionCarpeta(const std::vector<std::string>& argumen
     const std::string& a = argumentos[i];
     std::optional<std::string> valor;
     if (a == "--carpeta") {
-      if (i + 1 == argumentos.size()) throw ErrorConfiguracion(std::string("Falta la carpeta de --carpeta. ") + kUso);
+      if (i + 1 == argumentos.size())
+        throw ErrorConfiguracion(std::string("Falta la carpeta de --carpeta. ") + kUso);
       valor = argumentos[++i];
     } else if (a.rfind("--carpeta=", 0) == 0) {
       valor = a.substr(10);

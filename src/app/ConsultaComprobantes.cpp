@@ -16,8 +16,8 @@
 
 #include "app/ConexionWsfev1.h"
 #include "app/DatosLogin.h"
-#include "app/TLoginInfo.h"
 #include "app/SesionWsfev1.h"
+#include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"

@@ -33,8 +33,9 @@ class InformeConsulta {
   // line on stderr. Each kind comes once per query.
   virtual void Aviso(const std::string& texto) = 0;
   // The query's cancel token, asked for once as the query starts. Once it is set ("Cancelar", the window
-  // closed, Ctrl+C) the call in flight ends at once (the login's signing tool and WSAA call too), nothing more is
-  // sent, and the query ends Cancelada with the rows appended so far. Null: the query cannot be stopped.
+  // closed, Ctrl+C) the call in flight ends at once (the login's signing tool and WSAA call too), nothing
+  // more is sent, and the query ends Cancelada with the rows appended so far. Null: the query cannot be
+  // stopped.
   virtual std::shared_ptr<TokenCancelacion> Cancelacion() = 0;
   // The service reported an error for a voucher: descripcion is the facade's error description, errores every
   // Err of the answer with its code. By default the description is shown as a message.
@@ -67,8 +68,8 @@ struct ResultadoConsulta {
   std::int64_t filas = 0;  // rows appended by this query
   // Position in the range (1-based) of the voucher asked for last; 0 when none was asked for.
   std::int64_t enCurso = 0;
-  std::int64_t total = 0;  // vouchers in the range; 0 when the validations refused it
-  std::string mensaje;     // the message shown when it ended otherwise than complete or cancelled
+  std::int64_t total = 0;           // vouchers in the range; 0 when the validations refused it
+  std::string mensaje;              // the message shown when it ended otherwise than complete or cancelled
   std::vector<AvisoWsfev1> avisos;  // AFIP's notices (Evt) in the last WSFEv1 answer
 };
 

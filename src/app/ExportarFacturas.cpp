@@ -28,11 +28,11 @@ struct ClaseDeCampo {
 // The voucher table's columns that are not text in a worksheet; every other one is written as text (CAE,
 // DOCNRO and the codes: a code or document number is not a quantity, and its digits must stay as they are).
 constexpr ClaseDeCampo kClases[] = {
-    {"IMPTOTAL", Clase::Importe},   {"IMPTOTCONC", Clase::Importe}, {"IMPNETO", Clase::Importe},
-    {"IMPOPEX", Clase::Importe},    {"IMPTRIB", Clase::Importe},    {"IMPIVA", Clase::Importe},
-    {"CBTEDESDE", Clase::Entero},   {"CBTEHASTA", Clase::Entero},   {"MONCOTIZ", Clase::Numero},
-    {"CBTEFCH", Clase::Fecha},      {"FCHSERVDES", Clase::Fecha},   {"FCHSERVHAS", Clase::Fecha},
-    {"FCHVTOPAGO", Clase::Fecha},   {"FCHVTO", Clase::Fecha},       {"FCHPROCESO", Clase::FechaHora},
+    {"IMPTOTAL", Clase::Importe}, {"IMPTOTCONC", Clase::Importe}, {"IMPNETO", Clase::Importe},
+    {"IMPOPEX", Clase::Importe},  {"IMPTRIB", Clase::Importe},    {"IMPIVA", Clase::Importe},
+    {"CBTEDESDE", Clase::Entero}, {"CBTEHASTA", Clase::Entero},   {"MONCOTIZ", Clase::Numero},
+    {"CBTEFCH", Clase::Fecha},    {"FCHSERVDES", Clase::Fecha},   {"FCHSERVHAS", Clase::Fecha},
+    {"FCHVTOPAGO", Clase::Fecha}, {"FCHVTO", Clase::Fecha},       {"FCHPROCESO", Clase::FechaHora},
 };
 
 Clase ClaseDe(const FieldDef& campo) {
@@ -65,7 +65,8 @@ std::string CampoCsv(const std::string& valor) {
 }
 
 std::string CampoTabulado(std::string valor) {
-  std::replace_if(valor.begin(), valor.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      valor.begin(), valor.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
   return valor;
 }
 
@@ -120,9 +121,12 @@ class ArchivoParcial {
 // yyyymmdd, and hhmmss after it when conHora; false for anything else, or a day the calendar lacks.
 bool LeerFecha(const std::string& texto, bool conHora, lxw_datetime& fecha) {
   const std::size_t largo = conHora ? 14 : 8;
-  if (texto.size() != largo || !std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (texto.size() != largo ||
+      !std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
-  const auto numero = [&](std::size_t desde, std::size_t cifras) { return std::stoi(texto.substr(desde, cifras)); };
+  const auto numero = [&](std::size_t desde, std::size_t cifras) {
+    return std::stoi(texto.substr(desde, cifras));
+  };
   fecha = lxw_datetime{numero(0, 4), numero(4, 2), numero(6, 2), 0, 0, 0.0};
   if (conHora) {
     fecha.hour = numero(8, 2);
@@ -149,10 +153,18 @@ bool LeerNumero(const std::string& texto, double& numero) {
 double AnchoDe(Clase clase, const std::string& encabezado) {
   double ancho = static_cast<double>(encabezado.size()) + 2;
   switch (clase) {
-    case Clase::Importe: ancho = std::max(ancho, 14.0); break;
-    case Clase::Fecha: ancho = std::max(ancho, 11.0); break;
-    case Clase::FechaHora: ancho = std::max(ancho, 19.0); break;
-    default: ancho = std::max(ancho, 10.0); break;
+    case Clase::Importe:
+      ancho = std::max(ancho, 14.0);
+      break;
+    case Clase::Fecha:
+      ancho = std::max(ancho, 11.0);
+      break;
+    case Clase::FechaHora:
+      ancho = std::max(ancho, 19.0);
+      break;
+    default:
+      ancho = std::max(ancho, 10.0);
+      break;
   }
   return ancho;
 }
@@ -161,7 +173,8 @@ class Libro {
  public:
   Libro(const std::string& ruta, const std::string& archivo) : archivo_(archivo) {
     libro_ = workbook_new(ruta.c_str());
-    if (libro_ == nullptr) throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear el libro");
+    if (libro_ == nullptr)
+      throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear el libro");
   }
   ~Libro() {
     if (libro_ != nullptr) workbook_close(libro_);  // an unfinished book: its partial file is removed after
@@ -184,7 +197,8 @@ class Libro {
     if (error != LXW_NO_ERROR) {
       const int causa = errno;
       std::string texto = "No se pudo exportar a " + archivo_ + ": " + lxw_strerror(error);
-      if (error == LXW_ERROR_CREATING_XLSX_FILE && causa != 0) texto += " (" + std::string(std::strerror(causa)) + ")";
+      if (error == LXW_ERROR_CREATING_XLSX_FILE && causa != 0)
+        texto += " (" + std::string(std::strerror(causa)) + ")";
       throw ErrorExportacion(texto);
     }
   }
@@ -198,7 +212,8 @@ class Libro {
 
 FormatoExportacion FormatoDeArchivo(const std::string& archivo) {
   constexpr std::string_view kCsv = ".csv";
-  if (archivo.size() >= kCsv.size() && strcasecmp(archivo.c_str() + archivo.size() - kCsv.size(), ".csv") == 0)
+  if (archivo.size() >= kCsv.size() &&
+      strcasecmp(archivo.c_str() + archivo.size() - kCsv.size(), ".csv") == 0)
     return FormatoExportacion::Csv;
   return FormatoExportacion::Xlsx;
 }
@@ -233,7 +248,8 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
   {
     Libro libro(parcial.Ruta(), archivo);
     lxw_worksheet* hoja = workbook_add_worksheet(libro.get(), "Comprobantes");
-    if (hoja == nullptr) throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear la hoja");
+    if (hoja == nullptr)
+      throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear la hoja");
 
     lxw_format* encabezado = workbook_add_format(libro.get());
     format_set_bold(encabezado);
@@ -273,7 +289,8 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
         lxw_error escrito = LXW_NO_ERROR;
         if ((clase == Clase::Fecha || clase == Clase::FechaHora) &&
             LeerFecha(comoTexto, clase == Clase::FechaHora, momento)) {
-          escrito = worksheet_write_datetime(hoja, fila, columna, &momento, clase == Clase::Fecha ? fecha : fechaHora);
+          escrito = worksheet_write_datetime(hoja, fila, columna, &momento,
+                                             clase == Clase::Fecha ? fecha : fechaHora);
         } else if (clase == Clase::FechaHora && LeerFecha(comoTexto, false, momento)) {
           escrito = worksheet_write_datetime(hoja, fila, columna, &momento, fecha);
         } else if ((clase == Clase::Importe || clase == Clase::Entero || clase == Clase::Numero) &&
@@ -281,7 +298,9 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
           numero = std::holds_alternative<double>(valor) ? std::get<double>(valor)
                                                          : static_cast<double>(std::get<std::int64_t>(valor));
           escrito = worksheet_write_number(hoja, fila, columna, numero,
-                                           clase == Clase::Importe ? importe : clase == Clase::Entero ? entero : nullptr);
+                                           clase == Clase::Importe  ? importe
+                                           : clase == Clase::Entero ? entero
+                                                                    : nullptr);
         } else if (clase == Clase::Numero && LeerNumero(comoTexto, numero)) {
           escrito = worksheet_write_number(hoja, fila, columna, numero, nullptr);
         } else {

@@ -1,7 +1,8 @@
 #pragma once
 // The voucher table's rows as text to copy and as files for other programs: tab-separated text for the
-// clipboard, CSV for programs and XLSX for people. Each takes the rows to write, by index, in their order, and
-// writes every field of the table in the table's order, the header naming the fields as the table reports them.
+// clipboard, CSV for programs and XLSX for people. Each takes the rows to write, by index, in their order,
+// and writes every field of the table in the table's order, the header naming the fields as the table reports
+// them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,12 +25,12 @@ std::string TextoTabulado(const DataSet& tabla, const std::vector<std::int64_t>&
 // number), dates as AFIP writes them, an absent value empty.
 std::string TextoCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas);
 
-// Writes the file whole or not at all: the text goes to a partial file beside it, which replaces the file only
-// when complete. Raises ErrorExportacion naming the file.
+// Writes the file whole or not at all: the text goes to a partial file beside it, which replaces the file
+// only when complete. Raises ErrorExportacion naming the file.
 void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo);
 
-// One worksheet "Comprobantes" with the header row bold and frozen and a filter on it: amounts as numbers shown
-// with two decimals, voucher numbers and MONCOTIZ as numbers, dates (yyyymmdd) as dates and FCHPROCESO
+// One worksheet "Comprobantes" with the header row bold and frozen and a filter on it: amounts as numbers
+// shown with two decimals, voucher numbers and MONCOTIZ as numbers, dates (yyyymmdd) as dates and FCHPROCESO
 // (yyyymmddhhmmss) as date and time, CAE, DOCNRO, CUIT and codes as text; a date that does not read as one
 // stays text. Whole or not at all, as ExportarCsv; raises ErrorExportacion naming the file.
 void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo);

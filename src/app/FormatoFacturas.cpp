@@ -1,7 +1,7 @@
 #include "app/FormatoFacturas.h"
 
-#include <charconv>
 #include <strings.h>
+#include <charconv>
 
 namespace ocelar {
 namespace {

@@ -9,8 +9,8 @@ namespace ocelar {
 // Whole-number and numeric fields (as opposed to text and dates).
 bool EsCampoNumerico(FieldType tipo);
 
-// Digits shown after the point for the field: its own decimals, but none for DOCNRO, a document number that the
-// table keeps as a decimal column.
+// Digits shown after the point for the field: its own decimals, but none for DOCNRO, a document number that
+// the table keeps as a decimal column.
 int DecimalesMostrados(const FieldDef& campo);
 
 // The value as text: whole numbers as they are, other numbers with DecimalesMostrados digits and "." as the

@@ -176,8 +176,7 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas, std::shared_ptr<TokenCan
     prueba.comprobaciones.push_back(Fallida(kLogin, TextoDeFallo(std::current_exception())));
   }
   if (!ingresado) {
-    prueba.comprobaciones.push_back(
-        {kAcceso, EstadoComprobacion::Omitida, "No se intentó: falló el login"});
+    prueba.comprobaciones.push_back({kAcceso, EstadoComprobacion::Omitida, "No se intentó: falló el login"});
     return prueba;
   }
 

@@ -2,7 +2,8 @@
 
 namespace ocelar {
 
-std::string ResumenFallo(std::int32_t aDesde, std::int64_t enCurso, std::int64_t total, const std::string& mensaje) {
+std::string ResumenFallo(std::int32_t aDesde, std::int64_t enCurso, std::int64_t total,
+                         const std::string& mensaje) {
   if (enCurso <= 0) return "Error: " + mensaje;
   const std::int64_t numero = static_cast<std::int64_t>(aDesde) + enCurso - 1;
   return "Error en el comprobante " + std::to_string(numero) + " (" + std::to_string(enCurso) + " de " +

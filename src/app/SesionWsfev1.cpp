@@ -86,7 +86,8 @@ bool SesionWsfev1::Renovar(const Twsfev1& respuesta) {
     }
   }
   if (renovo == 0) {
-    renovacionFallida_ = rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + DescripcionError(facade_);
+    renovacionFallida_ =
+        rechazo + "\nNo se pudo obtener un ticket de acceso nuevo: " + DescripcionError(facade_);
     return false;
   }
   return true;

@@ -1,8 +1,8 @@
 #pragma once
 // Logs a WSFEv1 facade in for one query, reusing the ticket kept for the same certificate, service and WSAA
 // URL while it is valid, and keeping each new one. WSAA refuses a second ticket while the first is valid
-// (coe.alreadyAuthenticated), so a ticket is only given up when a service rejected it and a new login replaced
-// it; the store's lock keeps two programs from logging in at once.
+// (coe.alreadyAuthenticated), so a ticket is only given up when a service rejected it and a new login
+// replaced it; the store's lock keeps two programs from logging in at once.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,24 +24,24 @@ class SesionWsfev1 {
                std::string urlWsaa);
 
   // 0xFFFF once the facade holds a ticket: the kept one (no request) while it expires more than the store's
-  // margin from now, else a new one from Login, then kept (a ticket that cannot be written is reported through
-  // the message sink, and the query goes on with it). When WSAA answers that it already issued one, the kept
-  // ticket serves until it expires. 0 when Login failed; its error pair is the facade's, the description
-  // replaced, for "already issued" with no kept ticket, by what that means and where tickets are kept.
-  // Under the store's lock, so that two programs started together log in once.
+  // margin from now, else a new one from Login, then kept (a ticket that cannot be written is reported
+  // through the message sink, and the query goes on with it). When WSAA answers that it already issued one,
+  // the kept ticket serves until it expires. 0 when Login failed; its error pair is the facade's, the
+  // description replaced, for "already issued" with no kept ticket, by what that means and where tickets are
+  // kept. Under the store's lock, so that two programs started together log in once.
   std::uint16_t Ingresar();
 
   // Runs llamada (one call on the facade). When it answers WSFEv1's authentication error (code 600) and the
-  // ticket in use was a kept one not yet renewed, takes the ticket another program kept meanwhile, else logs in
-  // anew once and keeps the new ticket, and runs llamada again. A ticket this session obtained itself would be
-  // refused again, and a new login would only be refused as already authenticated, hiding the real error. A
-  // 600 for a CUIT the certificate does not act for is no bad ticket: no renewal, and the description then
-  // names the CUIT and the setting to check. Returns llamada's last result; 0 also when the new login failed,
-  // and then RenovacionFallida says so.
+  // ticket in use was a kept one not yet renewed, takes the ticket another program kept meanwhile, else logs
+  // in anew once and keeps the new ticket, and runs llamada again. A ticket this session obtained itself
+  // would be refused again, and a new login would only be refused as already authenticated, hiding the real
+  // error. A 600 for a CUIT the certificate does not act for is no bad ticket: no renewal, and the
+  // description then names the CUIT and the setting to check. Returns llamada's last result; 0 also when the
+  // new login failed, and then RenovacionFallida says so.
   std::uint16_t Llamar(const std::function<std::uint16_t()>& llamada);
 
-  // After Llamar returned 0 because the new login failed: the service's rejection and the login's failure, in one
-  // text. The kept ticket then stays, since WSAA may still hold it valid.
+  // After Llamar returned 0 because the new login failed: the service's rejection and the login's failure, in
+  // one text. The kept ticket then stays, since WSAA may still hold it valid.
   const std::optional<std::string>& RenovacionFallida() const noexcept { return renovacionFallida_; }
 
   // The two steps of Llamar's rule for a call made on another facade with this session's ticket (several

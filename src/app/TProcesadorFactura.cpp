@@ -37,11 +37,13 @@ pugi::xml_node Hijo(const pugi::xml_node& padre, std::string_view local) {
 }
 
 [[noreturn]] void SinElemento(const pugi::xml_node& padre, std::string_view local) {
-  const std::string donde =
-      padre.type() == pugi::node_document ? "el documento" : "el elemento \"" + std::string(padre.name()) + "\"";
+  const std::string donde = padre.type() == pugi::node_document
+                                ? "el documento"
+                                : "el elemento \"" + std::string(padre.name()) + "\"";
   throw XmlError("La respuesta no tiene la forma esperada: " + donde + " no tiene el elemento " +
-                 std::string(local) + " (camino al comprobante: Envelope/Body/FECompConsultarResponse/"
-                                      "FECompConsultarResult/ResultGet)");
+                 std::string(local) +
+                 " (camino al comprobante: Envelope/Body/FECompConsultarResponse/"
+                 "FECompConsultarResult/ResultGet)");
 }
 
 // The element's text: that of its single text or CDATA child, empty without children.
@@ -90,8 +92,9 @@ pugi::xml_node Comprobante(const pugi::xml_document& documento) {
   if (const pugi::xml_node errores = Hijo(nodo, "Errors")) {
     throw ProtocolError("WSFEv1 respondió con errores y sin el comprobante: " + MensajesDeError(errores));
   }
-  throw XmlError("La respuesta no tiene la forma esperada: FECompConsultarResult no trae el comprobante "
-                 "(ResultGet) ni errores (Errors)");
+  throw XmlError(
+      "La respuesta no tiene la forma esperada: FECompConsultarResult no trae el comprobante "
+      "(ResultGet) ni errores (Errors)");
 }
 
 // The record says which voucher it is, and it is the one asked for.
@@ -109,9 +112,10 @@ void Verificar(const pugi::xml_node& registro, std::int32_t aCbteTipo, std::int3
   const std::string pedido = "el tipo " + std::to_string(aCbteTipo) + ", punto de venta " +
                              std::to_string(aPtoVta) + ", número " + std::to_string(aCbteNro);
   if (!tipo || !ptoVta || !desde || !hasta) {
-    throw ProtocolError("La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y "
-                        "CbteHasta); se pidió " +
-                        pedido + ". No se agregó la fila.");
+    throw ProtocolError(
+        "La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y "
+        "CbteHasta); se pidió " +
+        pedido + ". No se agregó la fila.");
   }
   if (*tipo != aCbteTipo || *ptoVta != aPtoVta || aCbteNro < *desde || aCbteNro > *hasta) {
     std::string llego = "el tipo " + std::to_string(*tipo) + ", punto de venta " + std::to_string(*ptoVta) +

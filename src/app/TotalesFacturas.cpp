@@ -61,7 +61,8 @@ std::string TextoDeCentavos(std::int64_t centavos) {
   return (negativo ? "-" : "") + std::to_string(magnitud / 100) + "." + decimales;
 }
 
-void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& tabla, std::int64_t fila) const {
+void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& tabla,
+                            std::int64_t fila) const {
   std::int32_t tipo = 0;
   if (campoTipo_ >= 0) {
     const FieldValue valor = tabla.Value(fila, campoTipo_);
@@ -85,8 +86,8 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
   ++linea.filas;
 
   double cotizacion = 0.0;
-  const bool conCotizacion =
-      linea.EsExtranjera() && campoCotizacion_ >= 0 && Cotizacion(tabla.Value(fila, campoCotizacion_), cotizacion);
+  const bool conCotizacion = linea.EsExtranjera() && campoCotizacion_ >= 0 &&
+                             Cotizacion(tabla.Value(fila, campoCotizacion_), cotizacion);
   if (linea.EsExtranjera() && !conCotizacion) linea.cotizacionCompleta = false;
   for (std::size_t i = 0; i < camposImporte_.size(); ++i) {
     if (camposImporte_[i] < 0) continue;
@@ -109,7 +110,8 @@ void TotalesFacturas::Actualizar(const DataSet& tabla) {
     campoTipo_ = tabla.FindField("CBTETIPO");
     campoMoneda_ = tabla.FindField("MONID");
     campoCotizacion_ = tabla.FindField("MONCOTIZ");
-    for (std::size_t i = 0; i < camposImporte_.size(); ++i) camposImporte_[i] = tabla.FindField(LineaTotales::kCampos[i]);
+    for (std::size_t i = 0; i < camposImporte_.size(); ++i)
+      camposImporte_[i] = tabla.FindField(LineaTotales::kCampos[i]);
     camposBuscados_ = true;
   }
   const std::int64_t filas = std::max<std::int64_t>(tabla.RecordCount(), 0);

@@ -52,9 +52,9 @@ class TotalesFacturas {
   int campoTipo_ = -1, campoMoneda_ = -1, campoCotizacion_ = -1;
   std::array<int, 4> camposImporte_{-1, -1, -1, -1};
 
-  std::int64_t contadas_ = 0;          // rows folded into base_
-  std::vector<LineaTotales> base_;     // totals of the rows before contadas_
-  std::vector<LineaTotales> lineas_;   // base_ with the pending row, if any
+  std::int64_t contadas_ = 0;         // rows folded into base_
+  std::vector<LineaTotales> base_;    // totals of the rows before contadas_
+  std::vector<LineaTotales> lineas_;  // base_ with the pending row, if any
   std::int64_t filas_ = 0;
 };
 

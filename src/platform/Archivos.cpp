@@ -78,7 +78,8 @@ std::optional<FalloReemplazo> ReemplazarArchivo(const std::filesystem::path& des
   for (int intento = 0; intento < 100 && !temporal; ++intento) {
     std::string ruta =
         destino.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(generador() % 1000000);
-    const int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo.forzado ? modo.modo : 0666);
+    const int fd =
+        ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo.forzado ? modo.modo : 0666);
     if (fd >= 0) {
       temporal.emplace(std::move(ruta), fd);
     } else if (errno != EEXIST) {
@@ -107,7 +108,8 @@ int CrearCarpeta(const std::filesystem::path& carpeta, mode_t modo) noexcept {
 int CrearCarpetas(const std::filesystem::path& carpeta, mode_t modo) {
   std::vector<std::filesystem::path> faltan;
   std::error_code ec;
-  for (std::filesystem::path p = carpeta; !p.empty() && !std::filesystem::exists(p, ec); p = p.parent_path()) {
+  for (std::filesystem::path p = carpeta; !p.empty() && !std::filesystem::exists(p, ec);
+       p = p.parent_path()) {
     faltan.push_back(p);
     if (p == p.parent_path()) break;
   }

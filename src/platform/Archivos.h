@@ -9,7 +9,8 @@
 
 namespace ocelar {
 
-// Writes every byte of bytes to fd, again after EINTR and after a short write; 0, or the errno of the failure.
+// Writes every byte of bytes to fd, again after EINTR and after a short write; 0, or the errno of the
+// failure.
 int EscribirTodo(int fd, std::string_view bytes) noexcept;
 // The same at offset (pwrite): the file position is not moved.
 int EscribirTodoEn(int fd, std::string_view bytes, off_t offset) noexcept;

@@ -1,7 +1,7 @@
 #pragma once
 // An exclusive advisory lock (flock) on a file, held for the life of the object. The kernel lets go when the
-// process ends, however it ends. The file is created when missing and never removed, so every holder locks the
-// same file (removing it would let a third holder lock a new file while the second holds the old one).
+// process ends, however it ends. The file is created when missing and never removed, so every holder locks
+// the same file (removing it would let a third holder lock a new file while the second holds the old one).
 #include <filesystem>
 #include <memory>
 #include <string>

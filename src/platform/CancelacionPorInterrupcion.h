@@ -1,6 +1,6 @@
 #pragma once
-// Ctrl+C as a request to stop: while the guard lives, the first SIGINT sets a cancel token, so that the call in
-// flight ends at once and the program can end in order; a second SIGINT finds the action the program had
+// Ctrl+C as a request to stop: while the guard lives, the first SIGINT sets a cancel token, so that the call
+// in flight ends at once and the program can end in order; a second SIGINT finds the action the program had
 // before the guard (ending it).
 #include <csignal>
 #include <memory>

@@ -14,8 +14,8 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Cp1252.h"
 #include "platform/Archivos.h"
+#include "platform/Cp1252.h"
 #include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
@@ -42,7 +42,6 @@ std::string UpperAscii(std::string_view text) {
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
-
 
 void PutUint16(char* at, std::uint16_t value) {
   at[0] = static_cast<char>(value & 0xFF);
@@ -461,7 +460,8 @@ std::string EncodeString(const FieldDef& field, std::string_view utf8) {
       }
       const std::optional<std::string> fixed =
           number->Fijo(IsWhole(field) ? 0 : field.decimals, static_cast<std::size_t>(field.width));
-      if (!fixed) throw DataError("El valor " + std::string(text) + " no cabe en la columna " + Describe(field));
+      if (!fixed)
+        throw DataError("El valor " + std::string(text) + " no cabe en la columna " + Describe(field));
       if (field.type == FieldType::Integer) {
         std::int64_t whole = 0;
         std::from_chars(fixed->data(), fixed->data() + fixed->size(), whole);

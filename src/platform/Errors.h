@@ -54,7 +54,9 @@ class TransientTransportError : public TransportError {
 class SoapFault : public Error {
  public:
   SoapFault(std::string faultCode, std::string faultString, std::string detail = {})
-      : Error(faultString), faultCode_(std::move(faultCode)), faultString_(std::move(faultString)),
+      : Error(faultString),
+        faultCode_(std::move(faultCode)),
+        faultString_(std::move(faultString)),
         detail_(std::move(detail)) {}
   const std::string& FaultCode() const noexcept { return faultCode_; }
   const std::string& FaultString() const noexcept { return faultString_; }

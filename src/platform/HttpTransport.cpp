@@ -162,8 +162,8 @@ struct HttpTransport::Handle {
         break;
       }
       curl_waitfd wake{token != nullptr ? token->Descriptor() : -1, CURL_WAIT_POLLIN, 0};
-      if (curl_multi_poll(multi, token != nullptr ? &wake : nullptr, token != nullptr ? 1u : 0u, 1000, nullptr) !=
-          CURLM_OK) {
+      if (curl_multi_poll(multi, token != nullptr ? &wake : nullptr, token != nullptr ? 1u : 0u, 1000,
+                          nullptr) != CURLM_OK) {
         result = CURLE_OUT_OF_MEMORY;
         break;
       }
@@ -173,7 +173,8 @@ struct HttpTransport::Handle {
   }
 };
 
-HttpTransport::HttpTransport(HttpOptions options) : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
+HttpTransport::HttpTransport(HttpOptions options)
+    : options_(std::move(options)), handle_(std::make_unique<Handle>()) {
   InitCurlOnce();
   handle_->curl = curl_easy_init();
   handle_->multi = curl_multi_init();
@@ -249,18 +250,21 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
     const std::string host = HostDeUrl(url);
     std::string detail = handle_->errorBuffer[0] != '\0' ? handle_->errorBuffer : curl_easy_strerror(rc);
     if (Contains(detail, "dh key too small")) {
-      const std::string causa = "El servidor " + host +
-                                " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
-                                "OpenSSL (dh key too small). ";
+      const std::string causa =
+          "El servidor " + host +
+          " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
+          "OpenSSL (dh key too small). ";
       if (options_.lowSecurityLevel == SeguridadTlsBaja::Nunca &&
           BajaSeguridadTls(SeguridadTlsBaja::Automatica, NombreDeHost(url))) {
-        throw TransportError(causa +
-                             "Quite TLSSeguridadBaja=2 de la sección [Servicios] del archivo de configuración: sin "
-                             "ese valor el nivel se baja solo para los servidores de AFIP");
+        throw TransportError(
+            causa +
+            "Quite TLSSeguridadBaja=2 de la sección [Servicios] del archivo de configuración: sin "
+            "ese valor el nivel se baja solo para los servidores de AFIP");
       }
-      throw TransportError(causa +
-                           "Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la sección [Servicios] del "
-                           "archivo de configuración");
+      throw TransportError(
+          causa +
+          "Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la sección [Servicios] del "
+          "archivo de configuración");
     }
     switch (rc) {
       case CURLE_COULDNT_RESOLVE_HOST:
@@ -279,8 +283,8 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
       case CURLE_PEER_FAILED_VERIFICATION:
         throw TransportError("Certificado del servidor " + host + " no verificado: " + detail);
       case CURLE_SSL_CACERT_BADFILE:
-        throw TransportError("No se pudo leer el archivo de autoridades de certificación \"" + options_.caFile +
-                             "\" (valor CA de la sección [Servicios]): " + detail);
+        throw TransportError("No se pudo leer el archivo de autoridades de certificación \"" +
+                             options_.caFile + "\" (valor CA de la sección [Servicios]): " + detail);
       case CURLE_SSL_CONNECT_ERROR:
         throw TransportError("Falló la conexión segura (TLS) con " + host + ": " + detail);
       case CURLE_FILESIZE_EXCEEDED:
@@ -307,7 +311,8 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
   HttpResponse response;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
   char* type = nullptr;
-  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr) response.contentType = type;
+  if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr)
+    response.contentType = type;
   response.reason = std::move(reception.reason);
   response.body = std::move(reception.body);
   return response;

@@ -15,9 +15,9 @@ struct ConfiguracionServicios;
 class TokenCancelacion;
 
 struct HttpOptions {
-  std::string caFile;               // PEM bundle of the only trust anchors; empty: the system's store
-  std::string carpetaSistema;       // the system's store as a hashed folder; empty: libcurl's built-in one
-  long timeoutSeconds = 60;         // bound of each call, connection included
+  std::string caFile;          // PEM bundle of the only trust anchors; empty: the system's store
+  std::string carpetaSistema;  // the system's store as a hashed folder; empty: libcurl's built-in one
+  long timeoutSeconds = 60;    // bound of each call, connection included
   // OpenSSL security level 1 (weak DH keys of some servers) for which hosts
   SeguridadTlsBaja lowSecurityLevel = SeguridadTlsBaja::Automatica;
   // libcurl connect-to entries ("HOST:PORT:CONNECT-HOST:CONNECT-PORT"): a named host reached at another
@@ -41,8 +41,8 @@ struct HttpResponse {
 // "host" or "host:port" of a URL, for messages; the URL itself when it does not parse.
 std::string HostDeUrl(const std::string& url);
 
-// Whether a request may travel a second time. libcurl sends a request again, once, when a kept connection dies
-// without a byte of answer; the server may have acted on the first one all the same.
+// Whether a request may travel a second time. libcurl sends a request again, once, when a kept connection
+// dies without a byte of answer; the server may have acted on the first one all the same.
 enum class Reenvio {
   Permitido,  // queries: the kept connection is used, and the request may be re-sent
   Prohibido,  // operations that change something at the server: a new connection, never re-sent
@@ -57,8 +57,8 @@ class HttpTransport {
 
   // POSTs body to url with the headers "Content-Type: <contentType>" and "SOAPAction: <soapActionHeader>"
   // (the header value exactly as given, quotes included). Returns whatever status the server answered; raises
-  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound), CancelledError when
-  // the options' token was set before or during the call (the connection is then dropped).
+  // TransportError when no complete answer arrived (connection, TLS, time-out, size bound), CancelledError
+  // when the options' token was set before or during the call (the connection is then dropped).
   HttpResponse Post(const std::string& url, std::string_view contentType, std::string_view soapActionHeader,
                     std::string_view body, Reenvio reenvio = Reenvio::Permitido);
 

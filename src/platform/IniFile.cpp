@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-
 std::string_view Trim(std::string_view text) { return Recortar(text, kBlancosIni); }
 
 // One line of the file: its text without the line break, and the break as it was ("\n", "\r\n" or none).
@@ -94,7 +93,8 @@ constexpr int kNotAFile = -1;
 
 // Why a read failed, in words.
 std::string Cause(int error) {
-  if (error == kNotAFile) return "no es un archivo común (es una FIFO, un dispositivo u otro archivo especial)";
+  if (error == kNotAFile)
+    return "no es un archivo común (es una FIFO, un dispositivo u otro archivo especial)";
   if (error == EISDIR) return "es una carpeta";
   return std::strerror(error);
 }
@@ -164,7 +164,8 @@ std::optional<std::string> FindValue(const std::vector<Line>& lines, std::string
 std::optional<std::string> ReadOrFail(const std::string& fileName) {
   int error = 0;
   std::optional<std::string> content = ReadContent(fileName, error);
-  if (error != 0) throw SettingsError("No se pudo leer la configuración de " + fileName + ": " + Cause(error));
+  if (error != 0)
+    throw SettingsError("No se pudo leer la configuración de " + fileName + ": " + Cause(error));
   return content;
 }
 

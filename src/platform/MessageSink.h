@@ -8,7 +8,8 @@ namespace ocelar {
 
 using MessageSink = std::function<void(const std::string& message)>;
 
-// Replaces the sink; an empty function restores the default, which writes the message and a line feed to stderr.
+// Replaces the sink; an empty function restores the default, which writes the message and a line feed to
+// stderr.
 void SetMessageSink(MessageSink sink);
 
 // Shows one message through the current sink.

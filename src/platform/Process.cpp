@@ -90,7 +90,8 @@ class ChildGuard {
 };
 
 void Check(int rc, const char* what) {
-  if (rc != 0) throw ProcessError(std::string("No se pudo preparar el proceso (") + what + "): " + std::strerror(rc));
+  if (rc != 0)
+    throw ProcessError(std::string("No se pudo preparar el proceso (") + what + "): " + std::strerror(rc));
 }
 
 std::string DescribeBound(std::chrono::milliseconds timeout) {
@@ -150,8 +151,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   sigfillset(&all);
   Check(posix_spawnattr_setsigmask(attributes.Get(), &none), "sigmask");
   Check(posix_spawnattr_setsigdefault(attributes.Get(), &all), "sigdefault");
-  Check(posix_spawnattr_setflags(attributes.Get(),
-                                 static_cast<short>(POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)),
+  Check(posix_spawnattr_setflags(
+            attributes.Get(),
+            static_cast<short>(POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)),
         "flags");
 
   const TokenCancelacion* const token = options.cancelacion.get();
@@ -177,8 +179,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   const Clock::time_point deadline = Clock::now() + options.timeout;
 
   if (readEnd.Get() >= 0) ::fcntl(readEnd.Get(), F_SETFL, ::fcntl(readEnd.Get(), F_GETFL) | O_NONBLOCK);
-  // A pidfd becomes readable when the child ends, so the wait needs no polling interval; kernels without it get
-  // a short one.
+  // A pidfd becomes readable when the child ends, so the wait needs no polling interval; kernels without it
+  // get a short one.
   Descriptor pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 
   int status = 0;

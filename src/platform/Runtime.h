@@ -24,9 +24,9 @@ struct ConfiguracionServicios {
   std::string WSAAProd = "wsaa.afip.gov.ar";
   std::string WSWHomo = "wswhomo.afip.gov.ar";
   std::string WSWProd = "servicios1.afip.gov.ar";
-  std::string CA;        // PEM bundle of the only trust anchors; empty: the system's store
-  std::string OpenSSL;   // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
-  int Timeout = 60;      // seconds, bound of each HTTP call and of the signing tool's run
+  std::string CA;       // PEM bundle of the only trust anchors; empty: the system's store
+  std::string OpenSSL;  // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
+  int Timeout = 60;     // seconds, bound of each HTTP call and of the signing tool's run
   // when OpenSSL's security level is lowered to 1 (weak DH keys): "1" every host, "2" never, else AFIP's own
   SeguridadTlsBaja TLSSeguridadBaja = SeguridadTlsBaja::Automatica;
   // Not read from the file: libcurl connect-to entries "HOST:PORT:CONNECT-HOST:CONNECT-PORT", so that a test

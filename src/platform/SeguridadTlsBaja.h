@@ -1,6 +1,6 @@
 #pragma once
-// When the transport lowers OpenSSL's security level to 1, which accepts the 1024-bit Diffie-Hellman keys that
-// some of AFIP's servers still offer. Certificate and host-name verification stay on whatever the rule.
+// When the transport lowers OpenSSL's security level to 1, which accepts the 1024-bit Diffie-Hellman keys
+// that some of AFIP's servers still offer. Certificate and host-name verification stay on whatever the rule.
 #include <string_view>
 
 namespace ocelar {

@@ -1,7 +1,7 @@
 #pragma once
-// A request to stop one operation, shared by whoever may ask for it (a button, the closing of a window, a signal)
-// and by the waits it must end at once (a transfer in flight, the signing tool's run). Once set it stays set: an
-// operation takes a fresh token.
+// A request to stop one operation, shared by whoever may ask for it (a button, the closing of a window, a
+// signal) and by the waits it must end at once (a transfer in flight, the signing tool's run). Once set it
+// stays set: an operation takes a fresh token.
 #include <atomic>
 #include <chrono>
 
@@ -15,12 +15,12 @@ class TokenCancelacion {
   TokenCancelacion(const TokenCancelacion&) = delete;
   TokenCancelacion& operator=(const TokenCancelacion&) = delete;
 
-  // Sets the token and wakes every wait on Descriptor(). Async-signal-safe, so a signal handler may call it; a
-  // second call does nothing more.
+  // Sets the token and wakes every wait on Descriptor(). Async-signal-safe, so a signal handler may call it;
+  // a second call does nothing more.
   void Cancelar() noexcept;
   bool Cancelado() const noexcept { return cancelado_.load(std::memory_order_acquire); }
-  // Readable (POLLIN) from the moment the token is set, for a poll() beside the descriptors a wait watches. It
-  // is never read, so it stays readable for every waiter.
+  // Readable (POLLIN) from the moment the token is set, for a poll() beside the descriptors a wait watches.
+  // It is never read, so it stays readable for every waiter.
   int Descriptor() const noexcept { return fd_; }
   // Raises CancelledError once the token is set.
   void Verificar() const;

@@ -10,7 +10,9 @@ namespace ocelar {
 class XmlStringWriter : public pugi::xml_writer {
  public:
   explicit XmlStringWriter(std::string& out) : out_(out) {}
-  void write(const void* data, std::size_t size) override { out_.append(static_cast<const char*>(data), size); }
+  void write(const void* data, std::size_t size) override {
+    out_.append(static_cast<const char*>(data), size);
+  }
 
  private:
   std::string& out_;

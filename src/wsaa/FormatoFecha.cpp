@@ -18,7 +18,8 @@ std::string FormatoFecha(FechaHora fecha) {
   return texto;
 }
 
-FechaHora ArmaFechaHora(int anio, unsigned mes, unsigned dia, int hora, int minuto, int segundo, int milisegundo) {
+FechaHora ArmaFechaHora(int anio, unsigned mes, unsigned dia, int hora, int minuto, int segundo,
+                        int milisegundo) {
   using namespace std::chrono;
   const local_days fecha{year{anio} / month{mes} / day{dia}};
   return FechaHora{fecha.time_since_epoch() + hours{hora} + minutes{minuto} + seconds{segundo} +

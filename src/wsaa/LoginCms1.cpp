@@ -63,7 +63,8 @@ class LoginCMSRIO final : public LoginCMS {
       }
       return soap::TextOf(hijo);
     }
-    throw ProtocolError("La respuesta de loginCms (" + std::string(resultado.name()) + ") no trae loginCmsReturn");
+    throw ProtocolError("La respuesta de loginCms (" + std::string(resultado.name()) +
+                        ") no trae loginCmsReturn");
   }
 
  private:

@@ -30,7 +30,8 @@ constexpr std::size_t kMensajesMaximos = 16u * 1024u;
 std::int32_t NuevoUniqueId() {
   static std::mutex mutex;
   static std::mt19937 generador = [] {
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::uint32_t azar = 0;
     try {
       azar = std::random_device{}();
@@ -46,12 +47,13 @@ std::int32_t NuevoUniqueId() {
 }
 
 // The tool: the OpenSSL setting, else "openssl" in the programs' own folder when it is there, else the one on
-// PATH. The one in the programs' folder runs only when VerificarProgramaPropio accepts it, as it reads the key.
+// PATH. The one in the programs' folder runs only when VerificarProgramaPropio accepts it, as it reads the
+// key.
 std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
   if (!servicios.OpenSSL.empty()) return servicios.OpenSSL;
   if (!servicios.CarpetaEjecutable.empty()) {
     std::string junto = servicios.CarpetaEjecutable + "openssl";
-    struct stat st{};
+    struct stat st {};
     if (::stat(junto.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       VerificarProgramaPropio(junto);
       return junto;
@@ -61,7 +63,9 @@ std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
 }
 
 // A path that the tool could take for an option is made relative to the current folder explicitly.
-std::string ComoArgumento(const std::string& ruta) { return (!ruta.empty() && ruta.front() == '-') ? "./" + ruta : ruta; }
+std::string ComoArgumento(const std::string& ruta) {
+  return (!ruta.empty() && ruta.front() == '-') ? "./" + ruta : ruta;
+}
 
 std::string LeeArchivo(const std::string& ruta) {
   std::ifstream in(ruta, std::ios::binary);
@@ -122,9 +126,9 @@ void TOpenSSL::GrabaTicketAcceso(const std::string& aArchivo, const std::string&
   using namespace std::chrono_literals;
   TTicketAcceso ticket(PlantillaTicketAcceso);
   ticket.UniqueId(NuevoUniqueId());
-  // One reading of the clock for both times, so that they lie exactly 24 hours apart around the moment of writing.
-  // The times are Argentina's wall clock, which the "-03:00" they carry states, so that a machine in another
-  // zone does not send a generationTime in the future or long past.
+  // One reading of the clock for both times, so that they lie exactly 24 hours apart around the moment of
+  // writing. The times are Argentina's wall clock, which the "-03:00" they carry states, so that a machine in
+  // another zone does not send a generationTime in the future or long past.
   const FechaHora ahora = AhoraArgentina();
   ticket.generationTime(ahora - 12h);
   ticket.expirationTime(ahora + 12h);
@@ -143,8 +147,12 @@ std::vector<std::string> TOpenSSL::ArmaLineaComando() {
   FArchivoCms = std::make_unique<TempFile>(FTempPath);
   FACms = FArchivoCms->Path();
   GrabaTicketAcceso(FAContenido, FServicio);
-  return {"cms",   "-sign",   "-in", ComoArgumento(FAContenido), "-out", ComoArgumento(FACms), "-signer",
-          ComoArgumento(FCertificado), "-inkey", ComoArgumento(FClavePrivada), "-nodetach"};
+  return {"cms",      "-sign",
+          "-in",      ComoArgumento(FAContenido),
+          "-out",     ComoArgumento(FACms),
+          "-signer",  ComoArgumento(FCertificado),
+          "-inkey",   ComoArgumento(FClavePrivada),
+          "-nodetach"};
 }
 
 std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string& aClavePrivada,

@@ -10,8 +10,8 @@ class TRespTicketAcceso : public TTicketAccesoCustom {
  public:
   using TTicketAccesoCustom::TTicketAccesoCustom;
 
-  // "loginTicketResponse.credentials.token" / ".sign", the text unchanged; a missing element reads "" (an empty
-  // response too); a root of another name raises XmlError `Node "loginTicketResponse" not found`.
+  // "loginTicketResponse.credentials.token" / ".sign", the text unchanged; a missing element reads "" (an
+  // empty response too); a root of another name raises XmlError `Node "loginTicketResponse" not found`.
   std::string token();
   std::string sign();
 };

@@ -30,8 +30,12 @@ std::int32_t TTicketAccesoCustom::UniqueId() {
 
 void TTicketAccesoCustom::UniqueId(std::int32_t valor) { EscribeTexto(kUniqueId, std::to_string(valor)); }
 
-void TTicketAccesoCustom::generationTime(FechaHora valor) { EscribeTexto(kGenerationTime, FormatoFecha(valor)); }
+void TTicketAccesoCustom::generationTime(FechaHora valor) {
+  EscribeTexto(kGenerationTime, FormatoFecha(valor));
+}
 
-void TTicketAccesoCustom::expirationTime(FechaHora valor) { EscribeTexto(kExpirationTime, FormatoFecha(valor)); }
+void TTicketAccesoCustom::expirationTime(FechaHora valor) {
+  EscribeTexto(kExpirationTime, FormatoFecha(valor));
+}
 
 }  // namespace ocelar

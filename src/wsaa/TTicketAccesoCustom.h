@@ -1,5 +1,6 @@
 #pragma once
-// Header of a login ticket request: uniqueId, generationTime and expirationTime under loginTicketRequest.header.
+// Header of a login ticket request: uniqueId, generationTime and expirationTime under
+// loginTicketRequest.header.
 #include <cstdint>
 #include <string>
 

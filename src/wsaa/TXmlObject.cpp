@@ -73,9 +73,9 @@ TXmlObject::TXmlObject(const std::string& aXMLContent) : FXmlDoc(std::make_uniqu
   if (Recortar(aXMLContent, kBlancosXml).empty()) return;
   // Parsed as a fragment so that what the parser would otherwise let pass silently (text beside the root, a
   // second root) stays in the tree and is refused below.
-  const pugi::xml_parse_result r =
-      FXmlDoc->load_buffer(aXMLContent.data(), aXMLContent.size(),
-                           pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
+  const pugi::xml_parse_result r = FXmlDoc->load_buffer(
+      aXMLContent.data(), aXMLContent.size(),
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment, pugi::encoding_utf8);
   if (!r) {
     throw XmlError(std::string("El texto no es XML bien formado: ") + r.description() + " en la posición " +
                    std::to_string(r.offset));
@@ -103,7 +103,8 @@ pugi::xml_node TXmlObject::BuscaNodo(pugi::xml_node start, std::string_view path
   std::size_t desde = 0;
   for (;;) {
     const std::size_t punto = path.find('.', desde);
-    const std::string segmento(path.substr(desde, punto == std::string_view::npos ? path.npos : punto - desde));
+    const std::string segmento(
+        path.substr(desde, punto == std::string_view::npos ? path.npos : punto - desde));
     pugi::xml_node hijo = PrimerHijo(actual, segmento);
     if (!hijo) {
       const bool esDocumento = actual.type() == pugi::node_document;

@@ -10,20 +10,21 @@ namespace ocelar {
 
 class TXmlObject {
  public:
-  // Parses aXMLContent (UTF-8). An empty or blank text gives an empty document; text that is not well-formed XML
-  // raises XmlError with the parser's message.
+  // Parses aXMLContent (UTF-8). An empty or blank text gives an empty document; text that is not well-formed
+  // XML raises XmlError with the parser's message.
   explicit TXmlObject(const std::string& aXMLContent);
   virtual ~TXmlObject();
   TXmlObject(const TXmlObject&) = delete;
   TXmlObject& operator=(const TXmlObject&) = delete;
 
   pugi::xml_document& XMLDoc() noexcept { return *FXmlDoc; }
-  // The document's current XML text, without indentation; a declaration appears only when the document has one.
+  // The document's current XML text, without indentation; a declaration appears only when the document has
+  // one.
   std::string XMLContent() const;
 
   // Walks path from the document: each segment is the first child element of that name (case-sensitive). A
-  // missing child is created empty; at the document level a root is created only when there is none, and a root
-  // of another name raises XmlError `Node "<segment>" not found`.
+  // missing child is created empty; at the document level a root is created only when there is none, and a
+  // root of another name raises XmlError `Node "<segment>" not found`.
   pugi::xml_node BuscaNodo(std::string_view path);
   // The same walk from start (an empty handle gives an empty handle).
   pugi::xml_node BuscaNodo(pugi::xml_node start, std::string_view path);

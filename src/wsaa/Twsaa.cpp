@@ -28,8 +28,8 @@ std::int32_t CodigoDeFalla(const std::string& codigo) {
 
 Twsaa::Twsaa(ConfiguracionServicios servicios) : FConfiguracion(std::move(servicios)) {}
 
-std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
-                           const std::string& Servicio) {
+std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& ClavePrivada,
+                           const std::string& URL, const std::string& Servicio) {
   FServicio = Servicio;
   FCertificado = Certificado;
   FClavePrivada = ClavePrivada;
@@ -45,8 +45,8 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
     std::string token = respuesta.token();
     std::string sign = respuesta.sign();
     // Read without the path walk, which would create a missing element; absent gives "".
-    std::string vence = respuesta.XMLDoc().child("loginTicketResponse").child("header").child("expirationTime")
-                            .text().get();
+    std::string vence =
+        respuesta.XMLDoc().child("loginTicketResponse").child("header").child("expirationTime").text().get();
     FToken = std::move(token);
     FSign = std::move(sign);
     FExpirationTime = std::move(vence);

@@ -1,6 +1,6 @@
 #pragma once
-// The WSAA login client: has a login ticket request signed, sends it to loginCms and keeps the token and sign of
-// the answer, or the error pair of the failure.
+// The WSAA login client: has a login ticket request signed, sends it to loginCms and keeps the token and sign
+// of the answer, or the error pair of the failure.
 #include <cstdint>
 #include <string>
 
@@ -13,19 +13,20 @@ class Twsaa {
   // The transport (trust anchors, time bound, security level) and the signing tool from servicios.
   explicit Twsaa(ConfiguracionServicios servicios);
 
-  // Signs a request for Servicio with Certificado and ClavePrivada and calls loginCms at URL (empty: the WSAA test
-  // endpoint of the settings). 0xFFFF when the answer was received and read (token and sign then hold it); 0 on
-  // any failure, with the error pair set: a fault's code when it is all digits, else -1, and the failure's
-  // message. A failed login leaves token and sign as they were. A cancelled login raises CancelledError and
-  // leaves the pair as it was. Certificate and key are checked first (VerificarCertificadoYClave): a failure
-  // there sends nothing. When the tool ran and signed nothing, its words follow after "openssl: ".
+  // Signs a request for Servicio with Certificado and ClavePrivada and calls loginCms at URL (empty: the WSAA
+  // test endpoint of the settings). 0xFFFF when the answer was received and read (token and sign then hold
+  // it); 0 on any failure, with the error pair set: a fault's code when it is all digits, else -1, and the
+  // failure's message. A failed login leaves token and sign as they were. A cancelled login raises
+  // CancelledError and leaves the pair as it was. Certificate and key are checked first
+  // (VerificarCertificadoYClave): a failure there sends nothing. When the tool ran and signed nothing, its
+  // words follow after "openssl: ".
   std::uint16_t login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                       const std::string& Servicio);
   std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }
   std::string Get_ErrorDesc() const { return FErrorDesc; }
-  // Beside the error pair: the local part of the fault code of the last failed login ("coe.alreadyAuthenticated"
-  // for "ns1:coe.alreadyAuthenticated"), by which a caller recognises a fault without reading its text; empty
-  // when that failure was no fault.
+  // Beside the error pair: the local part of the fault code of the last failed login
+  // ("coe.alreadyAuthenticated" for "ns1:coe.alreadyAuthenticated"), by which a caller recognises a fault
+  // without reading its text; empty when that failure was no fault.
   std::string Get_FaultCode() const { return FFaultCode; }
   std::string Get_Sign() const { return FSign; }
   std::string Get_Token() const { return FToken; }

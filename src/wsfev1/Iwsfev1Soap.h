@@ -1,7 +1,8 @@
 #pragma once
-// The WSFEv1 service binding: the interface of the service's operations (the nineteen and the three added later), the factory that attaches it to an
-// HTTP SOAP proxy, the start-up registration, and the separate steps of a call (request wrapper -> body
-// element -> envelope bytes; body element -> response wrapper) for tests and fuzzing.
+// The WSFEv1 service binding: the interface of the service's operations (the nineteen and the three added
+// later), the factory that attaches it to an HTTP SOAP proxy, the start-up registration, and the separate
+// steps of a call (request wrapper -> body element -> envelope bytes; body element -> response wrapper) for
+// tests and fuzzing.
 #include <cstdint>
 #include <memory>
 #include <string>

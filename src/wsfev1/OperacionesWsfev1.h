@@ -14,31 +14,31 @@
 // X(name, request class, response class, Reenvio) for each operation. What authorises, reports or requests
 // something at AFIP (a batch, a CAEA, a report) is Prohibido: a second copy of a batch whose first copy was
 // authorised would come back rejected, and its CAE would be lost to the caller.
-#define OCELAR_WSFEV1_OPERACIONES(X)                                                                     \
-  X(FECAESolicitar, PFECAESolicitar, FECAESolicitarResponse, Prohibido)                                  \
-  X(FECompTotXRequest, PFECompTotXRequest, FECompTotXRequestResponse, Permitido)                         \
-  X(FEDummy, PFEDummy, FEDummyResponse, Permitido)                                                       \
-  X(FECompUltimoAutorizado, PFECompUltimoAutorizado, FECompUltimoAutorizadoResponse, Permitido)          \
-  X(FECompConsultar, FECompConsultar, FECompConsultarResponse, Permitido)                                \
-  X(FECAEARegInformativo, FECAEARegInformativo, FECAEARegInformativoResponse, Prohibido)                 \
-  X(FECAEASolicitar, FECAEASolicitar, FECAEASolicitarResponse, Prohibido)                                \
-  X(FECAEASinMovimientoConsultar, FECAEASinMovimientoConsultar, FECAEASinMovimientoConsultarResponse,    \
-    Permitido)                                                                                           \
-  X(FECAEASinMovimientoInformar, FECAEASinMovimientoInformar, FECAEASinMovimientoInformarResponse,       \
-    Prohibido)                                                                                           \
-  X(FECAEAConsultar, FECAEAConsultar, FECAEAConsultarResponse, Permitido)                                \
-  X(FEParamGetCotizacion, FEParamGetCotizacion, FEParamGetCotizacionResponse, Permitido)                 \
-  X(FEParamGetTiposTributos, FEParamGetTiposTributos, FEParamGetTiposTributosResponse, Permitido)        \
-  X(FEParamGetTiposMonedas, FEParamGetTiposMonedas, FEParamGetTiposMonedasResponse, Permitido)           \
-  X(FEParamGetTiposIva, FEParamGetTiposIva, FEParamGetTiposIvaResponse, Permitido)                       \
-  X(FEParamGetTiposOpcional, FEParamGetTiposOpcional, FEParamGetTiposOpcionalResponse, Permitido)        \
-  X(FEParamGetTiposConcepto, FEParamGetTiposConcepto, FEParamGetTiposConceptoResponse, Permitido)        \
-  X(FEParamGetPtosVenta, FEParamGetPtosVenta, FEParamGetPtosVentaResponse, Permitido)                    \
-  X(FEParamGetTiposCbte, FEParamGetTiposCbte, FEParamGetTiposCbteResponse, Permitido)                    \
-  X(FEParamGetTiposDoc, FEParamGetTiposDoc, FEParamGetTiposDocResponse, Permitido)                       \
+#define OCELAR_WSFEV1_OPERACIONES(X)                                                                        \
+  X(FECAESolicitar, PFECAESolicitar, FECAESolicitarResponse, Prohibido)                                     \
+  X(FECompTotXRequest, PFECompTotXRequest, FECompTotXRequestResponse, Permitido)                            \
+  X(FEDummy, PFEDummy, FEDummyResponse, Permitido)                                                          \
+  X(FECompUltimoAutorizado, PFECompUltimoAutorizado, FECompUltimoAutorizadoResponse, Permitido)             \
+  X(FECompConsultar, FECompConsultar, FECompConsultarResponse, Permitido)                                   \
+  X(FECAEARegInformativo, FECAEARegInformativo, FECAEARegInformativoResponse, Prohibido)                    \
+  X(FECAEASolicitar, FECAEASolicitar, FECAEASolicitarResponse, Prohibido)                                   \
+  X(FECAEASinMovimientoConsultar, FECAEASinMovimientoConsultar, FECAEASinMovimientoConsultarResponse,       \
+    Permitido)                                                                                              \
+  X(FECAEASinMovimientoInformar, FECAEASinMovimientoInformar, FECAEASinMovimientoInformarResponse,          \
+    Prohibido)                                                                                              \
+  X(FECAEAConsultar, FECAEAConsultar, FECAEAConsultarResponse, Permitido)                                   \
+  X(FEParamGetCotizacion, FEParamGetCotizacion, FEParamGetCotizacionResponse, Permitido)                    \
+  X(FEParamGetTiposTributos, FEParamGetTiposTributos, FEParamGetTiposTributosResponse, Permitido)           \
+  X(FEParamGetTiposMonedas, FEParamGetTiposMonedas, FEParamGetTiposMonedasResponse, Permitido)              \
+  X(FEParamGetTiposIva, FEParamGetTiposIva, FEParamGetTiposIvaResponse, Permitido)                          \
+  X(FEParamGetTiposOpcional, FEParamGetTiposOpcional, FEParamGetTiposOpcionalResponse, Permitido)           \
+  X(FEParamGetTiposConcepto, FEParamGetTiposConcepto, FEParamGetTiposConceptoResponse, Permitido)           \
+  X(FEParamGetPtosVenta, FEParamGetPtosVenta, FEParamGetPtosVentaResponse, Permitido)                       \
+  X(FEParamGetTiposCbte, FEParamGetTiposCbte, FEParamGetTiposCbteResponse, Permitido)                       \
+  X(FEParamGetTiposDoc, FEParamGetTiposDoc, FEParamGetTiposDocResponse, Permitido)                          \
   X(FEParamGetCondicionIvaReceptor, FEParamGetCondicionIvaReceptor, FEParamGetCondicionIvaReceptorResponse, \
-    Permitido)                                                                                           \
-  X(FEParamGetTiposPaises, FEParamGetTiposPaises, FEParamGetTiposPaisesResponse, Permitido)              \
+    Permitido)                                                                                              \
+  X(FEParamGetTiposPaises, FEParamGetTiposPaises, FEParamGetTiposPaisesResponse, Permitido)                 \
   X(FEParamGetActividades, FEParamGetActividades, FEParamGetActividadesResponse, Permitido)
 
 namespace ocelar {

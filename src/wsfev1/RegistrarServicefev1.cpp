@@ -1,8 +1,8 @@
 #include <cstddef>
 
+#include "platform/soap/ClassDescriptor.h"
 #include "platform/soap/InvRegistry.h"
 #include "platform/soap/RemClassRegistry.h"
-#include "platform/soap/ClassDescriptor.h"
 #include "wsfev1/Iwsfev1Soap.h"
 #include "wsfev1/OperacionesWsfev1.h"
 
@@ -154,7 +154,8 @@ void RegistrarServicefev1() {
   for (const TipoRegistrado& t : kTipos) {
     tipos.RegisterXSClass(t.clase, kNamespaceWSFEv1, t.tipoXml, t.tabla == nullptr ? nullptr : &t.tabla());
   }
-  // Each operation's request wrapper under the operation's name (the P... classes), then its response wrapper.
+  // Each operation's request wrapper under the operation's name (the P... classes), then its response
+  // wrapper.
   for (const OperacionWsfev1& op : kOperacionesWsfev1) {
     const ClassDescriptor& peticion = op.peticion();
     const ClassDescriptor& respuesta = op.respuesta();

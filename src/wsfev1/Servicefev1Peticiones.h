@@ -1,6 +1,6 @@
 #pragma once
-// The request wrappers of the WSFEv1 operations (the nineteen and the three added later); each is written as the body element named after its
-// operation.
+// The request wrappers of the WSFEv1 operations (the nineteen and the three added later); each is written as
+// the body element named after its operation.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
-// The response wrappers of the WSFEv1 operations (the nineteen and the three added later); each holds the operation's Result element.
+// The response wrappers of the WSFEv1 operations (the nineteen and the three added later); each holds the
+// operation's Result element.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -341,7 +342,9 @@ class FEParamGetCondicionIvaReceptorResponse : public TRemotable {
   std::unique_ptr<CondicionIvaReceptorResponse> FFEParamGetCondicionIvaReceptorResult;
   bool FFEParamGetCondicionIvaReceptorResult_Specified = false;
 
-  CondicionIvaReceptorResponse* FEParamGetCondicionIvaReceptorResult() const noexcept { return FFEParamGetCondicionIvaReceptorResult.get(); }
+  CondicionIvaReceptorResponse* FEParamGetCondicionIvaReceptorResult() const noexcept {
+    return FFEParamGetCondicionIvaReceptorResult.get();
+  }
   void SetFEParamGetCondicionIvaReceptorResult(std::unique_ptr<CondicionIvaReceptorResponse> v) {
     FFEParamGetCondicionIvaReceptorResult = std::move(v);
     FFEParamGetCondicionIvaReceptorResult_Specified = true;
@@ -373,7 +376,9 @@ class FEParamGetActividadesResponse : public TRemotable {
   std::unique_ptr<FEActividadesResponse> FFEParamGetActividadesResult;
   bool FFEParamGetActividadesResult_Specified = false;
 
-  FEActividadesResponse* FEParamGetActividadesResult() const noexcept { return FFEParamGetActividadesResult.get(); }
+  FEActividadesResponse* FEParamGetActividadesResult() const noexcept {
+    return FFEParamGetActividadesResult.get();
+  }
   void SetFEParamGetActividadesResult(std::unique_ptr<FEActividadesResponse> v) {
     FFEParamGetActividadesResult = std::move(v);
     FFEParamGetActividadesResult_Specified = true;

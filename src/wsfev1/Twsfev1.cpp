@@ -194,8 +194,8 @@ std::uint16_t Twsfev1::CmpConsultar(std::int32_t tipo_cbte, std::int32_t punto_v
   req.CbteNro = cbt_nro;
   req.PtoVta = punto_vta;
   auto respuesta = Fwsfev1->FECompConsultar(*peticion);
-  const FECompConsultaResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECompConsultarResult(), "FECompConsultar", "FECompConsultarResult");
+  const FECompConsultaResponse& resultado = Retener(std::move(respuesta), respuesta->FECompConsultarResult(),
+                                                    "FECompConsultar", "FECompConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   FComprobante = resultado.ResultGet();
   return kVerdadero;
@@ -207,9 +207,9 @@ std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoCom
   peticion->PtoVta = PtoVta;
   peticion->CbteTipo = TipoComp;
   auto respuesta = Fwsfev1->FECompUltimoAutorizado(*peticion);
-  const FERecuperaLastCbteResponse& resultado = Retener(
-      std::move(respuesta), respuesta->FECompUltimoAutorizadoResult(), "FECompUltimoAutorizado",
-      "FECompUltimoAutorizadoResult");
+  const FERecuperaLastCbteResponse& resultado =
+      Retener(std::move(respuesta), respuesta->FECompUltimoAutorizadoResult(), "FECompUltimoAutorizado",
+              "FECompUltimoAutorizadoResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   cmp = resultado.CbteNro;
   return kVerdadero;
@@ -267,8 +267,9 @@ void Twsfev1::Reset() {
 void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
                             std::int32_t /*puntovta*/, std::int32_t Cbtedesde, std::int32_t Cbtehasta,
                             const std::string& CbteFch, double Imptotal, double ImpTotalConc, double ImpNeto,
-                            double ImpOpEx, const std::string& FechaServDesde, const std::string& FechaServHasta,
-                            const std::string& FechaVencPago, const std::string& MonId, double MonCotiz) {
+                            double ImpOpEx, const std::string& FechaServDesde,
+                            const std::string& FechaServHasta, const std::string& FechaVencPago,
+                            const std::string& MonId, double MonCotiz) {
   if (!CAESolicitar) Reset();
   auto factura = std::make_unique<FECAEDetRequest>();
   factura->Concepto = Concepto;
@@ -336,8 +337,8 @@ std::uint32_t Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe
 void Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro) {
   FEDetRequest& factura = UltimaFactura("AgregaCompAsoc");
   if (!factura.CbtesAsoc()) factura.SetCbtesAsoc(std::make_unique<ArrayOfCbteAsoc>());
-  CbteAsoc& item = Anexar(*factura.CbtesAsoc(), std::make_unique<CbteAsoc>(), &ArrayOfCbteAsoc::SetCbteAsocArray,
-                          &ArrayOfCbteAsoc::GetCbteAsocArray);
+  CbteAsoc& item = Anexar(*factura.CbtesAsoc(), std::make_unique<CbteAsoc>(),
+                          &ArrayOfCbteAsoc::SetCbteAsocArray, &ArrayOfCbteAsoc::GetCbteAsocArray);
   item.Tipo = Tipo;
   item.PtoVta = PtoVta;
   item.Nro = Nro;
@@ -346,8 +347,8 @@ void Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_
 void Twsfev1::AgregaOpcional(const std::string& Id, const std::string& Valor) {
   FEDetRequest& factura = UltimaFactura("AgregaOpcional");
   if (!factura.Opcionales()) factura.SetOpcionales(std::make_unique<ArrayOfOpcional>());
-  Opcional& item = Anexar(*factura.Opcionales(), std::make_unique<Opcional>(), &ArrayOfOpcional::SetOpcionalArray,
-                          &ArrayOfOpcional::GetOpcionalArray);
+  Opcional& item = Anexar(*factura.Opcionales(), std::make_unique<Opcional>(),
+                          &ArrayOfOpcional::SetOpcionalArray, &ArrayOfOpcional::GetOpcionalArray);
   item.SetId(Id);
   item.SetValor(Valor);
 }
@@ -384,7 +385,8 @@ const FECAEDetResponse* RespuestaFactura(const FECAESolicitarResponse* respuesta
 }  // namespace
 
 std::int32_t Twsfev1::Get_AutorizarRespCount() const {
-  const FECAEResponse* resultado = CAESolicitarResponse ? CAESolicitarResponse->FECAESolicitarResult() : nullptr;
+  const FECAEResponse* resultado =
+      CAESolicitarResponse ? CAESolicitarResponse->FECAESolicitarResult() : nullptr;
   const ArrayOfFECAEDetResponse* detalle = resultado ? resultado->FeDetResp() : nullptr;
   return detalle ? detalle->Len() : 0;
 }
@@ -451,16 +453,16 @@ void VaciarCaea(std::string& CAE, std::string& FchVigDesde, std::string& FchVigH
 }  // namespace
 
 std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
-                                     std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
-                                     std::string& FchProceso) {
+                                     std::string& FchVigDesde, std::string& FchVigHasta,
+                                     std::string& FchTopeInf, std::string& FchProceso) {
   VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
   const auto peticion = std::make_unique<FECAEASolicitar>();
   LlenaAuth(NuevoAuth(*peticion));
   peticion->Periodo = Periodo;
   peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
   auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
-  const FECAEAGetResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECAEASolicitarResult(), "FECAEASolicitar", "FECAEASolicitarResult");
+  const FECAEAGetResponse& resultado = Retener(std::move(respuesta), respuesta->FECAEASolicitarResult(),
+                                               "FECAEASolicitar", "FECAEASolicitarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   CopiarCaea(Exigir(resultado.ResultGet(), "FECAEASolicitar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
              FchTopeInf, FchProceso);
@@ -468,16 +470,16 @@ std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, st
 }
 
 std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
-                                     std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
-                                     std::string& FchProceso) {
+                                     std::string& FchVigDesde, std::string& FchVigHasta,
+                                     std::string& FchTopeInf, std::string& FchProceso) {
   VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
   const auto peticion = std::make_unique<FECAEAConsultar>();
   LlenaAuth(NuevoAuth(*peticion));
   peticion->Periodo = Periodo;
   peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
   auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
-  const FECAEAGetResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECAEAConsultarResult(), "FECAEAConsultar", "FECAEAConsultarResult");
+  const FECAEAGetResponse& resultado = Retener(std::move(respuesta), respuesta->FECAEAConsultarResult(),
+                                               "FECAEAConsultar", "FECAEAConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   CopiarCaea(Exigir(resultado.ResultGet(), "FECAEAConsultar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
              FchTopeInf, FchProceso);
@@ -493,8 +495,8 @@ std::uint16_t Twsfev1::CAEASinMovimientoInformar(std::int32_t PtoVta, const std:
   peticion->SetCAEA(CAEA);
   auto respuesta = Fwsfev1->FECAEASinMovimientoInformar(*peticion);
   const FECAEASinMovResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECAEASinMovimientoInformarResult(), "FECAEASinMovimientoInformar",
-              "FECAEASinMovimientoInformarResult");
+      Retener(std::move(respuesta), respuesta->FECAEASinMovimientoInformarResult(),
+              "FECAEASinMovimientoInformar", "FECAEASinMovimientoInformarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   Resultado = resultado.Resultado();
   return kVerdadero;
@@ -517,7 +519,8 @@ std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std
     for (std::int32_t i = 0; i < lista->Len(); ++i) {
       const FECAEASinMov* entrada = lista->GetFECAEASinMovArray(i);
       if (entrada == nullptr) continue;
-      AgregarLinea(texto, entrada->CAEA() + ", " + entrada->FchProceso() + ", " + std::to_string(entrada->PtoVta));
+      AgregarLinea(texto,
+                   entrada->CAEA() + ", " + entrada->FchProceso() + ", " + std::to_string(entrada->PtoVta));
     }
   }
   Resultado = std::move(texto);
@@ -528,8 +531,8 @@ std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, double& MonC
   return ParamGetCotizacion(MonId, "", MonCotiz, FchCotiz);
 }
 
-std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::string& Fecha, double& MonCotiz,
-                                          std::string& FchCotiz) {
+std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::string& Fecha,
+                                          double& MonCotiz, std::string& FchCotiz) {
   FchCotiz.clear();
   const auto peticion = std::make_unique<FEParamGetCotizacion>();
   LlenaAuth(NuevoAuth(*peticion));
@@ -537,8 +540,9 @@ std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::s
   // Left out when empty, so that a request without a day is the nineteen-operation one.
   if (!Fecha.empty()) peticion->SetFchCotiz(Fecha);
   auto respuesta = Fwsfev1->FEParamGetCotizacion(*peticion);
-  const FECotizacionResponse& resultado = Retener(std::move(respuesta), respuesta->FEParamGetCotizacionResult(),
-                                                  "FEParamGetCotizacion", "FEParamGetCotizacionResult");
+  const FECotizacionResponse& resultado =
+      Retener(std::move(respuesta), respuesta->FEParamGetCotizacionResult(), "FEParamGetCotizacion",
+              "FEParamGetCotizacionResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const Cotizacion& cotizacion = Exigir(resultado.ResultGet(), "FEParamGetCotizacion", "ResultGet");
   MonCotiz = cotizacion.MonCotiz;
@@ -560,8 +564,8 @@ std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
     for (std::int32_t i = 0; i < lista->Len(); ++i) {
       const ConceptoTipo* entrada = lista->GetConceptoTipoArray(i);
       if (entrada == nullptr) continue;
-      AgregarLinea(texto, std::to_string(entrada->Id) + ", " + entrada->Desc() + ", " + entrada->FchDesde() + ", " +
-                              entrada->FchHasta());
+      AgregarLinea(texto, std::to_string(entrada->Id) + ", " + entrada->Desc() + ", " + entrada->FchDesde() +
+                              ", " + entrada->FchHasta());
     }
   }
   Resultado = std::move(texto);
@@ -587,18 +591,18 @@ std::string LineaTabla(const E& e) {
 }  // namespace
 
 // The steps of the six tables of one shape: request with Auth, call, error rule, one line per entry.
-#define OCELAR_TABLA(Metodo, Operacion, Lista)                                                                \
-  std::uint16_t Twsfev1::Metodo(std::string& Resultado) {                                                     \
-    Resultado.clear();                                                                                        \
-    const auto peticion = std::make_unique<Operacion>();                                                      \
-    LlenaAuth(NuevoAuth(*peticion));                                                                          \
-    auto respuesta = Fwsfev1->Operacion(*peticion);                                                           \
-    const auto& resultado =                                                                                   \
-        Retener(std::move(respuesta), respuesta->Operacion##Result(), #Operacion, #Operacion "Result");       \
-    if (HayErrores(resultado.Errors())) return kFalso;                                                        \
-    const auto* lista = resultado.ResultGet();                                                                \
-    Resultado = Lineas(lista ? &lista->Lista() : nullptr, [](const auto& e) { return LineaTabla(e); });       \
-    return kVerdadero;                                                                                        \
+#define OCELAR_TABLA(Metodo, Operacion, Lista)                                                          \
+  std::uint16_t Twsfev1::Metodo(std::string& Resultado) {                                               \
+    Resultado.clear();                                                                                  \
+    const auto peticion = std::make_unique<Operacion>();                                                \
+    LlenaAuth(NuevoAuth(*peticion));                                                                    \
+    auto respuesta = Fwsfev1->Operacion(*peticion);                                                     \
+    const auto& resultado =                                                                             \
+        Retener(std::move(respuesta), respuesta->Operacion##Result(), #Operacion, #Operacion "Result"); \
+    if (HayErrores(resultado.Errors())) return kFalso;                                                  \
+    const auto* lista = resultado.ResultGet();                                                          \
+    Resultado = Lineas(lista ? &lista->Lista() : nullptr, [](const auto& e) { return LineaTabla(e); }); \
+    return kVerdadero;                                                                                  \
   }
 
 OCELAR_TABLA(ParamGetTiposCbte, FEParamGetTiposCbte, CbteTipo)
@@ -708,8 +712,8 @@ void Twsfev1::AgregaActividad(std::int64_t Id) {
   item.Id = Id;
 }
 
-void Twsfev1::AgregaCompAsocEmisor(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro, const std::string& Cuit,
-                                   const std::string& CbteFch) {
+void Twsfev1::AgregaCompAsocEmisor(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro,
+                                   const std::string& Cuit, const std::string& CbteFch) {
   FEDetRequest& factura = UltimaFactura("AgregaCompAsocEmisor");
   AgregaCompAsoc(Tipo, PtoVta, Nro);
   CbteAsoc& item = *factura.CbtesAsoc()->GetCbteAsocArray(factura.CbtesAsoc()->Len() - 1);

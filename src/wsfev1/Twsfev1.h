@@ -1,12 +1,12 @@
 #pragma once
-// The WSFEv1 client: owns the SOAP proxy and the service binding, holds the access credentials and puts them in
-// every request, turns the service's Errors list into a false result plus an error pair, and keeps the raw body
-// of the last response.
+// The WSFEv1 client: owns the SOAP proxy and the service binding, holds the access credentials and puts them
+// in every request, turns the service's Errors list into a false result plus an error pair, and keeps the raw
+// body of the last response.
 //
-// Operations that consult the service return 0xFFFF, or 0 when the answer's Errors list holds an item: the error
-// pair then takes the first item and no output is written. Nothing clears the error pair. Failures of the call
-// itself (transport, TLS, SOAP fault, an answer that does not decode or lacks its result element) are raised
-// and leave the error pair as it was; string outputs are empty on entry.
+// Operations that consult the service return 0xFFFF, or 0 when the answer's Errors list holds an item: the
+// error pair then takes the first item and no output is written. Nothing clears the error pair. Failures of
+// the call itself (transport, TLS, SOAP fault, an answer that does not decode or lacks its result element)
+// are raised and leave the error pair as it was; string outputs are empty on entry.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,10 +48,10 @@ class Twsfev1 : public IClienteWsfev1 {
   Twsfev1& operator=(const Twsfev1&) = delete;
 
   void AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro, std::int32_t puntovta,
-                     std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch, double Imptotal,
-                     double ImpTotalConc, double ImpNeto, double ImpOpEx, const std::string& FechaServDesde,
-                     const std::string& FechaServHasta, const std::string& FechaVencPago, const std::string& MonId,
-                     double MonCotiz) override;
+                     std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch,
+                     double Imptotal, double ImpTotalConc, double ImpNeto, double ImpOpEx,
+                     const std::string& FechaServDesde, const std::string& FechaServHasta,
+                     const std::string& FechaVencPago, const std::string& MonId, double MonCotiz) override;
   std::uint16_t Login(const std::string& Certificado, const std::string& ClavePrivada,
                       const std::string& URL) override;
   std::uint16_t Autorizar(std::int32_t ptoVenta, std::int32_t CbteTipo) override;
@@ -69,16 +69,19 @@ class Twsfev1 : public IClienteWsfev1 {
   std::uint16_t RecuperaQTYRequest(std::int32_t& qty) override;
   std::uint16_t CmpConsultar(std::int32_t tipo_cbte, std::int32_t punto_vta, std::int64_t cbt_nro) override;
   std::uint16_t Dummy(std::string& appserver, std::string& authserver, std::string& dbserver) override;
-  std::uint16_t CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE, std::string& FchVigDesde,
-                              std::string& FchVigHasta, std::string& FchTopeInf, std::string& FchProceso) override;
+  std::uint16_t CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
+                              std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
+                              std::string& FchProceso) override;
   std::uint32_t AutorizarRespuestaObs(std::int32_t Indice, std::string& Texto) const override;
-  std::uint16_t CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE, std::string& FchVigDesde,
-                              std::string& FchVigHasta, std::string& FchTopeInf, std::string& FchProceso) override;
+  std::uint16_t CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
+                              std::string& FchVigDesde, std::string& FchVigHasta, std::string& FchTopeInf,
+                              std::string& FchProceso) override;
   std::uint16_t CAEASinMovimientoInformar(std::int32_t PtoVta, const std::string& CAEA,
                                           std::string& Resultado) override;
   std::uint16_t CAEASinMovimientoConsultar(std::int32_t PtoVta, const std::string& CAEA,
                                            std::string& Resultado) override;
-  std::uint16_t ParamGetCotizacion(const std::string& MonId, double& MonCotiz, std::string& FchCotiz) override;
+  std::uint16_t ParamGetCotizacion(const std::string& MonId, double& MonCotiz,
+                                   std::string& FchCotiz) override;
   std::uint16_t ParamGetTiposConcepto(std::string& Resultado) override;
   void AgregaTributo(std::int32_t Id, const std::string& Desc, double BaseImp, double Alic,
                      double Importe) override;
@@ -104,12 +107,12 @@ class Twsfev1 : public IClienteWsfev1 {
   std::uint16_t ParamGetTiposPaises(std::string& Resultado) override;
   std::uint16_t ParamGetCotizacion(const std::string& MonId, const std::string& Fecha, double& MonCotiz,
                                    std::string& FchCotiz) override;
-  void AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro, std::int32_t Cbtedesde,
-                         std::int32_t Cbtehasta, const std::string& CbteFch, double Imptotal, double ImpTotalConc,
-                         double ImpNeto, double ImpOpEx, const std::string& FechaServDesde,
-                         const std::string& FechaServHasta, const std::string& FechaVencPago,
-                         const std::string& MonId, double MonCotiz, const std::string& CAEA,
-                         const std::string& CbteFchHsGen) override;
+  void AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
+                         std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch,
+                         double Imptotal, double ImpTotalConc, double ImpNeto, double ImpOpEx,
+                         const std::string& FechaServDesde, const std::string& FechaServHasta,
+                         const std::string& FechaVencPago, const std::string& MonId, double MonCotiz,
+                         const std::string& CAEA, const std::string& CbteFchHsGen) override;
   std::uint16_t CAEARegInformativo(std::int32_t ptoVenta, std::int32_t CbteTipo) override;
   std::int32_t Get_CAEARespCount() const override;
   std::uint16_t CAEARespuesta(std::int32_t Indice, std::string& CAEA, std::string& Resultado) const override;
@@ -119,8 +122,8 @@ class Twsfev1 : public IClienteWsfev1 {
   std::vector<AvisoWsfev1> CAEARespuestaObservaciones(std::int32_t Indice) const override;
 
   // The decoded result element of the last answer (FECompConsultarResult, FEParamGetTiposCbteResult, ...,
-  // FECAESolicitarResult), held until the next call, Reset or destruction; nullptr before any and after Dummy.
-  // A call that fails keeps the previous one.
+  // FECAESolicitarResult), held until the next call, Reset or destruction; nullptr before any and after
+  // Dummy. A call that fails keeps the previous one.
   const TRemotable* UltimoResultado() const noexcept { return FUltimoResultado; }
   // The voucher of the last CmpConsultar that returned true, decoded with every element (the newer ones
   // included); nullptr otherwise. Held as UltimoResultado is.

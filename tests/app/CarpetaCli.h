@@ -1,6 +1,6 @@
 #pragma once
-// ocelar-cli as a program: a copy of it in a program folder of its own, run with arguments, its exit status and
-// output read back.
+// ocelar-cli as a program: a copy of it in a program folder of its own, run with arguments, its exit status
+// and output read back.
 #include <fcntl.h>
 #include <pty.h>
 #include <spawn.h>
@@ -34,7 +34,9 @@ struct Salida {
 // The program folder: ocelar-cli copied in, beside the settings file that the test writes.
 class CarpetaCli {
  public:
-  CarpetaCli() { std::filesystem::copy_file(std::filesystem::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli"); }
+  CarpetaCli() {
+    std::filesystem::copy_file(std::filesystem::path(OCELAR_BIN_DIR) / "ocelar-cli", programa / "ocelar-cli");
+  }
 
   // Runs it (ejecutable) with args and the test's environment changed by `entorno`; stderr goes to a
   // pseudo-terminal when terminal is set.
@@ -47,7 +49,8 @@ class CarpetaCli {
 
     // Files of this run's own, so that runs side by side keep their outputs apart.
     const std::string corrida = std::to_string(++corridas_);
-    const std::string out = (salidas / ("out" + corrida)).string(), err = (salidas / ("err" + corrida)).string();
+    const std::string out = (salidas / ("out" + corrida)).string(),
+                      err = (salidas / ("err" + corrida)).string();
     int maestro = -1, esclavo = -1;
     if (terminal && ::openpty(&maestro, &esclavo, nullptr, nullptr, nullptr) != 0) ADD_FAILURE() << "openpty";
     posix_spawn_file_actions_t acciones;

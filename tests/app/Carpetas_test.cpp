@@ -82,7 +82,8 @@ TEST_F(CarpetasTest, AnInstalledProgramMakesItsDataFolderOnFirstStart) {
             (raiz / "datos" / "ocelar").string() + "/");
 
   // Without XDG_DATA_HOME (or with a relative one): the home folder's .local/share.
-  for (const std::optional<std::string>& valor : {std::optional<std::string>(), std::optional<std::string>("rel")}) {
+  for (const std::optional<std::string>& valor :
+       {std::optional<std::string>(), std::optional<std::string>("rel")}) {
     const Variable sinDatos("XDG_DATA_HOME", valor);
     const Variable home("HOME", raiz.Path().string());
     EXPECT_EQ(ResolverCarpetas(ejecutable, bin.string(), std::nullopt).programa,
@@ -116,7 +117,8 @@ TEST_F(CarpetasTest, TheOptionAndTheVariableNameTheFolderAndTheOptionWins) {
 
 TEST_F(CarpetasTest, ANamedFolderThatIsNotAFolderIsRefused) {
   test::WriteFile(raiz / "archivo", "x");
-  for (const std::string& mala : {(raiz / "no-existe").string(), (raiz / "archivo").string(), std::string()}) {
+  for (const std::string& mala :
+       {(raiz / "no-existe").string(), (raiz / "archivo").string(), std::string()}) {
     SCOPED_TRACE(mala);
     EXPECT_THROW(ResolverCarpetas(ejecutable, "", mala), ErrorConfiguracion);
     const Variable v(kVariableCarpeta, mala.empty() ? "/no/existe" : mala);

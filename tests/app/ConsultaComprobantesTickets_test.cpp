@@ -183,7 +183,8 @@ TEST(TicketsConsulta, WithTheTicketFileGoneAnAlreadyIssuedTicketIsExplained) {
   EXPECT_EQ(r.fin, FinConsulta::LoginFallido);
   ASSERT_EQ(p.informe.Mensajes().size(), 1u);
   const std::string mensaje = p.informe.Mensajes()[0];
-  EXPECT_THAT(mensaje, HasSubstr("AFIP ya emitió un ticket de acceso para este certificado y el servicio wsfe"));
+  EXPECT_THAT(mensaje,
+              HasSubstr("AFIP ya emitió un ticket de acceso para este certificado y el servicio wsfe"));
   EXPECT_THAT(mensaje, HasSubstr("a lo sumo doce horas"));
   EXPECT_THAT(mensaje, HasSubstr(ArchivoTickets(p).string()));
   EXPECT_THAT(mensaje, HasSubstr("El CEE ya posee un TA valido"));
@@ -228,10 +229,12 @@ TEST(TicketsConsulta, AKeptTicketRefusedWhileWsaaHoldsItShowsBothMessages) {
   p.EscribirIni();
   EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
   // WSFEv1 no longer takes the ticket, but WSAA still holds one valid for the certificate: its next answer is
-  // refused as already issued (the simulator forgets tickets for both halves; the login fault is set by hand).
+  // refused as already issued (the simulator forgets tickets for both halves; the login fault is set by
+  // hand).
   p.sim->OlvidarTickets();
   p.sim->FijarFalla(sim::Falla::FaultSoap, 1, "wsaa");
-  p.sim->FijarFaultSoap("ns1:coe.alreadyAuthenticated", "El CEE ya posee un TA valido para el acceso al WSN solicitado");
+  p.sim->FijarFaultSoap("ns1:coe.alreadyAuthenticated",
+                        "El CEE ya posee un TA valido para el acceso al WSN solicitado");
   p.sim->LimpiarRegistro();
 
   const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 1);

@@ -88,8 +88,8 @@ TEST(ConsultaComprobantes, LoadsEachNumberInOrderWithTheCuitSentAsANumber) {
   EXPECT_EQ(r.fin, FinConsulta::Completa);
   EXPECT_EQ(r.filas, 3);
   EXPECT_THAT(p.Filas(), ElementsAre(2, 3, 4));
-  EXPECT_THAT(p.informe.llamadas,
-              ElementsAre("Cursor:1", "Progreso:0/3", "Progreso:1/3", "Progreso:2/3", "Progreso:3/3", "Cursor:0"));
+  EXPECT_THAT(p.informe.llamadas, ElementsAre("Cursor:1", "Progreso:0/3", "Progreso:1/3", "Progreso:2/3",
+                                              "Progreso:3/3", "Cursor:0"));
   EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(2, 3, 4));
   for (const auto& pedido : p.sim->Peticiones()) {
     if (pedido.operacion != "FECompConsultar") continue;
@@ -273,11 +273,16 @@ INSTANTIATE_TEST_SUITE_P(ConsultaComprobantes, FallasLevantadas,
                                            sim::Falla::ConexionCortada, sim::Falla::CuerpoTruncado),
                          [](const ::testing::TestParamInfo<sim::Falla>& caso) -> std::string {
                            switch (caso.param) {
-                             case sim::Falla::FaultSoap: return "FaultSoap";
-                             case sim::Falla::Http500: return "Http500";
-                             case sim::Falla::ConexionCortada: return "ConexionCortada";
-                             case sim::Falla::CuerpoTruncado: return "CuerpoTruncado";
-                             default: return "Otra";
+                             case sim::Falla::FaultSoap:
+                               return "FaultSoap";
+                             case sim::Falla::Http500:
+                               return "Http500";
+                             case sim::Falla::ConexionCortada:
+                               return "ConexionCortada";
+                             case sim::Falla::CuerpoTruncado:
+                               return "CuerpoTruncado";
+                             default:
+                               return "Otra";
                            }
                          });
 

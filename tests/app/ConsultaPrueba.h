@@ -9,15 +9,15 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "app/ConsultaComprobantes.h"
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
-#include "support/EstadoTemporal.h"
 #include "platform/TokenCancelacion.h"
+#include "support/EstadoTemporal.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 

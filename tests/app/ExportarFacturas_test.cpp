@@ -20,8 +20,8 @@ namespace {
 // Debian's interpreter, where python3-openpyxl is installed.
 constexpr const char* kPython = "/usr/bin/python3";
 
-// Reads a workbook with openpyxl and prints, for every cell, the kind of value it holds, the value, its number
-// format and whether it is bold, with the sheet's frozen cell and filter.
+// Reads a workbook with openpyxl and prints, for every cell, the kind of value it holds, the value, its
+// number format and whether it is bold, with the sheet's frozen cell and filter.
 constexpr const char* kLectorXlsx = R"(
 import datetime, json, sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
@@ -59,7 +59,8 @@ class ExportarFacturasTest : public ::testing::Test {
     ProcessOptions opciones;
     opciones.captureOutput = true;
     const ProcessResult r = RunProcess({kPython, script.string(), archivo.string()}, opciones);
-    if (!r.exited || r.exitCode != 0) throw std::runtime_error("openpyxl could not read the book: " + r.output);
+    if (!r.exited || r.exitCode != 0)
+      throw std::runtime_error("openpyxl could not read the book: " + r.output);
     return nlohmann::json::parse(r.output);
   }
 
@@ -69,19 +70,22 @@ class ExportarFacturasTest : public ::testing::Test {
 
 const std::string kEncabezadoCsv =
     "CONCEPTO,DOCTIPO,DOCNRO,CBTEDESDE,CBTEHASTA,CBTEFCH,IMPTOTAL,IMPTOTCONC,IMPNETO,IMPOPEX,IMPTRIB,IMPIVA,"
-    "FCHSERVDES,FCHSERVHAS,FCHVTOPAGO,MONID,MONCOTIZ,RESULTADO,CODAUTORIZ,EMISIONTIP,FCHVTO,FCHPROCESO,PTOVTA,"
+    "FCHSERVDES,FCHSERVHAS,FCHVTOPAGO,MONID,MONCOTIZ,RESULTADO,CODAUTORIZ,EMISIONTIP,FCHVTO,FCHPROCESO,"
+    "PTOVTA,"
     "CBTETIPO\r\n";
 
 TEST_F(ExportarFacturasTest, ElCsvEsRfc4180ConPuntoDecimal) {
-  EXPECT_EQ(TextoCsv(*tabla, {0}),
-            kEncabezadoCsv +
-                "1,80,30712345678,1,1,20250102,1210.00,0.00,1000.00,0.00,0.00,210.00,,,,PES,1,A,75011234569007,CAE,"
-                "20250112,20250102103000,1,1\r\n");
+  EXPECT_EQ(
+      TextoCsv(*tabla, {0}),
+      kEncabezadoCsv +
+          "1,80,30712345678,1,1,20250102,1210.00,0.00,1000.00,0.00,0.00,210.00,,,,PES,1,A,75011234569007,CAE,"
+          "20250112,20250102103000,1,1\r\n");
 
   // Quoted only where needed, quotes doubled; UTF-8 as stored; rows in the order asked for.
   AgregarFila(*tabla, {{"RESULTADO", T("a,\"b\"")}, {"EMISIONTIP", T("línea\nnueva")}, {"MONID", T("Ñ")}});
   const std::string texto = TextoCsv(*tabla, {2, 0});
-  EXPECT_EQ(texto.substr(kEncabezadoCsv.size(), texto.find("\r\n", kEncabezadoCsv.size()) + 2 - kEncabezadoCsv.size()),
+  EXPECT_EQ(texto.substr(kEncabezadoCsv.size(),
+                         texto.find("\r\n", kEncabezadoCsv.size()) + 2 - kEncabezadoCsv.size()),
             ",,,,,,,,,,,,,,,Ñ,,\"a,\"\"b\"\"\",,\"línea\nnueva\",,,,\r\n");
   EXPECT_NE(texto.find("\r\n1,80,30712345678,"), std::string::npos);
 
@@ -183,7 +187,8 @@ TEST_F(ExportarFacturasTest, UnaExportacionFallidaDejaElArchivoAnterior) {
       EXPECT_NE(std::string(e.what()).find(ausente), std::string::npos) << e.what();
     }
     std::filesystem::directory_iterator fin;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta.Path()), fin), 2 + (nombre[6] == 'c' ? 1 : 0))
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(carpeta.Path()), fin),
+              2 + (nombre[6] == 'c' ? 1 : 0))
         << "no partial file left behind";
   }
 }

@@ -24,8 +24,8 @@ using ::testing::HasSubstr;
 
 // A query that needs no service: with no settings it stops at "Faltan parámetros necesarios" (exit 2), after
 // the table was made in the program folder.
-const std::vector<std::string> kConsulta = {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
-                                            "--hasta", "1"};
+const std::vector<std::string> kConsulta = {"consultar", "--tipo", "1",       "--pto-vta", "1",
+                                            "--desde",   "1",      "--hasta", "1"};
 
 std::vector<std::string> Con(std::vector<std::string> antes, const std::vector<std::string>& despues) {
   antes.insert(antes.end(), despues.begin(), despues.end());
@@ -46,13 +46,15 @@ TEST(OcelarCliCarpeta, TheOptionBeforeOrAfterTheCommandOrTheVariableNameTheFolde
   const std::vector<Caso> casos{
       {"portable copy", kConsulta, false, nullptr},
       {"--carpeta before the command", Con({"--carpeta", opcion.Path().string()}, kConsulta), false, &opcion},
-      {"--carpeta after the command", Con(kConsulta, {"--carpeta=" + opcion.Path().string()}), false, &opcion},
+      {"--carpeta after the command", Con(kConsulta, {"--carpeta=" + opcion.Path().string()}), false,
+       &opcion},
       {"OCELAR_CARPETA", kConsulta, true, &variable},
       {"both: the option wins", Con(kConsulta, {"--carpeta", opcion.Path().string()}), true, &opcion},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    for (const fs::path& f : {cli.programa.Path(), opcion.Path(), variable.Path()}) fs::remove(f / "FACTURAS.DBF");
+    for (const fs::path& f : {cli.programa.Path(), opcion.Path(), variable.Path()})
+      fs::remove(f / "FACTURAS.DBF");
     cli.entorno = {c.conVariable ? "OCELAR_CARPETA=" + variable.Path().string() : "OCELAR_CARPETA"};
     const Salida s = cli.Ejecutar(c.args);
     EXPECT_EQ(s.codigo, 2) << s.err;
@@ -69,12 +71,13 @@ TEST(OcelarCliCarpeta, TheOptionBeforeOrAfterTheCommandOrTheVariableNameTheFolde
 
 TEST(OcelarCliCarpeta, AFolderThatIsNotThereIsAUsageError) {
   CarpetaCli cli;
-  for (const auto& entorno : {std::vector<std::string>{"OCELAR_CARPETA"},
-                              std::vector<std::string>{"OCELAR_CARPETA=" + (cli.salidas / "no-existe").string()}}) {
+  for (const auto& entorno :
+       {std::vector<std::string>{"OCELAR_CARPETA"},
+        std::vector<std::string>{"OCELAR_CARPETA=" + (cli.salidas / "no-existe").string()}}) {
     cli.entorno = entorno;
-    const std::vector<std::string> args =
-        entorno[0].find('=') == std::string::npos ? Con({"--carpeta", "no-existe"}, {"estado"})
-                                                  : std::vector<std::string>{"estado"};
+    const std::vector<std::string> args = entorno[0].find('=') == std::string::npos
+                                              ? Con({"--carpeta", "no-existe"}, {"estado"})
+                                              : std::vector<std::string>{"estado"};
     const Salida s = cli.Ejecutar(args);
     EXPECT_EQ(s.codigo, 2);
     EXPECT_THAT(s.err, HasSubstr("no existe o no es una carpeta"));
@@ -92,9 +95,11 @@ TEST(OcelarCliCarpeta, AnInstalledProgramMakesAndUsesTheUsersDataFolder) {
     std::vector<std::string> entorno;
     fs::path carpeta;
   };
-  for (const Caso& c : {Caso{"XDG_DATA_HOME", {"XDG_DATA_HOME=" + (usuario / "datos").string(), "OCELAR_CARPETA"},
+  for (const Caso& c : {Caso{"XDG_DATA_HOME",
+                             {"XDG_DATA_HOME=" + (usuario / "datos").string(), "OCELAR_CARPETA"},
                              usuario / "datos" / "ocelar"},
-                        Caso{"HOME", {"XDG_DATA_HOME", "HOME=" + usuario.Path().string(), "OCELAR_CARPETA"},
+                        Caso{"HOME",
+                             {"XDG_DATA_HOME", "HOME=" + usuario.Path().string(), "OCELAR_CARPETA"},
                              usuario / ".local" / "share" / "ocelar"}}) {
     SCOPED_TRACE(c.nombre);
     cli.entorno = c.entorno;

@@ -36,8 +36,8 @@ struct CasoRespuesta {
   std::optional<sim::Falla> falla = {};  // every WSFEv1 answer altered this way
   std::string semilla2 = {};             // voucher 2 seeded from this JSON instead of the usual one
   int codigo = 0;
-  const char* enErr = "";                // part of stderr (empty: stderr empty)
-  const char* linea = "";                // the closing line on stdout
+  const char* enErr = "";                 // part of stderr (empty: stderr empty)
+  const char* linea = "";                 // the closing line on stdout
   std::vector<std::string> numeros = {};  // CBTEDESDE of each row, as the file holds it
   friend void PrintTo(const CasoRespuesta& c, std::ostream* os) { *os << c.nombre; }
 };
@@ -80,12 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                       .falla = sim::Falla::CabeceraSoap,
                       .linea = "Se agregaron 3 comprobantes a FACTURAS.DBF",
                       .numeros = {"1", "2", "3"}},
-        CasoRespuesta{.nombre = "otroNumero",
-                      .falla = sim::Falla::OtroNumero,
-                      .codigo = 1,
-                      .enErr = "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 1, "
-                               "número 1 y llegó el tipo 1, punto de venta 1, número 2. No se agregó la fila.",
-                      .linea = "Se agregaron 0 comprobantes a FACTURAS.DBF"},
+        CasoRespuesta{
+            .nombre = "otroNumero",
+            .falla = sim::Falla::OtroNumero,
+            .codigo = 1,
+            .enErr = "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 1, "
+                     "número 1 y llegó el tipo 1, punto de venta 1, número 2. No se agregó la fila.",
+            .linea = "Se agregaron 0 comprobantes a FACTURAS.DBF"},
         CasoRespuesta{.nombre = "textoExtenso",
                       .falla = sim::Falla::TextoExtenso,
                       .codigo = 1,
@@ -121,7 +122,8 @@ TEST(OcelarCliEntradas, AQueryOwnsItsFolderWhileOtherCommandsRunBeside) {
   test::Sembrar(sim.Homo(), 1, 1, 1, 3);
   CarpetaCli cli;
   sim.EscribirIni(cli.programa.Path());
-  // The first query's first voucher is held unanswered: it runs, owning the folder, until the simulator stops.
+  // The first query's first voucher is held unanswered: it runs, owning the folder, until the simulator
+  // stops.
   sim->FijarFalla(sim::Falla::SinRespuesta, 1, "wsfev1");
   Salida primera;
   std::thread corriendo([&] { primera = cli.Ejecutar(Rango("1", "3")); });
@@ -165,7 +167,8 @@ TEST(OcelarCliEntradas, ASettingsFileThatCannotBeReadStopsItBeforeAnything) {
   const std::vector<Caso> casos{
       {"a FIFO", [](const std::filesystem::path& ini) { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); },
        "no es un archivo común"},
-      {"/dev/zero", [](const std::filesystem::path& ini) { std::filesystem::create_symlink("/dev/zero", ini); },
+      {"/dev/zero",
+       [](const std::filesystem::path& ini) { std::filesystem::create_symlink("/dev/zero", ini); },
        "no es un archivo común"},
       {"a folder", [](const std::filesystem::path& ini) { std::filesystem::create_directory(ini); },
        "es una carpeta"},
@@ -202,7 +205,9 @@ TEST(OcelarCliEntradas, TextFromTheServiceReachesTheTerminalAsPlainText) {
   CarpetaCli cli;
   sim.EscribirIni(cli.programa.Path());
   // Clear the screen, a backspace, a C1 control sequence introducer; the ñ stays.
-  sim->FijarFaultSoap("soap:Server", "Falla \x1B[2J\btapada \xC2\x9B" "31m año");
+  sim->FijarFaultSoap("soap:Server",
+                      "Falla \x1B[2J\btapada \xC2\x9B"
+                      "31m año");
   sim->FijarFalla(sim::Falla::FaultSoap, -1, "wsfev1");
   const Salida s = cli.Ejecutar(Rango("1", "1"));
   EXPECT_EQ(s.codigo, 1);

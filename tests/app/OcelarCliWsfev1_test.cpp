@@ -143,11 +143,19 @@ TEST(OcelarCliWsfev1, AuthorisesTheExampleBatchWithEveryListAndUltimoSeesIt) {
 
 // The members of FECAEDetRequest and its lists that are texts; every other one is a number.
 bool EsTexto(const std::string& ruta) {
-  static const std::set<std::string> textos = {
-      "CbteFch",      "FchServDesde",          "FchServHasta",           "FchVtoPago",
-      "MonId",        "Tributos/Tributo/Desc", "Opcionales/Opcional/Id", "Opcionales/Opcional/Valor",
-      "CanMisMonExt", "CbtesAsoc/CbteAsoc/Cuit", "CbtesAsoc/CbteAsoc/CbteFch", "PeriodoAsoc/FchDesde",
-      "PeriodoAsoc/FchHasta"};
+  static const std::set<std::string> textos = {"CbteFch",
+                                               "FchServDesde",
+                                               "FchServHasta",
+                                               "FchVtoPago",
+                                               "MonId",
+                                               "Tributos/Tributo/Desc",
+                                               "Opcionales/Opcional/Id",
+                                               "Opcionales/Opcional/Valor",
+                                               "CanMisMonExt",
+                                               "CbtesAsoc/CbteAsoc/Cuit",
+                                               "CbtesAsoc/CbteAsoc/CbteFch",
+                                               "PeriodoAsoc/FchDesde",
+                                               "PeriodoAsoc/FchHasta"};
   return textos.count(ruta) > 0;
 }
 
@@ -295,11 +303,11 @@ TEST(OcelarCliWsfev1, AVoucherOutOfSequenceIsShownWithItsObservationAndExitsOne)
   const ProgramaCli cli(sim);
   const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + ",\n" + Factura(3) + "]")));
   EXPECT_EQ(s.codigo, 1);
-  EXPECT_THAT(s.out,
-              MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
-                           "Comprobante 3: Resultado R\n"
-                           "  Obs 10016: El numero o fecha del comprobante no se corresponde con el proximo a "
-                           "autorizar. Consultar metodo FECompUltimoAutorizado.\n"));
+  EXPECT_THAT(
+      s.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                          "Comprobante 3: Resultado R\n"
+                          "  Obs 10016: El numero o fecha del comprobante no se corresponde con el proximo a "
+                          "autorizar. Consultar metodo FECompUltimoAutorizado.\n"));
   EXPECT_THAT(s.err, HasSubstr("WSFEv1 rechazó 1 de 2 comprobantes"));
   // The accepted one stays authorised.
   EXPECT_EQ(cli.Ejecutar(kUltimo).out, "1\n");
@@ -322,9 +330,10 @@ TEST(OcelarCliWsfev1, AVatConditionThatDoesNotSuitTheClassIsShownWithItsObservat
   sim->FijarEtapaRG5616(sim::EtapaRG5616::Observacion);
   const Salida primera = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1, 5) + "]")));
   EXPECT_EQ(primera.codigo, 0) << primera.err;
-  EXPECT_THAT(primera.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
-                                        "  Obs 10242: El campo Condicion IVA receptor no es un valor valido\\. "
-                                        "Consular metodo FEParamGetCondicionIvaReceptor\n"));
+  EXPECT_THAT(primera.out,
+              MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
+                           "  Obs 10242: El campo Condicion IVA receptor no es un valor valido\\. "
+                           "Consular metodo FEParamGetCondicionIvaReceptor\n"));
 }
 
 // The newer members reach their elements; amounts are summed in cents, so 0.1 + 0.2 travels as 0.3; monCotiz,
@@ -364,7 +373,8 @@ TEST(OcelarCliWsfev1, TheNewerMembersAndCentSumsReachTheRequest) {
 
   // The voucher numbers of each line are the answer's, not the file's.
   const Salida rango = cli.Ejecutar(Autorizar(cli.Lote(R"([{"concepto": 1, "docTipo": 99, "docNro": 0,
-      "cbteDesde": 1, "cbteHasta": 3, "impTotal": 1, "impNeto": 1, "condicionIVAReceptorId": 5}])"), "11"));
+      "cbteDesde": 1, "cbteHasta": 3, "impTotal": 1, "impNeto": 1, "condicionIVAReceptorId": 5}])"),
+                                              "11"));
   EXPECT_EQ(rango.codigo, 0) << rango.err;
   EXPECT_THAT(rango.out, MatchesRegex("Comprobante 1-3: Resultado A, CAE [0-9]{14}, CAEFchVto [0-9]{8}\n"));
 }
@@ -492,21 +502,27 @@ INSTANTIATE_TEST_SUITE_P(
         CasoArchivo{"noEsLista", "{\"comprobantes\": []}",
                     ", línea 1, columna 1: el archivo debe ser una lista de comprobantes"},
         CasoArchivo{"listaVacia", " []", ", línea 1, columna 2: la lista no tiene comprobantes"},
-        CasoArchivo{"sinCondicionIva",
-                    "[" + Factura(1).substr(0, Factura(1).find(", \"condicionIVAReceptorId\"")) + "}]",
-                    ", línea 1, columna 2: comprobante 1: falta \"condicionIVAReceptorId\", la condición frente "
-                    "al IVA del receptor, que AFIP exige en cada comprobante desde la RG 5616 (sus códigos: "
-                    "ocelar-cli condiciones-iva)"},
-        CasoArchivo{"importeConTresDecimales",
-                    "[" + Factura(1).replace(Factura(1).find("\"impTotal\": 121"), 15, "\"impTotal\": 121.005") + "]",
-                    ", línea 1, columna 107: comprobante 1, \"impTotal\": un importe lleva a lo sumo dos decimales "
-                    "(centavos), no 121.005"},
+        CasoArchivo{
+            "sinCondicionIva",
+            "[" + Factura(1).substr(0, Factura(1).find(", \"condicionIVAReceptorId\"")) + "}]",
+            ", línea 1, columna 2: comprobante 1: falta \"condicionIVAReceptorId\", la condición frente "
+            "al IVA del receptor, que AFIP exige en cada comprobante desde la RG 5616 (sus códigos: "
+            "ocelar-cli condiciones-iva)"},
+        CasoArchivo{
+            "importeConTresDecimales",
+            "[" + Factura(1).replace(Factura(1).find("\"impTotal\": 121"), 15, "\"impTotal\": 121.005") + "]",
+            ", línea 1, columna 107: comprobante 1, \"impTotal\": un importe lleva a lo sumo dos decimales "
+            "(centavos), no 121.005"},
         CasoArchivo{"canMisMonExtErrado", "[" + Factura(1).replace(1, 0, "\"canMisMonExt\": \"si\", ") + "]",
                     ", línea 1, columna 19: comprobante 1, \"canMisMonExt\": debe ser \"S\" o \"N\""},
-        CasoArchivo{"cuitDelAsociado",
-                    "[" + Factura(1).replace(1, 0, "\"asociados\": [{\"tipo\": 1, \"ptoVta\": 1, \"nro\": 1, "
-                                                   "\"cuit\": 30500010912}], ") + "]",
-                    ", línea 1, columna 60: comprobante 1, asociado 1, \"cuit\": debe ser una CUIT de 11 dígitos"}),
+        CasoArchivo{
+            "cuitDelAsociado",
+            "[" +
+                Factura(1).replace(1, 0,
+                                   "\"asociados\": [{\"tipo\": 1, \"ptoVta\": 1, \"nro\": 1, "
+                                   "\"cuit\": 30500010912}], ") +
+                "]",
+            ", línea 1, columna 60: comprobante 1, asociado 1, \"cuit\": debe ser una CUIT de 11 dígitos"}),
     [](const ::testing::TestParamInfo<CasoArchivo>& caso) { return std::string(caso.param.nombre); });
 
 TEST(OcelarCliWsfev1, AFileThatCannotBeReadIsAUsageError) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace ocelar {
 namespace {
 
@@ -32,10 +31,12 @@ TEST(ResumenConsulta, UnaLineaPorComoTermino) {
        "ingresados."},
       {Resultado(FinConsulta::LoginFallido, 0, 0, 6, "Error 600: Token inválido"), 1,
        "Falló el ingreso a WSAA: Error 600: Token inválido"},
-      {Resultado(FinConsulta::LoginFallido, 2, 3, 6, "no se renovó"), 10, "Error en el comprobante 12 (3 de 6): no se renovó"},
+      {Resultado(FinConsulta::LoginFallido, 2, 3, 6, "no se renovó"), 10,
+       "Error en el comprobante 12 (3 de 6): no se renovó"},
       {Resultado(FinConsulta::Validacion, 0, 0, 0, "El comprobante inicial debe ser mayor a 0"), 0,
        "El comprobante inicial debe ser mayor a 0"},
-      {Resultado(FinConsulta::FaltanDatos, 0, 0, 5, "Faltan parámetros necesarios"), 1, "Faltan parámetros necesarios"},
+      {Resultado(FinConsulta::FaltanDatos, 0, 0, 5, "Faltan parámetros necesarios"), 1,
+       "Faltan parámetros necesarios"},
   };
   for (const auto& c : casos) EXPECT_EQ(ResumenConsulta(c.resultado, c.desde), c.linea);
 

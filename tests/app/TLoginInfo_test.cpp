@@ -60,8 +60,8 @@ TEST_F(TLoginInfoTest, ReadsTheValidationSettings) {
        false},
       {"a bare name with blanks inside", "[Validacion]\nCertificado=mi cert.crt\n", carpeta + "mi cert.crt",
        "", "", false},
-      {"quoted blanks name no file", "[Validacion]\nCertificado=\"   \"\nClave=\" \t \"\nCUIT=20111111112\n", "   ",
-       " \t ", "20111111112", false},
+      {"quoted blanks name no file", "[Validacion]\nCertificado=\"   \"\nClave=\" \t \"\nCUIT=20111111112\n",
+       "   ", " \t ", "20111111112", false},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);

@@ -56,10 +56,11 @@ struct Caso {
 std::string ConPrefijos() {
   std::string documento = Cambiar(Ok(), "<FECompConsultarResponse xmlns=\"http://ar.gov.afip.dif.FEV1/\">",
                                   "<ns1:FECompConsultarResponse xmlns:ns1=\"http://ar.gov.afip.dif.FEV1/\">");
-  for (const char* nombre : {"FECompConsultarResponse", "FECompConsultarResult", "ResultGet", "Concepto", "DocNro",
-                             "ImpTotal", "MonId", "PtoVta", "CbteTipo", "CbteDesde", "CbteHasta"}) {
+  for (const char* nombre : {"FECompConsultarResponse", "FECompConsultarResult", "ResultGet", "Concepto",
+                             "DocNro", "ImpTotal", "MonId", "PtoVta", "CbteTipo", "CbteDesde", "CbteHasta"}) {
     for (const std::string& etiqueta : {std::string("<") + nombre + ">", std::string("</") + nombre + ">"}) {
-      for (std::size_t at = documento.find(etiqueta); at != std::string::npos; at = documento.find(etiqueta, at)) {
+      for (std::size_t at = documento.find(etiqueta); at != std::string::npos;
+           at = documento.find(etiqueta, at)) {
         documento.insert(at + (etiqueta[1] == '/' ? 2 : 1), "ns1:");
         at += etiqueta.size() + 4;
       }
@@ -71,7 +72,8 @@ std::string ConPrefijos() {
 // A SOAP Header before the body, as the service's test instance sends one.
 const char* const kCabecera =
     "<soap:Header><FEHeaderInfo xmlns=\"http://ar.gov.afip.dif.FEV1/\"><ambiente>HomologacionExterno - efa"
-    "</ambiente><fecha>2024-01-31T10:30:15.1234567-03:00</fecha><id>6.1.0.0</id></FEHeaderInfo></soap:Header>";
+    "</ambiente><fecha>2024-01-31T10:30:15.1234567-03:00</fecha><id>6.1.0.0</id></FEHeaderInfo></"
+    "soap:Header>";
 
 std::vector<Caso> Casos() {
   return {
@@ -115,8 +117,12 @@ std::vector<Caso> Casos() {
        {{"FCHSERVDES", kNulo}, {"MONID", T("PES")}}},
       {"names are found by their local part, whatever their prefix",
        ConPrefijos(),
-       {{"CONCEPTO", I(1)}, {"DOCTIPO", I(80)}, {"DOCNRO", 20304050607.0}, {"MONID", T("PES")},
-        {"PTOVTA", I(1)}, {"CBTETIPO", I(1)}}},
+       {{"CONCEPTO", I(1)},
+        {"DOCTIPO", I(80)},
+        {"DOCNRO", 20304050607.0},
+        {"MONID", T("PES")},
+        {"PTOVTA", I(1)},
+        {"CBTETIPO", I(1)}}},
       {"a SOAP Header before the body is passed over",
        Cambiar(Ok(), "<soap:Body>", std::string(kCabecera) + "<soap:Body>"),
        {{"CONCEPTO", I(1)}, {"MONID", T("PES")}, {"CBTEDESDE", I(15)}}},
@@ -138,7 +144,8 @@ std::vector<Caso> Casos() {
        Respuesta("FECompConsultar-error.xml"),
        {},
        Falla::Protocolo,
-       "WSFEv1 respondió con errores y sin el comprobante: 602: No existen datos en nuestros registros para los "
+       "WSFEv1 respondió con errores y sin el comprobante: 602: No existen datos en nuestros registros para "
+       "los "
        "parametros ingresados.",
        true,
        false},
@@ -254,8 +261,8 @@ TEST(TProcesadorFactura, SuccessiveResponsesAddRows) {
 
 TEST(TProcesadorFactura, TakesOnlyTheVoucherAskedFor) {
   // A record for a range answers each of its numbers; anything else is another voucher.
-  const std::string rango = Cambiar(Cambiar(Ok(), "<CbteDesde>15<", "<CbteDesde>5<"), "<CbteHasta>15<",
-                                    "<CbteHasta>7<");
+  const std::string rango =
+      Cambiar(Cambiar(Ok(), "<CbteDesde>15<", "<CbteDesde>5<"), "<CbteHasta>15<", "<CbteHasta>7<");
   struct Pedido {
     const char* nombre;
     std::string documento;
@@ -268,19 +275,23 @@ TEST(TProcesadorFactura, TakesOnlyTheVoucherAskedFor) {
       {"a number inside the record's range", rango, 1, 1, 6, ""},
       {"the last number of the range", rango, 1, 1, 7, ""},
       {"a number outside the record's range", rango, 1, 1, 8,
-       "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 1, número 8 y llegó el tipo 1, "
+       "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 1, número 8 y llegó el "
+       "tipo 1, "
        "punto de venta 1, número 5 a 7. No se agregó la fila."},
       {"another type", Ok(), 6, 1, 15,
-       "WSFEv1 respondió por otro comprobante: se pidió el tipo 6, punto de venta 1, número 15 y llegó el tipo 1, "
+       "WSFEv1 respondió por otro comprobante: se pidió el tipo 6, punto de venta 1, número 15 y llegó el "
+       "tipo 1, "
        "punto de venta 1, número 15. No se agregó la fila."},
       {"another point of sale", Ok(), 1, 2, 15,
-       "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 2, número 15 y llegó el tipo 1, "
+       "WSFEv1 respondió por otro comprobante: se pidió el tipo 1, punto de venta 2, número 15 y llegó el "
+       "tipo 1, "
        "punto de venta 1, número 15. No se agregó la fila."},
       {"a record that does not say its type", Cambiar(Ok(), "<CbteTipo>1</CbteTipo>", ""), 1, 1, 15,
-       "La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y CbteHasta); se pidió "
+       "La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y CbteHasta); se "
+       "pidió "
        "el tipo 1, punto de venta 1, número 15. No se agregó la fila."},
-      {"a record without CbteHasta is the one number of CbteDesde", Cambiar(Ok(), "<CbteHasta>15</CbteHasta>", ""),
-       1, 1, 15, ""},
+      {"a record without CbteHasta is the one number of CbteDesde",
+       Cambiar(Ok(), "<CbteHasta>15</CbteHasta>", ""), 1, 1, 15, ""},
   };
   for (const Pedido& p : pedidos) {
     SCOPED_TRACE(p.nombre);
@@ -307,7 +318,8 @@ TEST(TProcesadorFactura, DecimalTextReachesTheFileDigitForDigit) {
   {
     auto tabla = AbrirTablaFacturas(dir.Folder());
     TProcesadorFactura procesador(*tabla);
-    // 2^53 + 1, the first whole number a double cannot hold; an amount whose binary value lies below the half.
+    // 2^53 + 1, the first whole number a double cannot hold; an amount whose binary value lies below the
+    // half.
     procesador.Procesa(Cambiar(Cambiar(Ok(), "<DocNro>20304050607<", "<DocNro>9007199254740993<"),
                                "<ImpTotal>121.50<", "<ImpTotal>2.675<"));
     procesador.Procesa(Cambiar(Cambiar(Ok(), "<DocNro>20304050607<", "<DocNro>+99999999999999999<"),

@@ -152,20 +152,19 @@ TEST_P(TerminacionCli, TheSigningToolAndItsFilesGoWithTheProgram) {
   EXPECT_TRUE(sim->Peticiones().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(OcelarCli, TerminacionCli,
-                         ::testing::Values(Caso{"sigtermDuranteLaConsulta",
-                                                SIGTERM,
-                                                {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
-                                                 "--hasta", "3"}},
-                                           Caso{"sighupDuranteConceptos", SIGHUP, {"conceptos"}},
-                                           Caso{"sigintDuranteConceptos", SIGINT, {"conceptos"}},
-                                           // Ctrl+C of the query cancels the signing at once and ends in order.
-                                           Caso{"sigintDuranteLaConsulta",
-                                                SIGINT,
-                                                {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
-                                                 "--hasta", "3"},
-                                                130}),
-                         [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(
+    OcelarCli, TerminacionCli,
+    ::testing::Values(Caso{"sigtermDuranteLaConsulta",
+                           SIGTERM,
+                           {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "3"}},
+                      Caso{"sighupDuranteConceptos", SIGHUP, {"conceptos"}},
+                      Caso{"sigintDuranteConceptos", SIGINT, {"conceptos"}},
+                      // Ctrl+C of the query cancels the signing at once and ends in order.
+                      Caso{"sigintDuranteLaConsulta",
+                           SIGINT,
+                           {"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "3"},
+                           130}),
+    [](const ::testing::TestParamInfo<Caso>& p) { return std::string(p.param.nombre); });
 
 }  // namespace
 }  // namespace ocelar

@@ -15,7 +15,8 @@ namespace {
 
 std::string Sumas(const LineaTotales& l, bool pesos = false) {
   std::string texto;
-  for (std::int64_t c : pesos ? l.centavosPesos : l.centavos) texto += (texto.empty() ? "" : " ") + TextoDeCentavos(c);
+  for (std::int64_t c : pesos ? l.centavosPesos : l.centavos)
+    texto += (texto.empty() ? "" : " ") + TextoDeCentavos(c);
   return texto;
 }
 
@@ -26,7 +27,10 @@ TEST(TotalesFacturas, UnaLineaPorTipoYMonedaConSumasExactasYSuEquivalenteEnPesos
   AgregarFila(*tabla, FacturaDolares());
   AgregarFila(*tabla, FacturaPesos());
   // Amounts that do not add up exactly in binary floating point.
-  AgregarFila(*tabla, {{"CBTETIPO", E(1)}, {"MONID", T("PES")}, {"IMPNETO", D(0.1)}, {"IMPIVA", D(0.2)},
+  AgregarFila(*tabla, {{"CBTETIPO", E(1)},
+                       {"MONID", T("PES")},
+                       {"IMPNETO", D(0.1)},
+                       {"IMPIVA", D(0.2)},
                        {"IMPTOTAL", D(0.3)}});
   AgregarFila(*tabla, {{"CBTETIPO", E(1)}, {"MONID", T("PES")}, {"IMPNETO", D(0.2)}, {"IMPTOTAL", D(0.2)}});
 
@@ -53,7 +57,8 @@ TEST(TotalesFacturas, UnaLineaPorTipoYMonedaConSumasExactasYSuEquivalenteEnPesos
   EXPECT_EQ(Sumas(lineas[2]), "0.00 0.00 0.00 -5.50");
 
   // A dollar row without a rate that reads: the pesos leave it out and say so.
-  AgregarFila(*tabla, {{"CBTETIPO", E(1)}, {"MONID", T("DOL")}, {"MONCOTIZ", T("1,5")}, {"IMPTOTAL", D(10.0)}});
+  AgregarFila(*tabla,
+              {{"CBTETIPO", E(1)}, {"MONID", T("DOL")}, {"MONCOTIZ", T("1,5")}, {"IMPTOTAL", D(10.0)}});
   totales.Actualizar(*tabla);
   EXPECT_EQ(totales.Lineas()[1].filas, 2);
   EXPECT_EQ(Sumas(totales.Lineas()[1]), "3200.00 672.00 0.00 3882.00");

@@ -31,7 +31,8 @@ class DialogosConFranja final : public Dialogos {
     return std::nullopt;
   }
   std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
-  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
+  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&,
+                                        const QStringList&) override {
     return std::nullopt;
   }
 
@@ -91,7 +92,8 @@ TEST_F(AvisosVentanaTest, LaFranjaDeProgresoEsperaAQueLaConsultaPaseSusControles
 }
 
 TEST_F(AvisosVentanaTest, LasCajasMuestranElTextoTalComoEs) {
-  const QString texto = QStringLiteral("<b>Error</b> en <a href=\"http://x\">el servicio</a> &amp; <img src=x>");
+  const QString texto =
+      QStringLiteral("<b>Error</b> en <a href=\"http://x\">el servicio</a> &amp; <img src=x>");
   for (const bool error : {false, true}) {
     SCOPED_TRACE(error ? "error" : "mensaje");
     bool vista = false;

@@ -17,7 +17,8 @@ namespace {
 
 using BloqueoCarpetaTest = EntornoVentana;
 
-const std::vector<std::string> kConsulta{"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "2"};
+const std::vector<std::string> kConsulta{"consultar", "--tipo", "1",       "--pto-vta", "1",
+                                         "--desde",   "1",      "--hasta", "2"};
 
 TEST_F(BloqueoCarpetaTest, LaVentanaAbiertaRechazaOtraConsultaYDejaCorrerUltimo) {
   SimuladorPrueba sim;

@@ -1,8 +1,8 @@
 // The "Consultar" button with the real command, against the local simulator over TLS.
 #include <QComboBox>
-#include <QLabel>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,7 +27,8 @@ std::string Factura(int numero) {
   return R"({"CbteTipo": 11, "PtoVta": 3, "CbteDesde": )" + n + R"(, "CbteHasta": )" + n +
          R"(, "Concepto": 1, "DocTipo": 80, "DocNro": 20304050607, "CbteFch": "20240201",
             "ImpTotal": 123456789.12, "ImpNeto": 123456789.12, "MonId": "PES", "MonCotiz": 1,
-            "Resultado": "A", "CodAutorizacion": "7403123456789)" + n + R"(", "EmisionTipo": "CAE",
+            "Resultado": "A", "CodAutorizacion": "7403123456789)" +
+         n + R"(", "EmisionTipo": "CAE",
             "FchVto": "20240211", "FchProceso": "20240201100000"})";
 }
 
@@ -92,10 +93,10 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
       << progreso.toStdString();
   ASSERT_EQ(Grilla().rowCount(), 3);
   for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));  // CBTEDESDE
-  EXPECT_EQ(Celda(0, 2), "20304050607");      // DOCNRO, a whole number
-  EXPECT_EQ(Celda(0, 6), "123456789.12");     // IMPTOTAL
-  EXPECT_EQ(Celda(0, 15), "PES");             // MONID
-  EXPECT_EQ(Celda(0, 23), "11");              // CBTETIPO
+  EXPECT_EQ(Celda(0, 2), "20304050607");   // DOCNRO, a whole number
+  EXPECT_EQ(Celda(0, 6), "123456789.12");  // IMPTOTAL
+  EXPECT_EQ(Celda(0, 15), "PES");          // MONID
+  EXPECT_EQ(Celda(0, 23), "11");           // CBTETIPO
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
   EXPECT_TRUE(dialogos.errores.empty());
@@ -175,8 +176,8 @@ TEST_F(ConsultaVentanaTest, ConVariasConexionesLaGrillaSigueElOrdenDeLosNumeros)
   IniSimulador ini;
   ini.conexiones = 8;
   simulador.EscribirIni(carpeta.Path(), ini);
-  // Every answer takes a while, so that each number is in flight on a connection of its own however slowly the
-  // workers start; the answer for 1 comes last.
+  // Every answer takes a while, so that each number is in flight on a connection of its own however slowly
+  // the workers start; the answer for 1 comes last.
   simulador->FijarDemoraComprobante(1, std::chrono::milliseconds(150));
   for (int numero = 2; numero <= 6; ++numero)
     simulador->FijarDemoraComprobante(numero, std::chrono::milliseconds(50));
@@ -213,7 +214,8 @@ TEST_F(ConsultaVentanaTest, LaLineaDeEstadoDiceComoTerminoCadaConsultaConLosAvis
   // A failure of the call itself: where it happened, and the error report.
   simulador->FijarFalla(sim::Falla::Http500, -1, "wsfev1");
   Consultar(1, 3);
-  EXPECT_TRUE(resultado->text().startsWith("Error en el comprobante 1 (1 de 3): ")) << resultado->text().toStdString();
+  EXPECT_TRUE(resultado->text().startsWith("Error en el comprobante 1 (1 de 3): "))
+      << resultado->text().toStdString();
   ASSERT_EQ(dialogos.errores.size(), 1u);
   EXPECT_TRUE(resultado->text().endsWith(dialogos.errores[0])) << dialogos.errores[0].toStdString();
   simulador->FijarFalla(sim::Falla::Ninguna);

@@ -26,7 +26,9 @@ class ControlVentanaTest : public EntornoVentana {
  protected:
   // Lets the queued request of the window run.
   static void Procesar() { QCoreApplication::processEvents(); }
-  static QString Titulo(const TempDir& en) { return "Ocelar — " + QString::fromStdString(en.Path().string()); }
+  static QString Titulo(const TempDir& en) {
+    return "Ocelar — " + QString::fromStdString(en.Path().string());
+  }
   static std::string Cuit(const TempDir& en) {
     return IniFile(en.Folder() + "Ocelar.ini").ReadString("Validacion", "CUIT", "<ausente>");
   }

@@ -15,8 +15,8 @@
 #include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
-#include "support/EstadoTemporal.h"
 #include "app/gui/TForm2.h"
+#include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -46,7 +46,8 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
-  // The save dialog gives the queued answers in order ("" cancels), then cancels; it records what it was asked.
+  // The save dialog gives the queued answers in order ("" cancels), then cancels; it records what it was
+  // asked.
   std::optional<QString> GuardarArchivo(QWidget*, const QString& titulo, const QString& sugerido,
                                         const QStringList& filtros) override {
     guardados.push_back({titulo, sugerido, filtros});
@@ -109,8 +110,8 @@ class EntornoVentana : public ::testing::Test {
   DialogosGrabados dialogos;
 };
 
-// Runs the event loop until the window's query has ended and its outcome is shown (a hung query fails the test
-// after 30 s).
+// Runs the event loop until the window's query has ended and its outcome is shown (a hung query fails the
+// test after 30 s).
 inline void EsperarConsulta(TForm2& ventana) {
   if (!ventana.ConsultaEnCurso()) return;
   QEventLoop bucle;

@@ -85,8 +85,12 @@ TEST_F(GrillaFacturasTest, CadaColumnaMuestraEnteroLoQueGuardaYSuEncabezado) {
   // Values as long as each column holds: an eight-digit date, a fourteen-digit CAE, an eleven-digit CUIT, the
   // largest amounts, a full processing time.
   ventana->filas = {FacturaDolares(),
-                    {{"IMPTOTAL", D(-99999999.99)}, {"IMPNETO", D(-99999999.99)}, {"IMPIVA", D(-99999999.99)},
-                     {"CBTEDESDE", E(99999999)}, {"FCHPROCESO", T("20251231235959")}, {"MONCOTIZ", T("1012.5000")}}};
+                    {{"IMPTOTAL", D(-99999999.99)},
+                     {"IMPNETO", D(-99999999.99)},
+                     {"IMPIVA", D(-99999999.99)},
+                     {"CBTEDESDE", E(99999999)},
+                     {"FCHPROCESO", T("20251231235959")},
+                     {"MONCOTIZ", T("1012.5000")}}};
   Consultar();
   ASSERT_EQ(grilla->model()->rowCount(), 2);
   EXPECT_EQ(Celda(0, kCbteFch), "20250115");
@@ -102,8 +106,10 @@ TEST_F(GrillaFacturasTest, CadaColumnaMuestraEnteroLoQueGuardaYSuEncabezado) {
     const QString nombre = grilla->model()->headerData(columna, Qt::Horizontal).toString();
     for (int fila = 0; fila < 2; ++fila) {
       const QModelIndex indice = grilla->model()->index(fila, columna);
-      const int necesita = grilla->itemDelegateForIndex(indice)->sizeHint(opcion, indice).width() + lineaDeGrilla;
-      EXPECT_LE(necesita, grilla->columnWidth(columna)) << nombre.toStdString() << " " << Celda(fila, columna).toStdString();
+      const int necesita =
+          grilla->itemDelegateForIndex(indice)->sizeHint(opcion, indice).width() + lineaDeGrilla;
+      EXPECT_LE(necesita, grilla->columnWidth(columna))
+          << nombre.toStdString() << " " << Celda(fila, columna).toStdString();
       if (!Celda(fila, columna).isEmpty()) {
         EXPECT_EQ(grilla->model()->data(indice, Qt::ToolTipRole).toString(), Celda(fila, columna));
       }
@@ -119,7 +125,8 @@ TEST_F(GrillaFacturasTest, CadaColumnaMuestraEnteroLoQueGuardaYSuEncabezado) {
   const int flecha = estilo->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, grilla->horizontalHeader());
   for (int columna = 0; columna < 24; ++columna) {
     const QString nombre = grilla->model()->headerData(columna, Qt::Horizontal).toString();
-    EXPECT_LE(QFontMetrics(negrita).horizontalAdvance(nombre) + 3 * margen + flecha, grilla->columnWidth(columna))
+    EXPECT_LE(QFontMetrics(negrita).horizontalAdvance(nombre) + 3 * margen + flecha,
+              grilla->columnWidth(columna))
         << nombre.toStdString();
   }
 }
@@ -132,7 +139,8 @@ TEST_F(GrillaFacturasTest, OrdenarPorUnEncabezadoCambiaLaVistaNoLaTabla) {
   ClicEnEncabezado(kCbteDesde);
   EXPECT_EQ(Columna(kCbteDesde), QStringList({"10", "2", "1"}));
   ClicEnEncabezado(kCbteDesde);
-  EXPECT_EQ(Columna(kCbteDesde), QStringList({"2", "10", "1"})) << "a third click goes back to the query's order";
+  EXPECT_EQ(Columna(kCbteDesde), QStringList({"2", "10", "1"}))
+      << "a third click goes back to the query's order";
 
   ClicEnEncabezado(kCbteDesde);
   auto archivo = DbfTable::Open((carpeta / "FACTURAS.DBF").string());
@@ -159,7 +167,8 @@ TEST_F(GrillaFacturasTest, CtrlCCopiaLasFilasElegidasConEncabezados) {
   const QStringList lineas = QApplication::clipboard()->text().split('\n');
   ASSERT_EQ(lineas.size(), 4) << QApplication::clipboard()->text().toStdString();  // header, two rows, ""
   EXPECT_TRUE(lineas[0].startsWith("CONCEPTO\tDOCTIPO\tDOCNRO\tCBTEDESDE\t")) << lineas[0].toStdString();
-  EXPECT_TRUE(lineas[1].startsWith("1\t80\t30712345678\t1\t1\t20250102\t1210.00\t")) << lineas[1].toStdString();
+  EXPECT_TRUE(lineas[1].startsWith("1\t80\t30712345678\t1\t1\t20250102\t1210.00\t"))
+      << lineas[1].toStdString();
   EXPECT_TRUE(lineas[2].startsWith("2\t80\t30546676427\t10\t10\t")) << lineas[2].toStdString();
   EXPECT_EQ(lineas[3], "");
   EXPECT_TRUE(dialogos.errores.empty());
@@ -188,8 +197,8 @@ TEST_F(GrillaFacturasTest, ExportarEscribeLasFilasEnElOrdenDeLaVista) {
   exportar->click();
   auto tabla = DbfTable::Open((carpeta / "FACTURAS.DBF").string());
   EXPECT_EQ(ReadFile(archivo), TextoCsv(*tabla, {1, 0, 2}));
-  EXPECT_EQ(dialogos.mensajes,
-            std::vector<QString>{"Se exportaron 3 comprobantes a " + QString::fromStdString(archivo.string())});
+  EXPECT_EQ(dialogos.mensajes, std::vector<QString>{"Se exportaron 3 comprobantes a " +
+                                                    QString::fromStdString(archivo.string())});
 
   // A failure is reported and the window goes on.
   dialogos.respuestasGuardar = {QString::fromStdString((carpeta / "no-existe" / "x.xlsx").string())};

@@ -66,8 +66,9 @@ TEST_F(ModeloFacturasTest, MuestraCadaFilaMientrasSeLlenaConPuntoDecimal) {
   EXPECT_EQ(modelo->data(cae, ModeloFacturas::RolOrden).toDouble(), 123456789.12);
   EXPECT_EQ(modelo->data(modelo->index(0, Columna("CONCEPTO")), ModeloFacturas::RolOrden).toLongLong(), 1);
   EXPECT_EQ(modelo->data(modelo->index(0, Columna("MONID")), ModeloFacturas::RolOrden).toString(), "DOL");
-  EXPECT_EQ(modelo->data(modelo->index(0, Columna("IMPTOTAL")), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
-            Qt::AlignRight);
+  EXPECT_EQ(
+      modelo->data(modelo->index(0, Columna("IMPTOTAL")), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+      Qt::AlignRight);
   EXPECT_FALSE(modelo->flags(modelo->index(0, 0)) & Qt::ItemIsEditable);
 
   tabla->Append();

@@ -17,13 +17,16 @@ namespace {
 // Records each message with the thread that showed it.
 class DialogosConHilo final : public Dialogos {
  public:
-  void Mensaje(QWidget*, const QString& texto) override { mostrados.emplace_back(texto, QThread::currentThread()); }
+  void Mensaje(QWidget*, const QString& texto) override {
+    mostrados.emplace_back(texto, QThread::currentThread());
+  }
   void Error(QWidget*, const QString&) override {}
   std::optional<QString> AbrirArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
     return std::nullopt;
   }
   std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
-  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
+  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&,
+                                        const QStringList&) override {
     return std::nullopt;
   }
   std::vector<std::pair<QString, QThread*>> mostrados;

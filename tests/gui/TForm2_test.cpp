@@ -81,9 +81,9 @@ TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
   EXPECT_TRUE(combo->isEditable());
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(combo->currentText(), "Factura A");
-  const QStringList descripciones{"Factura A",      "Nota Débito A", "Nota Crédito A",
-                                  "Factura B",      "Nota Débito B", "Nota Crédito B",
-                                  "Factura C",      "Nota Débito C", "Nota Crédito C"};
+  const QStringList descripciones{"Factura A", "Nota Débito A", "Nota Crédito A",
+                                  "Factura B", "Nota Débito B", "Nota Crédito B",
+                                  "Factura C", "Nota Débito C", "Nota Crédito C"};
   ASSERT_EQ(combo->count(), descripciones.size());
   for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), descripciones[i]);
 
@@ -167,8 +167,8 @@ TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
       ADD_FAILURE() << "no text to check";
     }
     EXPECT_EQ(TextoMostrado(texto), QString::fromUtf8(c.texto)) << texto.toStdString();
-    EXPECT_EQ(QKeySequence::mnemonic(texto), c.atajo ? QKeySequence(Qt::ALT | QChar(c.atajo).toUpper().unicode())
-                                                     : QKeySequence())
+    EXPECT_EQ(QKeySequence::mnemonic(texto),
+              c.atajo ? QKeySequence(Qt::ALT | QChar(c.atajo).toUpper().unicode()) : QKeySequence())
         << texto.toStdString();
   }
 
@@ -195,16 +195,16 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   TForm2 ventana(carpetas, nullptr, dialogos);
   auto* grilla = Control<QTableView>(ventana, "cxGrid1");
   const QAbstractItemModel* modelo = grilla->model();
-  const char* nombres[] = {"CONCEPTO",   "DOCTIPO",    "DOCNRO",     "CBTEDESDE", "CBTEHASTA",  "CBTEFCH",
-                           "IMPTOTAL",   "IMPTOTCONC", "IMPNETO",    "IMPOPEX",   "IMPTRIB",    "IMPIVA",
-                           "FCHSERVDES", "FCHSERVHAS", "FCHVTOPAGO", "MONID",     "MONCOTIZ",   "RESULTADO",
+  const char* nombres[] = {"CONCEPTO",   "DOCTIPO",    "DOCNRO",     "CBTEDESDE",  "CBTEHASTA", "CBTEFCH",
+                           "IMPTOTAL",   "IMPTOTCONC", "IMPNETO",    "IMPOPEX",    "IMPTRIB",   "IMPIVA",
+                           "FCHSERVDES", "FCHSERVHAS", "FCHVTOPAGO", "MONID",      "MONCOTIZ",  "RESULTADO",
                            "CODAUTORIZ", "EMISIONTIP", "FCHVTO",     "FCHPROCESO", "PTOVTA",    "CBTETIPO"};
   ASSERT_EQ(modelo->columnCount(), 24);
   for (int i = 0; i < 24; ++i)
     EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), nombres[i]) << "column " << i;
 
-  // The design's widths, counted in digits of six pixels, grow with the grid's font; the others start at least
-  // at the grid's default.
+  // The design's widths, counted in digits of six pixels, grow with the grid's font; the others start at
+  // least at the grid's default.
   const std::pair<int, int> anchos[] = {{5, 50},  {12, 69}, {13, 70}, {14, 73}, {16, 59},
                                         {17, 81}, {18, 89}, {19, 64}, {20, 62}, {21, 73}};
   const double digito = QFontMetrics(grilla->font()).horizontalAdvance(QLatin1Char('0'));
@@ -276,8 +276,8 @@ TEST_F(TForm2Test, AlDejarElCuitSeAvisaUnDigitoVerificadorErroneo) {
 }
 
 TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
-  const std::pair<const char*, bool> casos[] = {
-      {"Homo=1", true}, {"HOMO=1", true}, {"Homo=0", false}, {"Homo=true", false}, {"Homo=", false}, {"", false}};
+  const std::pair<const char*, bool> casos[] = {{"Homo=1", true},     {"HOMO=1", true}, {"Homo=0", false},
+                                                {"Homo=true", false}, {"Homo=", false}, {"", false}};
   for (const auto& [linea, marcada] : casos) {
     SCOPED_TRACE(linea);
     WriteFile(Ini(), std::string("[Validacion]\n") + linea + "\n");
@@ -288,14 +288,19 @@ TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
 
 TEST_F(TForm2Test, ElTipoDeComprobanteSaleDelCatalogo) {
   struct Caso {
-    int indice;            // -1: type the text instead of choosing
+    int indice;  // -1: type the text instead of choosing
     const char* escrito;
-    std::int32_t tipo;     // 0: refused
+    std::int32_t tipo;  // 0: refused
   };
   const Caso casos[] = {
-      {0, nullptr, 1},           {3, nullptr, 6},          {8, nullptr, 13},
-      {-1, "Factura B", 6},      {-1, "Nota Crédito C", 13},
-      {-1, "Factura Z", 0},      {-1, "factura b", 0},     {-1, "", 0},
+      {0, nullptr, 1},
+      {3, nullptr, 6},
+      {8, nullptr, 13},
+      {-1, "Factura B", 6},
+      {-1, "Nota Crédito C", 13},
+      {-1, "Factura Z", 0},
+      {-1, "factura b", 0},
+      {-1, "", 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.escrito ? c.escrito : std::to_string(c.indice));
@@ -305,15 +310,18 @@ TEST_F(TForm2Test, ElTipoDeComprobanteSaleDelCatalogo) {
     Control<QSpinBox>(ventana, "edPos")->setValue(4);
     Control<QSpinBox>(ventana, "edInicial")->setValue(-5);
     Control<QSpinBox>(ventana, "edFinal")->setValue(INT_MAX);
-    if (c.indice >= 0) combo->setCurrentIndex(c.indice);
-    else combo->setEditText(QString::fromUtf8(c.escrito));
+    if (c.indice >= 0)
+      combo->setCurrentIndex(c.indice);
+    else
+      combo->setEditText(QString::fromUtf8(c.escrito));
 
     Control<QPushButton>(ventana, "cxButton1")->click();
 
     if (c.tipo == 0) {
       EXPECT_TRUE(ventana.llamadas.empty());
       ASSERT_EQ(propios.mensajes.size(), 1u);
-      EXPECT_EQ(propios.mensajes[0], QStringLiteral("Tipo de comprobante no válido: ") + QString::fromUtf8(c.escrito));
+      EXPECT_EQ(propios.mensajes[0],
+                QStringLiteral("Tipo de comprobante no válido: ") + QString::fromUtf8(c.escrito));
     } else {
       ASSERT_EQ(ventana.llamadas.size(), 1u);
       EXPECT_EQ(ventana.llamadas[0].tipo, c.tipo);
@@ -392,7 +400,8 @@ TEST_F(TForm2Test, UnFalloDelManejadorSeInformaYLaVentanaSigue) {
     throw TransportError("No se pudo conectar con wswhomo.afip.gov.ar: tiempo agotado");
   };
   consultar->click();
-  EXPECT_EQ(dialogos.errores, std::vector<QString>{"No se pudo conectar con wswhomo.afip.gov.ar: tiempo agotado"});
+  EXPECT_EQ(dialogos.errores,
+            std::vector<QString>{"No se pudo conectar con wswhomo.afip.gov.ar: tiempo agotado"});
   EXPECT_TRUE(consultar->isEnabled());
   EXPECT_FALSE(Control<QWidget>(ventana, "btnCancelar")->isVisibleTo(&ventana));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -163,9 +163,7 @@ TEST_F(VentanaDiariaTest, LosDialogosDeArchivoTienenTituloCarpetaYFiltros) {
   TForm2 ventana(carpetas, nullptr, dialogos);
   auto* certificado = Control<QLineEdit>(ventana, "edCertificado");
   auto* clave = Control<QLineEdit>(ventana, "edClave");
-  const auto abrir = [](QLineEdit* edicion) {
-    edicion->findChild<QToolButton*>()->click();
-  };
+  const auto abrir = [](QLineEdit* edicion) { edicion->findChild<QToolButton*>()->click(); };
   const auto carpetaDe = [](const QString& ruta) { return QDir::cleanPath(ruta); };
 
   certificado->setText("contribuyente.crt");  // a bare name is looked up in the program folder
@@ -182,8 +180,8 @@ TEST_F(VentanaDiariaTest, LosDialogosDeArchivoTienenTituloCarpetaYFiltros) {
   EXPECT_EQ(carpetaDe(dialogos.abiertos[1].sugerido), QString::fromStdString((carpeta / "claves").string()));
   EXPECT_EQ(carpetaDe(dialogos.abiertos[2].sugerido), QString::fromStdString(carpeta.Path().string()));
   for (const auto& pedido : dialogos.abiertos)
-    EXPECT_EQ(pedido.filtros, QStringList({"Certificados y claves (*.crt *.cer *.pem *.key)",
-                                           "Todos los archivos (*)"}));
+    EXPECT_EQ(pedido.filtros,
+              QStringList({"Certificados y claves (*.crt *.cer *.pem *.key)", "Todos los archivos (*)"}));
 }
 
 TEST_F(VentanaDiariaTest, LaLineaDeEstadoMuestraElModoYElCuitGuardados) {
@@ -260,7 +258,8 @@ TEST_F(VentanaDiariaTest, LaLineaDeEstadoDiceComoTerminoLaUltimaConsulta) {
     throw std::runtime_error("No se pudo conectar con wswhomo.afip.gov.ar");
   };
   consultar->click();
-  EXPECT_EQ(resultado->text(), "Error en el comprobante 8 (2 de 5): No se pudo conectar con wswhomo.afip.gov.ar");
+  EXPECT_EQ(resultado->text(),
+            "Error en el comprobante 8 (2 de 5): No se pudo conectar con wswhomo.afip.gov.ar");
   EXPECT_EQ(dialogos.errores, std::vector<QString>{"No se pudo conectar con wswhomo.afip.gov.ar"});
 
   Control<QComboBox>(*ventana, "cxComboBox1")->setEditText("Factura Z");
@@ -318,8 +317,9 @@ TEST_F(VentanaDiariaTest, RecuerdaLaUltimaConsultaElLugarYLosAnchosEnSuPropiaSec
 }
 
 TEST_F(VentanaDiariaTest, LoRecordadoQueNoSirveSeDejaDeLado) {
-  WriteFile(Ini(), "[Ventana]\nTipoCmp=99\nPtoVta=abc\nDesde=5\nX=-90000\nY=-90000\nAncho=90000\nAlto=90000\n"
-                   "Columnas=CODAUTORIZ:x,NOEXISTE:50,CBTEFCH:3,:,CODAUTORIZ\n");
+  WriteFile(Ini(),
+            "[Ventana]\nTipoCmp=99\nPtoVta=abc\nDesde=5\nX=-90000\nY=-90000\nAncho=90000\nAlto=90000\n"
+            "Columnas=CODAUTORIZ:x,NOEXISTE:50,CBTEFCH:3,:,CODAUTORIZ\n");
   auto ventana = Abrir();
   EXPECT_EQ(Control<QComboBox>(*ventana, "cxComboBox1")->currentIndex(), 0);
   EXPECT_EQ(Control<QSpinBox>(*ventana, "edPos")->value(), 0);

@@ -261,7 +261,7 @@ TEST(DbfTable, PendingRowsReachTheFileOnAppendAndClose) {
     EXPECT_FALSE(table->HasPendingRow());
     EXPECT_EQ(table->RecordCount(), 2);
     table->Cancel();  // nothing pending: nothing
-  }  // cancelled: never written
+  }                   // cancelled: never written
   EXPECT_EQ(DbfTable::Open(file)->RecordCount(), 2);
 }
 

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "platform/Errors.h"
-#include "platform/PruebaTls.h"
 #include "platform/IniFile.h"
+#include "platform/PruebaTls.h"
 #include "platform/Runtime.h"
-#include "support/SimuladorPrueba.h"
 #include "platform/TokenCancelacion.h"
+#include "support/SimuladorPrueba.h"
 
 namespace ocelar {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 using test::ParClave;
 using test::ServidorTls;
 
-// Many distributions raise OpenSSL's default security level to 2; this program does too, before anything loads
-// OpenSSL's configuration, so that the low-level setting is tested against that default.
+// Many distributions raise OpenSSL's default security level to 2; this program does too, before anything
+// loads OpenSSL's configuration, so that the low-level setting is tested against that default.
 const test::TempDir& ConfiguracionOpenssl() {
   static test::TempDir dir;
   static const bool lista = [] {
@@ -50,7 +50,8 @@ struct Pki {
   Pki() {
     ca = test::CrearCa(dir.Path(), "ca");
     otraCa = test::CrearCa(dir.Path(), "otra-ca");
-    servidor = test::CrearCertificado(dir.Path(), "servidor", ca, "/CN=127.0.0.1", "IP:127.0.0.1,DNS:localhost");
+    servidor =
+        test::CrearCertificado(dir.Path(), "servidor", ca, "/CN=127.0.0.1", "IP:127.0.0.1,DNS:localhost");
     otroNombre = test::CrearCertificado(dir.Path(), "otro", ca, "/CN=otro.example", "DNS:otro.example");
     servidorRsa = test::CrearCertificado(dir.Path(), "rsa", ca, "/CN=127.0.0.1", "IP:127.0.0.1", true);
   }
@@ -91,7 +92,8 @@ TEST_F(HttpTransportTest, PostsHeadersAndBodyAndReusesTheConnection) {
   });
   HttpTransport t(Opciones());
   const std::string cuerpo(5000, 'a');  // large enough that a client would otherwise ask for 100-continue
-  const HttpResponse r = t.Post(servidor.Url("/ws/services/LoginCms"), "text/xml; charset=\"utf-8\"", "\"\"", cuerpo);
+  const HttpResponse r =
+      t.Post(servidor.Url("/ws/services/LoginCms"), "text/xml; charset=\"utf-8\"", "\"\"", cuerpo);
   t.Post(servidor.Url("/otra"), "text/xml", "\"accion\"", "<b/>");
 
   EXPECT_EQ(r.status, 500);
@@ -135,7 +137,10 @@ TEST_F(HttpTransportTest, FailuresNameTheHostAndWhatFailed) {
   const std::vector<Caso> casos = {
       {"unknown CA", otraCa, bueno.Url(), {"Certificado del servidor " + bueno.Host() + " no verificado"}},
       {"name mismatch", Opciones(), otroNombre.Url(), {"Certificado del servidor " + otroNombre.Host()}},
-      {"refused", Opciones(), "https://" + hostCerrado + "/", {"No se pudo conectar con " + hostCerrado, "refused"}},
+      {"refused",
+       Opciones(),
+       "https://" + hostCerrado + "/",
+       {"No se pudo conectar con " + hostCerrado, "refused"}},
       {"CA file missing", sinArchivoCa, bueno.Url(), {"no-existe.pem", "CA"}},
       {"over the size bound", limitada, bueno.Url(), {bueno.Host(), "supera el límite de 1000 bytes"}},
   };
@@ -199,17 +204,20 @@ TEST_F(HttpTransportTest, SizeBoundHoldsWithoutContentLength) {
 
 TEST_F(HttpTransportTest, TimeoutBoundsACallThatGetsNoAnswer) {
   ServidorTls* yo = nullptr;
-  ServidorTls servidor(pki_->servidor, [&yo](const httplib::Request&, httplib::Response&) { yo->EsperarLiberacion(); });
+  ServidorTls servidor(pki_->servidor,
+                       [&yo](const httplib::Request&, httplib::Response&) { yo->EsperarLiberacion(); });
   yo = &servidor;
   HttpTransport t(Opciones(1));
   const std::string mensaje = MensajeDe(t, servidor.Url());
   servidor.Liberar();
-  EXPECT_NE(mensaje.find("Sin respuesta completa de " + servidor.Host() + " en 1 segundo "), std::string::npos)
+  EXPECT_NE(mensaje.find("Sin respuesta completa de " + servidor.Host() + " en 1 segundo "),
+            std::string::npos)
       << mensaje;
   EXPECT_NE(mensaje.find("Timeout"), std::string::npos) << mensaje;
 }
 
-// The token is set while the server holds the request: the call ends at once, and nothing more is sent with it.
+// The token is set while the server holds the request: the call ends at once, and nothing more is sent with
+// it.
 TEST_F(HttpTransportTest, ACancelEndsTheCallInFlightAndSendsNothingMore) {
   auto token = std::make_shared<TokenCancelacion>();
   ServidorTls* yo = nullptr;
@@ -245,7 +253,8 @@ void SoloDhCorto(SSL_CTX& ctx) {
 
 TEST_F(HttpTransportTest, WeakDhKeyIsRefusedByDefaultAndNamesTheSetting) {
   ServidorTls servidor(
-      pki_->servidorRsa, [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
+      pki_->servidorRsa,
+      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
       &SoloDhCorto);
   HttpTransport normal(Opciones());
   const std::string mensaje = MensajeDe(normal, servidor.Url());
@@ -321,13 +330,14 @@ TEST(SeguridadTlsBaja, TheSettingAndTheHostDecide) {
     SeguridadTlsBaja regla;
   };
   test::TempDir dir;
-  for (const Valor& v : {Valor{nullptr, SeguridadTlsBaja::Automatica}, Valor{"", SeguridadTlsBaja::Automatica},
-                         Valor{"0", SeguridadTlsBaja::Automatica}, Valor{"1", SeguridadTlsBaja::Siempre},
-                         Valor{"2", SeguridadTlsBaja::Nunca}, Valor{" 2 ", SeguridadTlsBaja::Nunca}}) {
+  for (const Valor& v :
+       {Valor{nullptr, SeguridadTlsBaja::Automatica}, Valor{"", SeguridadTlsBaja::Automatica},
+        Valor{"0", SeguridadTlsBaja::Automatica}, Valor{"1", SeguridadTlsBaja::Siempre},
+        Valor{"2", SeguridadTlsBaja::Nunca}, Valor{" 2 ", SeguridadTlsBaja::Nunca}}) {
     SCOPED_TRACE(v.texto == nullptr ? "(ausente)" : v.texto);
-    test::WriteFile(dir / "Ocelar.ini", std::string("[Servicios]\nTimeout=5\n") +
-                                            (v.texto == nullptr ? "" : "TLSSeguridadBaja=" + std::string(v.texto)) +
-                                            "\n");
+    test::WriteFile(dir / "Ocelar.ini",
+                    std::string("[Servicios]\nTimeout=5\n") +
+                        (v.texto == nullptr ? "" : "TLSSeguridadBaja=" + std::string(v.texto)) + "\n");
     EXPECT_EQ(ConfiguracionServicios::Leer(IniFile((dir / "Ocelar.ini").string())).TLSSeguridadBaja, v.regla);
   }
 
@@ -335,7 +345,8 @@ TEST(SeguridadTlsBaja, TheSettingAndTheHostDecide) {
     EXPECT_TRUE(BajaSeguridadTls(SeguridadTlsBaja::Automatica, host)) << host;
     EXPECT_FALSE(BajaSeguridadTls(SeguridadTlsBaja::Nunca, host)) << host;
   }
-  for (const char* host : {"afip.gov.ar", "noafip.gov.ar", "wswhomo.afip.gov.ar.example.com", "127.0.0.1", ""}) {
+  for (const char* host :
+       {"afip.gov.ar", "noafip.gov.ar", "wswhomo.afip.gov.ar.example.com", "127.0.0.1", ""}) {
     EXPECT_FALSE(BajaSeguridadTls(SeguridadTlsBaja::Automatica, host)) << host;
     EXPECT_TRUE(BajaSeguridadTls(SeguridadTlsBaja::Siempre, host)) << host;
   }

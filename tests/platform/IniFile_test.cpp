@@ -177,11 +177,11 @@ TEST(IniFile, ASettingsFileThatCannotBeReadIsNamedWithItsCause) {
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     IniFile ini(caso.archivo);
-    for (const auto& leer : std::vector<std::function<void()>>{
-             [&] { (void)ini.ReadString("Validacion", "CUIT", ""); },
-             [&] { (void)ini.ReadInteger("Servicios", "Timeout", 30); },
-             [&] { (void)ini.ValueExists("Validacion", "CUIT"); },
-             [&] { ini.WriteString("Validacion", "CUIT", "1"); }}) {
+    for (const auto& leer :
+         std::vector<std::function<void()>>{[&] { (void)ini.ReadString("Validacion", "CUIT", ""); },
+                                            [&] { (void)ini.ReadInteger("Servicios", "Timeout", 30); },
+                                            [&] { (void)ini.ValueExists("Validacion", "CUIT"); },
+                                            [&] { ini.WriteString("Validacion", "CUIT", "1"); }}) {
       try {
         leer();
         ADD_FAILURE() << "no SettingsError";

@@ -1,10 +1,10 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,10 +81,11 @@ TEST(RunProcess, ChildHasNoConsoleInputAndInheritsNoDescriptors) {
   const int abierto = ::open((dir / "f").c_str(), O_CREAT | O_WRONLY, 0600);  // no O_CLOEXEC on purpose
   ASSERT_GE(abierto, 3);
   const std::string n = std::to_string(abierto);
-  const ProcessResult r = Capturar(
-      {"/bin/sh", "-c",
-       "read linea && echo leyo || echo fin-de-entrada; (: </dev/tty) 2>/dev/null && echo tty || echo sin-tty; "
-       "test -e /proc/$$/fd/" + n + " && echo heredado || echo cerrado"});
+  const ProcessResult r = Capturar({"/bin/sh", "-c",
+                                    "read linea && echo leyo || echo fin-de-entrada; (: </dev/tty) "
+                                    "2>/dev/null && echo tty || echo sin-tty; "
+                                    "test -e /proc/$$/fd/" +
+                                        n + " && echo heredado || echo cerrado"});
   ::close(abierto);
   EXPECT_EQ(r.output, "fin-de-entrada\nsin-tty\ncerrado\n");
 }

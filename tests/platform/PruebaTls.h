@@ -50,10 +50,11 @@ inline ParClave CrearCa(const std::filesystem::path& folder, const std::string& 
   return ca;
 }
 
-// A certificate signed by ca for subject, with subjectAltName san when not empty; an RSA 2048 key when rsa (for
-// DHE cipher suites), else EC P-256.
-inline ParClave CrearCertificado(const std::filesystem::path& folder, const std::string& nombre, const ParClave& ca,
-                                 const std::string& subject, const std::string& san, bool rsa = false) {
+// A certificate signed by ca for subject, with subjectAltName san when not empty; an RSA 2048 key when rsa
+// (for DHE cipher suites), else EC P-256.
+inline ParClave CrearCertificado(const std::filesystem::path& folder, const std::string& nombre,
+                                 const ParClave& ca, const std::string& subject, const std::string& san,
+                                 bool rsa = false) {
   ParClave par{folder / (nombre + ".crt"), folder / (nombre + ".key")};
   const std::filesystem::path csr = folder / (nombre + ".csr");
   const std::filesystem::path ext = folder / (nombre + ".ext");
@@ -65,7 +66,8 @@ inline ParClave CrearCertificado(const std::filesystem::path& folder, const std:
   }
   req.insert(req.end(), {"-nodes", "-keyout", par.key.string(), "-out", csr.string(), "-subj", subject});
   Openssl(req);
-  WriteFile(ext, "basicConstraints=CA:FALSE\n" + (san.empty() ? std::string() : "subjectAltName=" + san + "\n"));
+  WriteFile(ext,
+            "basicConstraints=CA:FALSE\n" + (san.empty() ? std::string() : "subjectAltName=" + san + "\n"));
   Openssl({"x509", "-req", "-in", csr.string(), "-CA", ca.cert.string(), "-CAkey", ca.key.string(),
            "-CAcreateserial", "-days", "2", "-extfile", ext.string(), "-out", par.cert.string()});
   return par;
@@ -96,8 +98,8 @@ class ServidorTls {
     servidor_.Post(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) {
       {
         const std::lock_guard<std::mutex> lock(mutex_);
-        recibidos_.push_back({req.path, req.get_header_value("SOAPAction"), req.get_header_value("Content-Type"),
-                              req.body, req.remote_port});
+        recibidos_.push_back({req.path, req.get_header_value("SOAPAction"),
+                              req.get_header_value("Content-Type"), req.body, req.remote_port});
       }
       manejador_(req, res);
     });
@@ -162,10 +164,12 @@ inline std::string SobreSoap(const std::string& body) {
 }
 
 // A SOAP 1.1 fault with the code (its prefix ns1 bound to a namespace) and string.
-inline std::string FaultSoap(const std::string& code, const std::string& texto, const std::string& detalle = "") {
+inline std::string FaultSoap(const std::string& code, const std::string& texto,
+                             const std::string& detalle = "") {
   return SobreSoap("<soapenv:Fault><faultcode xmlns:ns1=\"http://xml.apache.org/axis/\">" + code +
                    "</faultcode><faultstring>" + texto + "</faultstring>" +
-                   (detalle.empty() ? std::string() : "<detail>" + detalle + "</detail>") + "</soapenv:Fault>");
+                   (detalle.empty() ? std::string() : "<detail>" + detalle + "</detail>") +
+                   "</soapenv:Fault>");
 }
 
 }  // namespace ocelar::test

@@ -24,7 +24,7 @@ TEST(TempFile, UniqueEmptyPrivateFileGoneAtTheEndOfItsScope) {
     EXPECT_NE(a.Path(), b.Path());
     EXPECT_EQ(fs::path(a.Path()).parent_path(), dir.Path());
     EXPECT_EQ(fs::file_size(a.Path()), 0u);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(a.Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     test::WriteFile(a.Path(), "contenido");  // written and replaced by someone else meanwhile

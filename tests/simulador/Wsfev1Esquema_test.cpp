@@ -146,7 +146,8 @@ TEST_F(Wsfev1Esquema, EveryAnswerValidatesAgainstBothSchemas) {
   }
 }
 
-// AFIP's notices travel in each answer's Events, before Errors in the two batch answers and after it elsewhere.
+// AFIP's notices travel in each answer's Events, before Errors in the two batch answers and after it
+// elsewhere.
 TEST_F(Wsfev1Esquema, NoticesTakeTheirPlaceInEveryAnswer) {
   servicio_->FijarEventos({{41, "Aviso de prueba"}});
   Tomar("FECAESolicitar A", "FECAESolicitar", LoteCae(1, 1, 6, DetalleCae(1)));

@@ -104,9 +104,10 @@ inline std::string DetalleCae(std::int64_t numero, const std::string& fecha = "2
          total + "</ImpTotal><ImpTotConc>0</ImpTotConc><ImpNeto>" + std::to_string(neto) +
          "</ImpNeto><ImpOpEx>0</ImpOpEx><ImpTrib>0</ImpTrib><ImpIVA>" + iva +
          "</ImpIVA><MonId>PES</MonId><MonCotiz>1</MonCotiz>" +
-         (condicion ? "<CondicionIVAReceptorId>" + std::to_string(*condicion) + "</CondicionIVAReceptorId>" : "") +
-         "<Iva><AlicIva><Id>5</Id><BaseImp>" +
-         std::to_string(neto) + "</BaseImp><Importe>" + iva + "</Importe></AlicIva></Iva></FECAEDetRequest>";
+         (condicion ? "<CondicionIVAReceptorId>" + std::to_string(*condicion) + "</CondicionIVAReceptorId>"
+                    : "") +
+         "<Iva><AlicIva><Id>5</Id><BaseImp>" + std::to_string(neto) + "</BaseImp><Importe>" + iva +
+         "</Importe></AlicIva></Iva></FECAEDetRequest>";
 }
 
 // The FeCAEReq of a batch.

@@ -609,7 +609,8 @@ TEST_F(Wsfev1Servicio, AddsTheNewerElementsOnlyWhenAsked) {
 
 TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
   const std::string sinCondicion =
-      "Campo Condicion Frente al IVA del receptor es obligatorio conforme a lo reglamentado por la Resolucion "
+      "Campo Condicion Frente al IVA del receptor es obligatorio conforme a lo reglamentado por la "
+      "Resolucion "
       "General Nro 5616";
   const std::string noValida =
       "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor";
@@ -639,7 +640,8 @@ TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
       SCOPED_TRACE(std::string(c.nombre) + (rechazo ? " (hoy)" : " (primera etapa)"));
       Iniciar();  // a fresh register: number 1 is next
       servicio_->FijarEtapaRG5616(etapa);
-      const auto r = Pedir("FECAESolicitar", LoteCae(1, 1, c.tipo, DetalleCae(1, "20240301", 100, c.condicion)));
+      const auto r =
+          Pedir("FECAESolicitar", LoteCae(1, 1, c.tipo, DetalleCae(1, "20240301", 100, c.condicion)));
       const auto d = r.Resultado().child("FeDetResp").child("FECAEDetResponse");
       ASSERT_TRUE(d) << r.cuerpo;
       const bool aceptado = c.obs == nullptr || !rechazo;
@@ -681,13 +683,14 @@ TEST_F(Wsfev1Servicio, AnswersTheTablesTheServiceAddedLater) {
   EXPECT_EQ(todas.Valor("ResultGet/CondicionIvaReceptor[Id='1']/Desc"), "IVA Responsable Inscripto");
   EXPECT_EQ(todas.Valor("ResultGet/CondicionIvaReceptor[Id='1']/Cmp_Clase"), "A/M/C");
   EXPECT_EQ(todas.Valor("ResultGet/CondicionIvaReceptor[Id='10']/Desc"), "IVA Liberado – Ley N° 19.640");
-  for (const auto& [clase, cuantas] : std::vector<std::pair<std::string, std::size_t>>{
-           {"A", 4}, {"M", 4}, {"B", 7}, {"C", 11}}) {
+  for (const auto& [clase, cuantas] :
+       std::vector<std::pair<std::string, std::size_t>>{{"A", 4}, {"M", 4}, {"B", 7}, {"C", 11}}) {
     SCOPED_TRACE(clase);
     const auto r = Pedir("FEParamGetCondicionIvaReceptor", "<ClaseCmp>" + clase + "</ClaseCmp>");
     EXPECT_EQ(r.Resultado().child("ResultGet").select_nodes("CondicionIvaReceptor").size(), cuantas);
   }
-  EXPECT_EQ(Pedir("FEParamGetCondicionIvaReceptor", "<ClaseCmp>X</ClaseCmp>").Valor("Errors/Err/Code"), "602");
+  EXPECT_EQ(Pedir("FEParamGetCondicionIvaReceptor", "<ClaseCmp>X</ClaseCmp>").Valor("Errors/Err/Code"),
+            "602");
 
   const auto actividades = Pedir("FEParamGetActividades");
   EXPECT_EQ(Nombres(actividades.Resultado().child("ResultGet").first_child()),
@@ -704,7 +707,8 @@ TEST_F(Wsfev1Servicio, AnswersTheTablesTheServiceAddedLater) {
             "20240115");
   for (const char* fecha : {"29991231", "2024-01-15"}) {
     SCOPED_TRACE(fecha);
-    const auto r = Pedir("FEParamGetCotizacion", std::string("<MonId>DOL</MonId><FchCotiz>") + fecha + "</FchCotiz>");
+    const auto r =
+        Pedir("FEParamGetCotizacion", std::string("<MonId>DOL</MonId><FchCotiz>") + fecha + "</FchCotiz>");
     EXPECT_FALSE(r.Tiene("ResultGet"));
     EXPECT_FALSE(r.Valor("Errors/Err/Code").empty());
   }
@@ -716,21 +720,24 @@ TEST_F(Wsfev1Servicio, RemembersTheNewerElementsOfAnAuthorisedVoucher) {
                  "<CanMisMonExt>S</CanMisMonExt><CondicionIVAReceptorId>4</CondicionIVAReceptorId>"
                  "<CbtesAsoc><CbteAsoc><Tipo>6</Tipo><PtoVta>2</PtoVta><Nro>8</Nro><Cuit>30500010912</Cuit>"
                  "<CbteFch>20240201</CbteFch></CbteAsoc></CbtesAsoc>");
-  detalle.insert(detalle.find("</FECAEDetRequest>"),
-                 "<Compradores><Comprador><DocTipo>80</DocTipo><DocNro>30500010912</DocNro><Porcentaje>60.5"
-                 "</Porcentaje></Comprador><Comprador><DocTipo>96</DocTipo><DocNro>22333444</DocNro>"
-                 "<Porcentaje>39.5</Porcentaje></Comprador></Compradores><PeriodoAsoc><FchDesde>20240201"
-                 "</FchDesde></PeriodoAsoc><Actividades><Actividad><Id>620900</Id></Actividad></Actividades>");
+  detalle.insert(
+      detalle.find("</FECAEDetRequest>"),
+      "<Compradores><Comprador><DocTipo>80</DocTipo><DocNro>30500010912</DocNro><Porcentaje>60.5"
+      "</Porcentaje></Comprador><Comprador><DocTipo>96</DocTipo><DocNro>22333444</DocNro>"
+      "<Porcentaje>39.5</Porcentaje></Comprador></Compradores><PeriodoAsoc><FchDesde>20240201"
+      "</FchDesde></PeriodoAsoc><Actividades><Actividad><Id>620900</Id></Actividad></Actividades>");
   ASSERT_EQ(Pedir("FECAESolicitar", LoteCae(1, 7, 6, detalle)).Valor("FeCabResp/Resultado"), "A");
-  const auto c = Pedir(
-      "FECompConsultar", "<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>1</CbteNro><PtoVta>7</PtoVta></FeCompConsReq>");
+  const auto c =
+      Pedir("FECompConsultar",
+            "<FeCompConsReq><CbteTipo>6</CbteTipo><CbteNro>1</CbteNro><PtoVta>7</PtoVta></FeCompConsReq>");
   EXPECT_EQ(c.Valor("ResultGet/CanMisMonExt"), "S");
   EXPECT_EQ(c.Valor("ResultGet/CondicionIVAReceptorId"), "4");
   EXPECT_EQ(Nombres(c.Resultado().select_node("ResultGet/CbtesAsoc/CbteAsoc").node()),
             (std::vector<std::string>{"Tipo", "PtoVta", "Nro", "Cuit", "CbteFch"}));
   EXPECT_EQ(c.Valor("ResultGet/CbtesAsoc/CbteAsoc/Cuit"), "30500010912");
   EXPECT_EQ(c.Valor("ResultGet/Compradores/Comprador[2]/Porcentaje"), "39.5");
-  EXPECT_EQ(Nombres(c.Resultado().child("ResultGet").child("PeriodoAsoc")), (std::vector<std::string>{"FchDesde"}));
+  EXPECT_EQ(Nombres(c.Resultado().child("ResultGet").child("PeriodoAsoc")),
+            (std::vector<std::string>{"FchDesde"}));
   EXPECT_EQ(c.Valor("ResultGet/Actividades/Actividad/Id"), "620900");
 }
 

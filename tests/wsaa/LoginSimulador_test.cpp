@@ -37,7 +37,8 @@ std::string ElementoDelCuerpo(const std::string& sobre) {
   const std::string_view nombre = elemento.name();
   if (const std::size_t dos = nombre.find(':'); dos != std::string_view::npos) {
     const std::string atributo = "xmlns:" + std::string(nombre.substr(0, dos));
-    if (!copia.attribute(atributo.c_str())) copia.append_attribute(atributo.c_str()) = std::string(soap::NamespaceUri(elemento)).c_str();
+    if (!copia.attribute(atributo.c_str()))
+      copia.append_attribute(atributo.c_str()) = std::string(soap::NamespaceUri(elemento)).c_str();
   }
   std::ostringstream out;
   solo.save(out, "", pugi::format_raw);
@@ -48,8 +49,8 @@ std::string ElementoDelCuerpo(const std::string& sobre) {
 bool ValidaContraEsquema(const fs::path& archivo, std::string& salida) {
   ProcessOptions o;
   o.captureOutput = true;
-  const ProcessResult r =
-      RunProcess({"xmllint", "--noout", "--schema", test::DataPath("afip/wsaa.xsd").string(), archivo.string()}, o);
+  const ProcessResult r = RunProcess(
+      {"xmllint", "--noout", "--schema", test::DataPath("afip/wsaa.xsd").string(), archivo.string()}, o);
   salida = r.output;
   return r.exited && r.exitCode == 0;
 }
@@ -63,7 +64,8 @@ class LoginSimuladorTest : public ::testing::Test {
     servicios.Timeout = 5;
     fs::create_directory(temporales_);
     setenv("TMPDIR", temporales_.c_str(), 1);
-    // Ticket times are Argentina's wall clock whatever the machine's zone: a zone far east of it still logs in.
+    // Ticket times are Argentina's wall clock whatever the machine's zone: a zone far east of it still logs
+    // in.
     setenv("TZ", "<+11>-11", 1);
     tzset();
   }
@@ -267,9 +269,9 @@ TEST_F(LoginSimuladorTest, PathsWithBlanksOrALeadingDash) {
     fs::path cert, clave;
   };
   const CarpetaActual aqui(dir_.Path());
-  for (const Caso& c : std::vector<Caso>{{dir_ / "mis certificados" / "el certificado.crt",
-                                          dir_ / "mis certificados" / "la clave.key"},
-                                         {"-signer", "-nodetach"}}) {
+  for (const Caso& c : std::vector<Caso>{
+           {dir_ / "mis certificados" / "el certificado.crt", dir_ / "mis certificados" / "la clave.key"},
+           {"-signer", "-nodetach"}}) {
     SCOPED_TRACE(c.cert.string());
     sim_->OlvidarTickets();  // a second ticket for the same certificate would be refused as already issued
     Twsaa w(servicios);

@@ -1,15 +1,15 @@
 #include "wsaa/TOpenSSL.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
@@ -61,15 +61,15 @@ class TOpenSSLTest : public ::testing::Test {
     servicios.Timeout = timeout;
   }
 
-  // A stand-in for the tool, in a folder with a blank in its name: it records its arguments and the request it
-  // was given, and writes `salida` to the output file.
+  // A stand-in for the tool, in a folder with a blank in its name: it records its arguments and the request
+  // it was given, and writes `salida` to the output file.
   std::string HerramientaFalsa(const std::string& salida, const std::string& nombre = "herramienta falsa") {
     fs::create_directories(dir_ / "bin dir");
     const fs::path script = dir_ / "bin dir" / nombre;
     test::WriteFile(dir_ / "salida.txt", salida);
-    test::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "args.txt").string() + "'\ncp \"$4\" '" +
-                                (dir_ / "entrada.xml").string() + "'\ncat '" + (dir_ / "salida.txt").string() +
-                                "' > \"$6\"\n");
+    test::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "args.txt").string() +
+                                "'\ncp \"$4\" '" + (dir_ / "entrada.xml").string() + "'\ncat '" +
+                                (dir_ / "salida.txt").string() + "' > \"$6\"\n");
     fs::permissions(script, fs::perms::owner_all);
     return script.string();
   }
@@ -311,8 +311,8 @@ class TOpenSSLRealTest : public TOpenSSLTest {
   static void SetUpTestSuite() {
     pki_ = new test::TempDir();
     ca_ = test::CrearCa(pki_->Path(), "ca");
-    contribuyente_ =
-        test::CrearCertificado(pki_->Path(), "contribuyente", ca_, "/CN=prueba/serialNumber=CUIT 20111111112", "");
+    contribuyente_ = test::CrearCertificado(pki_->Path(), "contribuyente", ca_,
+                                            "/CN=prueba/serialNumber=CUIT 20111111112", "");
     otro_ = test::CrearCertificado(pki_->Path(), "otro", ca_, "/CN=otro", "");
     claveConFrase_ = pki_->Path() / "con-frase.key";
     test::Openssl({"pkey", "-in", contribuyente_.key.string(), "-aes256", "-passout", "pass:secreta", "-out",

@@ -33,12 +33,14 @@ std::string RespuestaLogin(const std::string& ticket) {
       escapado += c;
     }
   }
-  return test::SobreSoap("<loginCmsResponse xmlns=\"http://wsaa.view.sua.dvadac.desein.afip.gov\"><loginCmsReturn>" +
-                         escapado + "</loginCmsReturn></loginCmsResponse>");
+  return test::SobreSoap(
+      "<loginCmsResponse xmlns=\"http://wsaa.view.sua.dvadac.desein.afip.gov\"><loginCmsReturn>" + escapado +
+      "</loginCmsReturn></loginCmsResponse>");
 }
 
 std::string Ticket(const std::string& token, const std::string& sign) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<loginTicketResponse version=\"1.0\"><header>"
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<loginTicketResponse "
+         "version=\"1.0\"><header>"
          "<source>CN=wsaahomo</source><uniqueId>1</uniqueId></header><credentials><token>" +
          token + "</token><sign>" + sign + "</sign></credentials></loginTicketResponse>";
 }
@@ -64,11 +66,12 @@ class TwsaaTest : public ::testing::Test {
     servicios.Timeout = 10;
     fs::create_directory(temporales_);
     setenv("TMPDIR", temporales_.c_str(), 1);
-    wsaa_ = std::make_unique<test::ServidorTls>(servidor_, [this](const httplib::Request&, httplib::Response& res) {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      res.status = status_;
-      res.set_content(cuerpo_, "text/xml; charset=utf-8");
-    });
+    wsaa_ = std::make_unique<test::ServidorTls>(servidor_,
+                                                [this](const httplib::Request&, httplib::Response& res) {
+                                                  const std::lock_guard<std::mutex> lock(mutex_);
+                                                  res.status = status_;
+                                                  res.set_content(cuerpo_, "text/xml; charset=utf-8");
+                                                });
   }
   void TearDown() override {
     wsaa_.reset();
@@ -129,9 +132,10 @@ TEST_F(TwsaaTest, RequestHasTheWireShapeAndItsBodyValidatesAgainstTheSchema) {
 
   ProcessOptions o;
   o.captureOutput = true;
-  const ProcessResult xmllint = RunProcess({"xmllint", "--noout", "--schema",
-                                            test::DataPath("afip/wsaa.xsd").string(), (dir_ / "loginCms.xml").string()},
-                                           o);
+  const ProcessResult xmllint =
+      RunProcess({"xmllint", "--noout", "--schema", test::DataPath("afip/wsaa.xsd").string(),
+                  (dir_ / "loginCms.xml").string()},
+                 o);
   EXPECT_EQ(xmllint.exitCode, 0) << xmllint.output << "\n" << recibidos[0].body;
 }
 
@@ -149,8 +153,8 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
   const std::vector<Caso> casos = {
       {"ticket", 200, RespuestaLogin(Ticket("T+/=", "S==")), 0xFFFF, 0, "", false, "T+/=", "S=="},
       {"ticket without token", 200,
-       RespuestaLogin("<loginTicketResponse><credentials><sign>s</sign></credentials></loginTicketResponse>"), 0xFFFF,
-       0, "", false, "", "s"},
+       RespuestaLogin("<loginTicketResponse><credentials><sign>s</sign></credentials></loginTicketResponse>"),
+       0xFFFF, 0, "", false, "", "s"},
       {"fault with a qualified code", 500,
        test::FaultSoap("ns1:cms.cert.untrusted", "Certificado no emitido por AC de confianza"), 0, -1,
        "Certificado no emitido por AC de confianza"},
@@ -167,9 +171,11 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
        "El texto no es XML bien formado", true},
       {"ticket of another kind", 200, RespuestaLogin("<loginTicketRequest/>"), 0, -1,
        "Node \"loginTicketResponse\" not found"},
-      {"answer without loginCmsReturn", 200, test::SobreSoap("<loginCmsResponse/>"), 0, -1, "loginCmsReturn", true},
+      {"answer without loginCmsReturn", 200, test::SobreSoap("<loginCmsResponse/>"), 0, -1, "loginCmsReturn",
+       true},
       {"ticket as markup instead of text", 200,
-       test::SobreSoap("<loginCmsResponse><loginCmsReturn><loginTicketResponse/></loginCmsReturn></loginCmsResponse>"),
+       test::SobreSoap(
+           "<loginCmsResponse><loginCmsReturn><loginTicketResponse/></loginCmsReturn></loginCmsResponse>"),
        0, -1, "en lugar del texto del ticket", true},
   };
   for (const Caso& c : casos) {
@@ -188,17 +194,19 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
   }
   EXPECT_TRUE(mensajes_.empty());
 
-  // Beside the pair, the fault code's local part, by which a caller recognises a fault; none for other failures.
+  // Beside the pair, the fault code's local part, by which a caller recognises a fault; none for other
+  // failures.
   struct Falla {
     int status;
     std::string cuerpo, local;
   };
   Twsaa w(servicios);
-  for (const Falla& f : {Falla{500,
-                               test::FaultSoap("ns1:coe.alreadyAuthenticated",
-                                               "El CEE ya posee un TA valido para el acceso al WSN solicitado"),
-                               "coe.alreadyAuthenticated"},
-                         Falla{500, test::FaultSoap("600", "x"), "600"}, Falla{503, "<html/>", ""}}) {
+  for (const Falla& f :
+       {Falla{500,
+              test::FaultSoap("ns1:coe.alreadyAuthenticated",
+                              "El CEE ya posee un TA valido para el acceso al WSN solicitado"),
+              "coe.alreadyAuthenticated"},
+        Falla{500, test::FaultSoap("600", "x"), "600"}, Falla{503, "<html/>", ""}}) {
     SCOPED_TRACE(f.local);
     Responder(f.status, f.cuerpo);
     EXPECT_EQ(Login(w, Url()), 0);

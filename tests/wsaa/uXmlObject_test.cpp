@@ -17,10 +17,11 @@ TEST(TTicketAcceso, RequestFromTheTemplate) {
   t.service("wsfe");
   t.generationTime(ArmaFechaHora(2011, 1, 19, 12, 0, 0));
   t.expirationTime(ArmaFechaHora(2011, 1, 20, 12, 0, 0, 500));
-  EXPECT_EQ(t.XMLContent(),
-            "<?xml version=\"1.0\"?><loginTicketRequest version=\"1.0\"><header><uniqueId>17</uniqueId>"
-            "<generationTime>2011-01-19T12:00:00-03:00</generationTime><expirationTime>2011-01-20T12:00:00-03:00"
-            "</expirationTime></header><service>wsfe</service></loginTicketRequest>");
+  EXPECT_EQ(
+      t.XMLContent(),
+      "<?xml version=\"1.0\"?><loginTicketRequest version=\"1.0\"><header><uniqueId>17</uniqueId>"
+      "<generationTime>2011-01-19T12:00:00-03:00</generationTime><expirationTime>2011-01-20T12:00:00-03:00"
+      "</expirationTime></header><service>wsfe</service></loginTicketRequest>");
   EXPECT_EQ(t.UniqueId(), 17);
   EXPECT_EQ(t.service(), "wsfe");
   t.UniqueId(-5);
@@ -32,7 +33,8 @@ TEST(TTicketAcceso, DeclarationVersionIsSetWhateverTheTextHad) {
   EXPECT_EQ(conOtra.XMLContent(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><loginTicketRequest/>");
   TTicketAcceso vacio("");
   vacio.service("wsfe");
-  EXPECT_EQ(vacio.XMLContent(), "<?xml version=\"1.0\"?><loginTicketRequest><service>wsfe</service></loginTicketRequest>");
+  EXPECT_EQ(vacio.XMLContent(),
+            "<?xml version=\"1.0\"?><loginTicketRequest><service>wsfe</service></loginTicketRequest>");
 }
 
 TEST(TTicketAcceso, UniqueIdReadsZeroUnlessTheTextIsAWholeNumber) {
@@ -61,11 +63,13 @@ TEST(TRespTicketAcceso, ReadsTokenAndSignByTheDocumentRules) {
   };
   const std::vector<Caso> casos = {
       {"response as WSAA sends it", kRespuesta, "PD94bWwg+/=", "c2lnbg=="},
-      {"escapes and character data", "<loginTicketResponse><credentials><token>a&amp;b&lt;</token>"
-                                     "<sign><![CDATA[x<y]]></sign></credentials></loginTicketResponse>",
+      {"escapes and character data",
+       "<loginTicketResponse><credentials><token>a&amp;b&lt;</token>"
+       "<sign><![CDATA[x<y]]></sign></credentials></loginTicketResponse>",
        "a&b<", "x<y"},
-      {"credentials without token", "<loginTicketResponse><credentials><sign>s</sign></credentials>"
-                                    "</loginTicketResponse>",
+      {"credentials without token",
+       "<loginTicketResponse><credentials><sign>s</sign></credentials>"
+       "</loginTicketResponse>",
        "", "s"},
       {"no credentials", "<loginTicketResponse/>", "", ""},
       {"empty text", "", "", ""},
@@ -74,11 +78,13 @@ TEST(TRespTicketAcceso, ReadsTokenAndSignByTheDocumentRules) {
        "Node \"loginTicketResponse\" not found", "", true},
       {"prefixed root is another name", "<a:loginTicketResponse xmlns:a=\"urn:a\"/>",
        "Node \"loginTicketResponse\" not found", "", true},
-      {"token holding elements", "<loginTicketResponse><credentials><token><b>t</b></token></credentials>"
-                                 "</loginTicketResponse>",
+      {"token holding elements",
+       "<loginTicketResponse><credentials><token><b>t</b></token></credentials>"
+       "</loginTicketResponse>",
        "Element \"token\" does not contain a single text node", "", true},
-      {"token holding text and an element", "<loginTicketResponse><credentials><token>t<b/></token></credentials>"
-                                            "</loginTicketResponse>",
+      {"token holding text and an element",
+       "<loginTicketResponse><credentials><token>t<b/></token></credentials>"
+       "</loginTicketResponse>",
        "Element \"token\" does not contain a single text node", "", true},
   };
   for (const Caso& c : casos) {
@@ -101,12 +107,15 @@ TEST(TRespTicketAcceso, ReadsTokenAndSignByTheDocumentRules) {
 TEST(TRespTicketAcceso, MissingElementsAreAddedToTheDocumentInMemory) {
   TRespTicketAcceso r("<loginTicketResponse><credentials/></loginTicketResponse>");
   EXPECT_EQ(r.token(), "");
-  EXPECT_EQ(r.XMLContent(),
-            "<?xml version=\"1.0\"?><loginTicketResponse><credentials><token/></credentials></loginTicketResponse>");
+  EXPECT_EQ(
+      r.XMLContent(),
+      "<?xml "
+      "version=\"1.0\"?><loginTicketResponse><credentials><token/></credentials></loginTicketResponse>");
 }
 
 TEST(TXmlObject, TextThatIsNotWellFormedFailsAtConstruction) {
-  for (const char* texto : {"<a>", "<a></b>", "texto", "<a/>texto", "<a><b x='1' x='2'/></a>", "<a/><b/>", "<!-- solo -->"}) {
+  for (const char* texto :
+       {"<a>", "<a></b>", "texto", "<a/>texto", "<a><b x='1' x='2'/></a>", "<a/><b/>", "<!-- solo -->"}) {
     SCOPED_TRACE(texto);
     EXPECT_THROW(TRespTicketAcceso r(texto), XmlError);
   }

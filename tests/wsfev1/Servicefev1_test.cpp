@@ -220,7 +220,8 @@ const std::vector<PeticionDeOperacion>& Peticiones() {
 TEST_F(Servicefev1, EveryOperationHasARequestSampleCheckedAgainstTheSchema) {
   std::set<std::string> conMuestra;
   for (const PeticionDeOperacion& p : Peticiones()) conMuestra.insert(p.operacion);
-  for (const OperacionWsfev1& op : kOperacionesWsfev1) EXPECT_EQ(conMuestra.count(op.nombre), 1u) << op.nombre;
+  for (const OperacionWsfev1& op : kOperacionesWsfev1)
+    EXPECT_EQ(conMuestra.count(op.nombre), 1u) << op.nombre;
   EXPECT_EQ(conMuestra.size(), std::size(kOperacionesWsfev1));
 }
 

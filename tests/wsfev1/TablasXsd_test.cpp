@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/soap/ClassDescriptor.h"
 #include "platform/soap/RemClassRegistry.h"
 #include "support/TempDir.h"
-#include "platform/soap/ClassDescriptor.h"
 #include "wsfev1/servicefev1.h"
 
 namespace ocelar {

@@ -10,7 +10,9 @@ namespace {
 
 class Twsfev1Caea : public Twsfev1Prueba {
  protected:
-  std::string Auth() { return "Auth{Token=" + fe->Get_Token() + ",Sign=" + fe->Get_Sign() + ",Cuit=" + sim.Cuit() + "}"; }
+  std::string Auth() {
+    return "Auth{Token=" + fe->Get_Token() + ",Sign=" + fe->Get_Sign() + ",Cuit=" + sim.Cuit() + "}";
+  }
 };
 
 TEST_F(Twsfev1Caea, SolicitarYConsultarCaea) {
@@ -84,7 +86,8 @@ TEST_F(Twsfev1Caea, SinMovimientoInformarYConsultar) {
 
   // An empty CAEA is flagged but not sent.
   EXPECT_EQ(fe->CAEASinMovimientoInformar(3, "", resultado), 0);
-  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(), "FECAEASinMovimientoInformar{" + Auth() + ",PtoVta=3}");
+  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(),
+            "FECAEASinMovimientoInformar{" + Auth() + ",PtoVta=3}");
 }
 
 TEST_F(Twsfev1Caea, Cotizacion) {
@@ -109,8 +112,9 @@ TEST_F(Twsfev1Caea, TiposDeConceptoDelSimulador) {
   UsarTicket();
   std::string lineas;
   ASSERT_EQ(fe->ParamGetTiposConcepto(lineas), kTrue) << ErrorDesc();
-  EXPECT_EQ(lineas,
-            "1, Producto, 20080725, NULL\n2, Servicios, 20080725, NULL\n3, Productos y Servicios, 20080725, NULL");
+  EXPECT_EQ(
+      lineas,
+      "1, Producto, 20080725, NULL\n2, Servicios, 20080725, NULL\n3, Productos y Servicios, 20080725, NULL");
   EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(), "FEParamGetTiposConcepto{" + Auth() + "}");
 
   fe->EstablecerTicket("", "", "");
@@ -138,8 +142,10 @@ TEST_F(Twsfev1Caea, TablasDelSimulador) {
        "5, 21%, 20090220, NULL"},
       {"FEParamGetTiposMonedas", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposMonedas(t); },
        "DOL, Dólar Estadounidense, 20090403, NULL"},
-      {"FEParamGetTiposOpcional", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposOpcional(t); }, "2101, "},
-      {"FEParamGetTiposTributos", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposTributos(t); }, "99, Otro, "},
+      {"FEParamGetTiposOpcional", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposOpcional(t); },
+       "2101, "},
+      {"FEParamGetTiposTributos", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposTributos(t); },
+       "99, Otro, "},
       {"FEParamGetPtosVenta", [](Twsfev1& f, std::string& t) { return f.ParamGetPtosVenta(t); },
        "4, CAE, S, 20230630"},
       {"FEParamGetCondicionIvaReceptor",
@@ -162,7 +168,8 @@ TEST_F(Twsfev1Caea, TablasDelSimulador) {
 
   std::string lineas;
   ASSERT_EQ(fe->ParamGetCondicionIvaReceptor("B", lineas), kTrue) << ErrorDesc();
-  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(), "FEParamGetCondicionIvaReceptor{" + Auth() + ",ClaseCmp=B}");
+  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(),
+            "FEParamGetCondicionIvaReceptor{" + Auth() + ",ClaseCmp=B}");
   EXPECT_EQ(lineas.substr(0, lineas.find('\n')), "4, IVA Sujeto Exento, B/C");
   EXPECT_EQ(std::count(lineas.begin(), lineas.end(), '\n'), 6);
 
@@ -195,11 +202,12 @@ TEST_F(Twsfev1Caea, InformarComprobantesDelCaea) {
   ASSERT_EQ(fe->CAEARegInformativo(3, 6), kTrue) << ErrorDesc();
   const CuerpoRecibido pedido(Ultima().cuerpo);
   EXPECT_EQ(pedido.FormaDe("FeCAEARegInfReq/FeCabReq"), "FeCabReq{CantReg=2,PtoVta=3,CbteTipo=6}");
-  EXPECT_EQ(Forma(Hijo(pedido.Op(), "FeCAEARegInfReq/FeDetReq").first_child()),
-            "FECAEADetRequest{Concepto=1,DocTipo=80,DocNro=20222222223,CbteDesde=1,CbteHasta=1,CbteFch=20240110,"
-            "ImpTotal=121,ImpTotConc=0,ImpNeto=100,ImpOpEx=0,ImpTrib=0,ImpIVA=21,MonId=PES,MonCotiz=1,"
-            "CondicionIVAReceptorId=5,Iva{AlicIva{Id=5,BaseImp=100,Importe=21}},CAEA=" +
-                caea + ",CbteFchHsGen=20240110093000}");
+  EXPECT_EQ(
+      Forma(Hijo(pedido.Op(), "FeCAEARegInfReq/FeDetReq").first_child()),
+      "FECAEADetRequest{Concepto=1,DocTipo=80,DocNro=20222222223,CbteDesde=1,CbteHasta=1,CbteFch=20240110,"
+      "ImpTotal=121,ImpTotConc=0,ImpNeto=100,ImpOpEx=0,ImpTrib=0,ImpIVA=21,MonId=PES,MonCotiz=1,"
+      "CondicionIVAReceptorId=5,Iva{AlicIva{Id=5,BaseImp=100,Importe=21}},CAEA=" +
+          caea + ",CbteFchHsGen=20240110093000}");
   ASSERT_EQ(fe->Get_CAEARespCount(), 2);
   std::string codigo, resultado;
   ASSERT_EQ(fe->CAEARespuesta(0, codigo, resultado), kTrue);
@@ -245,9 +253,9 @@ TEST_F(Twsfev1Caea, ListasDeLineas) {
   };
   for (const Caso& c : conceptos) {
     SCOPED_TRACE(c.nombre);
-    ServidorFijo servidor(sim.Certificados(),
-                          SobreRespuesta("FEParamGetTiposConcepto", "<FEParamGetTiposConceptoResult>" + c.resultado +
-                                                                        "</FEParamGetTiposConceptoResult>"));
+    ServidorFijo servidor(sim.Certificados(), SobreRespuesta("FEParamGetTiposConcepto",
+                                                             "<FEParamGetTiposConceptoResult>" + c.resultado +
+                                                                 "</FEParamGetTiposConceptoResult>"));
     fe->Set_URL(servidor.Url());
     std::string texto = "previo";
     EXPECT_EQ(fe->ParamGetTiposConcepto(texto), c.esperado);
@@ -265,9 +273,10 @@ TEST_F(Twsfev1Caea, ListasDeLineas) {
   };
   for (const Caso& c : sinMovimiento) {
     SCOPED_TRACE(c.nombre);
-    ServidorFijo servidor(sim.Certificados(), SobreRespuesta("FECAEASinMovimientoConsultar",
-                                                             "<FECAEASinMovimientoConsultarResult>" + c.resultado +
-                                                                 "</FECAEASinMovimientoConsultarResult>"));
+    ServidorFijo servidor(
+        sim.Certificados(),
+        SobreRespuesta("FECAEASinMovimientoConsultar", "<FECAEASinMovimientoConsultarResult>" + c.resultado +
+                                                           "</FECAEASinMovimientoConsultarResult>"));
     fe->Set_URL(servidor.Url());
     std::string texto = "previo";
     EXPECT_EQ(fe->CAEASinMovimientoConsultar(12, "21234567890123", texto), c.esperado);

@@ -16,7 +16,6 @@ class Twsfev1Lote : public Twsfev1Prueba {
     fe->AgregaCondicionIVAReceptor(4);
     ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
   }
-
 };
 
 // The request as it travels: header from Autorizar, vouchers and their lists inline in call order, empty
@@ -30,10 +29,7 @@ TEST_F(Twsfev1Lote, PeticionEnviada) {
     std::string detalle;
   };
   const Caso casos[] = {
-      {"sin Reset ni comprobantes",
-       [](Twsfev1&) {},
-       "FeCabReq{CantReg=0,PtoVta=1,CbteTipo=6}",
-       "FeDetReq="},
+      {"sin Reset ni comprobantes", [](Twsfev1&) {}, "FeCabReq{CantReg=0,PtoVta=1,CbteTipo=6}", "FeDetReq="},
       {"dos comprobantes en orden",
        [](Twsfev1& f) {
          f.Reset();
@@ -46,7 +42,8 @@ TEST_F(Twsfev1Lote, PeticionEnviada) {
            "CbteDesde=7,CbteHasta=7,CbteFch=20240105,ImpTotal=121,ImpTotConc=0,ImpNeto=100,ImpOpEx=0,"
            "ImpTrib=0,ImpIVA=0,MonId=PES,MonCotiz=1},"
            "FECAEDetRequest{Concepto=2,DocTipo=96,DocNro=12345678,CbteDesde=8,CbteHasta=9,ImpTotal=50.5,"
-           "ImpTotConc=1.5,ImpNeto=40,ImpOpEx=9,ImpTrib=0,ImpIVA=0,FchServDesde=20240101,FchServHasta=20240131,"
+           "ImpTotConc=1.5,ImpNeto=40,ImpOpEx=9,ImpTrib=0,ImpIVA=0,FchServDesde=20240101,FchServHasta="
+           "20240131,"
            "FchVtoPago=20240215,MonId=DOL,MonCotiz=905.25}}"},
       {"tributos sumados, Id de 16 bits",
        [](Twsfev1& f) {
@@ -56,7 +53,8 @@ TEST_F(Twsfev1Lote, PeticionEnviada) {
        },
        "FeCabReq{CantReg=1,PtoVta=1,CbteTipo=6}",
        "FeDetReq{FECAEDetRequest{" + base +
-           "CbteDesde=1,CbteHasta=1,ImpTotal=112.75,ImpTotConc=0,ImpNeto=100,ImpOpEx=0,ImpTrib=12.75,ImpIVA=0,"
+           "CbteDesde=1,CbteHasta=1,ImpTotal=112.75,ImpTotConc=0,ImpNeto=100,ImpOpEx=0,ImpTrib=12.75,ImpIVA="
+           "0,"
            "MonCotiz=1,Tributos{Tributo{Id=1,Desc=Percepcion IIBB,BaseImp=100,Alic=10.5,Importe=10.5},"
            "Tributo{Id=-1,BaseImp=100,Alic=2.25,Importe=2.25}}}}"},
       {"IVA, asociados y opcionales en su lugar",
@@ -82,9 +80,12 @@ TEST_F(Twsfev1Lote, PeticionEnviada) {
        },
        "FeCabReq{CantReg=2,PtoVta=1,CbteTipo=6}",
        "FeDetReq{FECAEDetRequest{" + base +
-           "CbteDesde=1,CbteHasta=1,ImpTotal=1,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0,ImpIVA=0,MonCotiz=1},"
-           "FECAEDetRequest{" + base +
-           "CbteDesde=2,CbteHasta=2,ImpTotal=1,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0.5,ImpIVA=0,MonCotiz=1,"
+           "CbteDesde=1,CbteHasta=1,ImpTotal=1,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0,ImpIVA=0,MonCotiz="
+           "1},"
+           "FECAEDetRequest{" +
+           base +
+           "CbteDesde=2,CbteHasta=2,ImpTotal=1,ImpTotConc=0,ImpNeto=1,ImpOpEx=0,ImpTrib=0.5,ImpIVA=0,"
+           "MonCotiz=1,"
            "Tributos{Tributo{Id=99,BaseImp=0,Alic=0,Importe=0.5}}}}"},
       {"los elementos nuevos, cada uno en su lugar",
        [](Twsfev1& f) {
@@ -200,8 +201,8 @@ TEST_F(Twsfev1Lote, AutorizaDosYLuegoLosEncuentraCmpConsultar) {
   EXPECT_EQ(fe->AutorizarRespuesta(0, a, b, c, d), 0);
 }
 
-// RG 5616 as the service applies it: without the receiver's VAT condition a voucher is rejected today, and was
-// accepted with the observation at the first stage; every observation comes with its code.
+// RG 5616 as the service applies it: without the receiver's VAT condition a voucher is rejected today, and
+// was accepted with the observation at the first stage; every observation comes with its code.
 TEST_F(Twsfev1Lote, CondicionIvaDelReceptorSegunLaEtapa) {
   UsarTicket();
   fe->AgregaFactura(1, 80, 20222222223, 1, 1, 1, "", 121, 0, 100, 0, "", "", "", "PES", 1);
@@ -251,16 +252,18 @@ TEST_F(Twsfev1Lote, ComprobanteFueraDeSecuenciaSeRechazaConSuObservacion) {
   EXPECT_EQ(resultado, "R");
   EXPECT_EQ(cae, "");
   EXPECT_EQ(fe->AutorizarRespuestaObs(0, obs), 0u);
-  EXPECT_EQ(obs,
-            "El numero o fecha del comprobante no se corresponde con el proximo a autorizar. Consultar metodo "
-            "FECompUltimoAutorizado.");
+  EXPECT_EQ(
+      obs,
+      "El numero o fecha del comprobante no se corresponde con el proximo a autorizar. Consultar metodo "
+      "FECompUltimoAutorizado.");
   EXPECT_EQ(fe->CmpConsultar(6, 1, 5), 0);
   EXPECT_EQ(fe->Get_ErrorCode(), 602);
 
   // The batch stays pending: one more voucher and the next call sends both.
   Factura(1);
   ASSERT_EQ(fe->Autorizar(1, 6), kTrue);
-  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe("FeCAEReq/FeCabReq"), "FeCabReq{CantReg=2,PtoVta=1,CbteTipo=6}");
+  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe("FeCAEReq/FeCabReq"),
+            "FeCabReq{CantReg=2,PtoVta=1,CbteTipo=6}");
   ASSERT_EQ(fe->AutorizarRespuesta(1, cae, vto, resultado, reproceso), kTrue);
   EXPECT_EQ(resultado, "A");
 }
@@ -285,7 +288,8 @@ TEST_F(Twsfev1Lote, ErroresDelLoteYFallosDelIntercambio) {
   ASSERT_EQ(fe->AutorizarRespuesta(0, otro, v, r, rp), kTrue);
   EXPECT_EQ(otro, cae);
   EXPECT_EQ(fe->Autorizar(1, 6), kTrue);
-  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe("FeCAEReq/FeCabReq"), "FeCabReq{CantReg=1,PtoVta=1,CbteTipo=6}");
+  EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe("FeCAEReq/FeCabReq"),
+            "FeCabReq{CantReg=1,PtoVta=1,CbteTipo=6}");
 }
 
 // A query over a kept connection that dies unanswered is sent again by the transport; a batch never is, since

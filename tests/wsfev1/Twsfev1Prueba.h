@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the WSFEv1 client's tests: a running simulator whose CA the transport trusts, a client pointed at
-// it, and readers of the requests the simulator received.
+// Fixture of the WSFEv1 client's tests: a running simulator whose CA the transport trusts, a client pointed
+// at it, and readers of the requests the simulator received.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <pugixml.hpp>
@@ -62,7 +62,9 @@ class CuerpoRecibido {
   }
   pugi::xml_node Op() const { return op_; }
   // Forma of the element at ruta below the operation element (the operation itself for "").
-  std::string FormaDe(std::string_view ruta = {}) const { return Forma(ruta.empty() ? op_ : Hijo(op_, ruta)); }
+  std::string FormaDe(std::string_view ruta = {}) const {
+    return Forma(ruta.empty() ? op_ : Hijo(op_, ruta));
+  }
 
  private:
   pugi::xml_document doc_;
@@ -106,10 +108,11 @@ class Twsfev1Prueba : public ::testing::Test {
 
   // A voucher of type 6 at point of sale 1 with that number, known to the simulator.
   void Sembrar(std::int64_t numero, std::int32_t tipo = 6, std::int32_t ptoVta = 1) {
-    sim->SembrarComprobante(R"({"CbteTipo":)" + std::to_string(tipo) + R"(,"PtoVta":)" + std::to_string(ptoVta) +
-                            R"(,"CbteDesde":)" + std::to_string(numero) +
-                            R"(,"Concepto":1,"DocTipo":80,"DocNro":20222222223,"CbteFch":"20240105","ImpTotal":121,)"
-                            R"("ImpNeto":100,"ImpIVA":21,"MonId":"PES","MonCotiz":1})");
+    sim->SembrarComprobante(
+        R"({"CbteTipo":)" + std::to_string(tipo) + R"(,"PtoVta":)" + std::to_string(ptoVta) +
+        R"(,"CbteDesde":)" + std::to_string(numero) +
+        R"(,"Concepto":1,"DocTipo":80,"DocNro":20222222223,"CbteFch":"20240105","ImpTotal":121,)"
+        R"("ImpNeto":100,"ImpIVA":21,"MonId":"PES","MonCotiz":1})");
   }
 
   sim::Peticion Ultima() {

@@ -20,9 +20,10 @@ namespace {
 const TempDir& ConfiguracionOpenssl() {
   static TempDir dir;
   static const bool lista = [] {
-    WriteFile(dir / "openssl.cnf",
-              "openssl_conf = openssl_init\n[openssl_init]\nssl_conf = ssl_sect\n[ssl_sect]\n"
-              "system_default = system_default_sect\n[system_default_sect]\nCipherString = DEFAULT:@SECLEVEL=2\n");
+    WriteFile(
+        dir / "openssl.cnf",
+        "openssl_conf = openssl_init\n[openssl_init]\nssl_conf = ssl_sect\n[ssl_sect]\n"
+        "system_default = system_default_sect\n[system_default_sect]\nCipherString = DEFAULT:@SECLEVEL=2\n");
     setenv("OPENSSL_CONF", (dir / "openssl.cnf").c_str(), 1);
     return true;
   }();
@@ -41,7 +42,8 @@ TEST(Twsfev1Tls, AfipsHostsWorkAtTheAutomaticLevelAndTheSettingTwoNamesItself) {
   ConfiguracionServicios s;
   s.CA = sim.Ca().string();
   s.Timeout = 10;
-  s.ConectarA = {"wsaahomo.afip.gov.ar:443:127.0.0.1:" + puerto, "wswhomo.afip.gov.ar:443:127.0.0.1:" + puerto};
+  s.ConectarA = {"wsaahomo.afip.gov.ar:443:127.0.0.1:" + puerto,
+                 "wswhomo.afip.gov.ar:443:127.0.0.1:" + puerto};
 
   // The defaults: AFIP's test hosts, no TLSSeguridadBaja.
   Twsfev1 cliente(s);

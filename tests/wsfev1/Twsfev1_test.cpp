@@ -1,4 +1,5 @@
-// The WSFEv1 client's login, error pair, raw response and single-call queries, over TLS against the simulator.
+// The WSFEv1 client's login, error pair, raw response and single-call queries, over TLS against the
+// simulator.
 #include <limits>
 #include <set>
 
@@ -117,11 +118,12 @@ TEST_F(Twsfev1Consultas, CmpConsultarDaElComprobanteDecodificado) {
   EXPECT_EQ(fe->Errores()[0].Code, 602);
 
   // Notices (Evt) of an answer, every one with its code.
-  ServidorFijo servidor(sim.Certificados(),
-                        SobreRespuesta("FECompConsultar",
-                                       "<FECompConsultarResult><Events><Evt><Code>41</Code><Msg>Aviso uno</Msg></Evt>"
-                                       "<Evt><Code>42</Code><Msg>Aviso dos</Msg></Evt></Events>"
-                                       "</FECompConsultarResult>"));
+  ServidorFijo servidor(
+      sim.Certificados(),
+      SobreRespuesta("FECompConsultar",
+                     "<FECompConsultarResult><Events><Evt><Code>41</Code><Msg>Aviso uno</Msg></Evt>"
+                     "<Evt><Code>42</Code><Msg>Aviso dos</Msg></Evt></Events>"
+                     "</FECompConsultarResult>"));
   fe->Set_URL(servidor.Url());
   ASSERT_EQ(fe->CmpConsultar(6, 1, 3), kTrue);
   EXPECT_EQ(fe->Eventos(), (std::vector<AvisoWsfev1>{{41, "Aviso uno"}, {42, "Aviso dos"}}));
@@ -281,9 +283,11 @@ TEST_F(Twsfev1Consultas, RespuestasIncompletas) {
     EXPECT_NE(std::string(e.what()).find("FECompConsultarResult"), std::string::npos) << e.what();
   }
   EXPECT_EQ(consultar("<FECompConsultarResult><Errors/></FECompConsultarResult>"), kTrue);
-  EXPECT_EQ(consultar(R"(<FECompConsultarResult><Errors><Err xsi:nil="true" )"
-                      R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"/></Errors></FECompConsultarResult>)"),
-            kTrue);
+  EXPECT_EQ(
+      consultar(
+          R"(<FECompConsultarResult><Errors><Err xsi:nil="true" )"
+          R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"/></Errors></FECompConsultarResult>)"),
+      kTrue);
   // Three errors: the first one is kept.
   EXPECT_EQ(consultar("<FECompConsultarResult><Errors><Err><Code>501</Code><Msg>uno</Msg></Err>"
                       "<Err><Code>502</Code><Msg>dos</Msg></Err><Err><Code>503</Code><Msg>tres</Msg></Err>"

@@ -177,7 +177,8 @@ Certificados CrearCertificados(const std::filesystem::path& folder, const std::s
   AgregarExtension(servidor.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
   AgregarExtension(servidor.get(), ca.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment");
   AgregarExtension(servidor.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-  AgregarExtension(servidor.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost,DNS:wswhomo.afip.gov.ar,DNS:wsaahomo.afip.gov.ar");
+  AgregarExtension(servidor.get(), ca.get(), NID_subject_alt_name,
+                   "IP:127.0.0.1,DNS:localhost,DNS:wswhomo.afip.gov.ar,DNS:wsaahomo.afip.gov.ar");
   Firmar(servidor.get(), claveCa.get());
 
   const Clave claveContribuyente = LeerClave(claves.contribuyente);

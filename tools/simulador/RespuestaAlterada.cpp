@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kDeclaracion = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 constexpr std::size_t kLargoExtenso = 300;
 
-// The time now in Argentina as the service's runtime writes it, with seven decimals: 2024-01-31T10:30:15.1234567-03:00.
+// The time now in Argentina as the service's runtime writes it, with seven decimals:
+// 2024-01-31T10:30:15.1234567-03:00.
 std::string FechaArgentina() {
   const auto ahora = std::chrono::system_clock::now() - std::chrono::hours(3);
   const std::time_t t = std::chrono::system_clock::to_time_t(ahora);
@@ -23,8 +24,9 @@ std::string FechaArgentina() {
   gmtime_r(&t, &tm);
   char b[32];
   std::strftime(b, sizeof b, "%Y-%m-%dT%H:%M:%S", &tm);
-  const auto decimas = std::chrono::duration_cast<std::chrono::nanoseconds>(ahora.time_since_epoch()).count() %
-                       1'000'000'000 / 100;
+  const auto decimas =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(ahora.time_since_epoch()).count() % 1'000'000'000 /
+      100;
   char fraccion[16];
   std::snprintf(fraccion, sizeof fraccion, ".%07lld", static_cast<long long>(decimas));
   return std::string(b) + fraccion + "-03:00";
@@ -41,9 +43,9 @@ pugi::xml_node Hijo(const pugi::xml_node& padre, const char* local) {
 
 // The ResultGet of a FECompConsultar answer; empty when there is none.
 pugi::xml_node ResultGet(const pugi::xml_document& doc) {
-  return Hijo(Hijo(Hijo(Hijo(doc.document_element(), "Body"), "FECompConsultarResponse"),
-                   "FECompConsultarResult"),
-              "ResultGet");
+  return Hijo(
+      Hijo(Hijo(Hijo(doc.document_element(), "Body"), "FECompConsultarResponse"), "FECompConsultarResult"),
+      "ResultGet");
 }
 
 void SumarUno(pugi::xml_node elemento) {

@@ -17,12 +17,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <charconv>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -99,8 +99,8 @@ bool PrepararDhDebil(SSL_CTX& ctx) {
   OSSL_PARAM* params = nullptr;
   EVP_PKEY_CTX* pctx = EVP_PKEY_CTX_new_from_name(nullptr, "DH", nullptr);
   EVP_PKEY* dh = nullptr;
-  const bool ok = p != nullptr && g != nullptr && bld != nullptr && pctx != nullptr && BN_set_word(g, 2) == 1 &&
-                  OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_P, p) == 1 &&
+  const bool ok = p != nullptr && g != nullptr && bld != nullptr && pctx != nullptr &&
+                  BN_set_word(g, 2) == 1 && OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_P, p) == 1 &&
                   OSSL_PARAM_BLD_push_BN(bld, OSSL_PKEY_PARAM_FFC_G, g) == 1 &&
                   (params = OSSL_PARAM_BLD_to_param(bld)) != nullptr && EVP_PKEY_fromdata_init(pctx) == 1 &&
                   EVP_PKEY_fromdata(pctx, &dh, EVP_PKEY_KEY_PARAMETERS, params) == 1;
@@ -115,7 +115,8 @@ bool PrepararDhDebil(SSL_CTX& ctx) {
   return puesto;
 }
 
-// The CbteNro of a FECompConsultar request (the first element of that local name); nullopt when there is none.
+// The CbteNro of a FECompConsultar request (the first element of that local name); nullopt when there is
+// none.
 std::optional<std::int64_t> NumeroPedido(const std::string& cuerpo) {
   pugi::xml_document doc;
   if (!doc.load_buffer(cuerpo.data(), cuerpo.size())) return std::nullopt;
@@ -158,13 +159,12 @@ class Simulador::Impl {
   std::vector<Peticion> peticiones;
   std::ofstream log;
   std::uint64_t conexiones = 0;
-  std::map<std::uint64_t, int> abiertas;  // connection id -> duplicate socket
+  std::map<std::uint64_t, int> abiertas;                            // connection id -> duplicate socket
   std::map<std::int64_t, std::pair<Falla, int>> fallasComprobante;  // voucher number -> switch, times left
   std::map<std::int64_t, std::chrono::milliseconds> demorasComprobante;  // voucher number -> delay
   std::chrono::milliseconds retencion{std::chrono::seconds(5)};
   std::size_t retenidas = 0;  // requests held right now
   mutable std::condition_variable cambioRetenidas;
-
 
   const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
 
@@ -250,15 +250,16 @@ class Simulador::Impl {
     std::unique_lock lock(mutex);
     while (!deteniendo) {
       pollfd p{fd, POLLRDHUP, 0};
-      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+      if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return false;
       if (hasta && std::chrono::steady_clock::now() >= *hasta) return true;
       cv.wait_for(lock, std::chrono::milliseconds(20));
     }
     return false;
   }
 
-  // Falla::Retenida: holds the request for `retencion`, counted in `retenidas` meanwhile; true when it is to be
-  // answered.
+  // Falla::Retenida: holds the request for `retencion`, counted in `retenidas` meanwhile; true when it is to
+  // be answered.
   bool RetenerPorUnTiempo(int fd) {
     std::chrono::steady_clock::time_point hasta;
     {
@@ -361,10 +362,11 @@ class Simulador::Impl {
             r.cuerpo = wsaa->Fault(codigo.empty() ? "soapenv:Server" : codigo,
                                    codigo.empty() ? "Falla simulada del servidor" : texto);
           } else {
-            r.cuerpo = Wsfev1Escritor::Fault(codigo.empty() ? "soap:Server" : codigo,
-                                             codigo.empty() ? "Server was unable to process request. ---> Falla "
-                                                              "simulada del servidor"
-                                                            : texto);
+            r.cuerpo =
+                Wsfev1Escritor::Fault(codigo.empty() ? "soap:Server" : codigo,
+                                      codigo.empty() ? "Server was unable to process request. ---> Falla "
+                                                       "simulada del servidor"
+                                                     : texto);
           }
         }
         break;
@@ -447,9 +449,9 @@ void Simulador::Iniciar() {
     s.Atender(req, res, "wsfev1");
   });
 
-  // cpp-httplib listens with a backlog of 5, fixed in its compiled library: more clients connecting at once lose
-  // their SYN and wait a second for its retransmission, which would hide what several connections in flight
-  // gain. Listening again on the bound socket raises the backlog.
+  // cpp-httplib listens with a backlog of 5, fixed in its compiled library: more clients connecting at once
+  // lose their SYN and wait a second for its retransmission, which would hide what several connections in
+  // flight gain. Listening again on the bound socket raises the backlog.
   socket_t escuchando = INVALID_SOCKET;
   servidor->set_socket_options([&escuchando](socket_t sock) {
     httplib::default_socket_options(sock);
@@ -573,9 +575,9 @@ bool Simulador::EsperarPeticiones(const std::string& operacion, std::size_t cant
                                   std::chrono::milliseconds tiempo) const {
   std::unique_lock lock(impl_->mutex);
   return impl_->registrada.wait_for(lock, tiempo, [&] {
-    return static_cast<std::size_t>(std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
-                                                  [&](const Peticion& p) { return p.operacion == operacion; })) >=
-           cantidad;
+    return static_cast<std::size_t>(
+               std::count_if(impl_->peticiones.begin(), impl_->peticiones.end(),
+                             [&](const Peticion& p) { return p.operacion == operacion; })) >= cantidad;
   });
 }
 

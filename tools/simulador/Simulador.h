@@ -13,7 +13,7 @@ namespace ocelar::sim {
 
 // Files made by CrearCertificados in a folder.
 struct Certificados {
-  std::filesystem::path caCert, caKey;              // test CA (signs the server and the taxpayer)
+  std::filesystem::path caCert, caKey;  // test CA (signs the server and the taxpayer)
   // server certificate for 127.0.0.1, localhost and AFIP's test hosts (wswhomo, wsaahomo .afip.gov.ar)
   std::filesystem::path servidorCert, servidorKey;
   // taxpayer certificate and its key (no pass phrase)
@@ -35,8 +35,8 @@ Certificados CrearCertificados(const std::filesystem::path& folder, const std::s
 void CrearClave(const std::filesystem::path& archivo);
 
 // How WSFEv1 treats a voucher without the receiver's VAT condition, or with one that does not suit the
-// voucher's class (RG 5616): AFIP's first stage observed it on an accepted voucher; since 1 July 2025 it rejects
-// it.
+// voucher's class (RG 5616): AFIP's first stage observed it on an accepted voucher; since 1 July 2025 it
+// rejects it.
 enum class EtapaRG5616 {
   Observacion,  // accepted, with Obs 10246 / 10242
   Rechazo,      // rejected (Resultado "R") with Obs 10246 / 10242
@@ -56,7 +56,7 @@ struct Opciones {
   // As some of AFIP's servers: TLS 1.2 only, DHE suites only, a 1024-bit Diffie-Hellman group, which OpenSSL
   // refuses at its security level 2 ("dh key too small").
   bool dhDebil = false;
-  EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;   // the service as it runs today
+  EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;  // the service as it runs today
 };
 
 // Switches for tests.
@@ -109,17 +109,17 @@ class Simulador {
   // The next `veces` requests (-1: all until changed) fail this way; `servicio` "wsaa" or "wsfev1" limits the
   // switch to that service's requests (the others are answered normally and not counted), empty: both.
   void FijarFalla(Falla falla, int veces = -1, const std::string& servicio = {});
-  // FECompConsultar asking for voucher `numero` fails this way, the next `veces` times (-1: until changed), before
-  // and instead of the switch of FijarFalla; Falla::Ninguna drops it.
+  // FECompConsultar asking for voucher `numero` fails this way, the next `veces` times (-1: until changed),
+  // before and instead of the switch of FijarFalla; Falla::Ninguna drops it.
   void FijarFallaComprobante(std::int64_t numero, Falla falla, int veces = 1);
   // FECompConsultar asking for voucher `numero` is answered after `demora` (besides FijarDemora's), so that
   // answers of requests in flight arrive in a chosen order; 0 drops it.
   void FijarDemoraComprobante(std::int64_t numero, std::chrono::milliseconds demora);
-  // How long Falla::Retenida holds a request (5 s unless changed). A held request ends early, unanswered, when
-  // its client closes the connection or the simulator stops, so a test never waits for the time to pass.
+  // How long Falla::Retenida holds a request (5 s unless changed). A held request ends early, unanswered,
+  // when its client closes the connection or the simulator stops, so a test never waits for the time to pass.
   void FijarRetencion(std::chrono::milliseconds tiempo);
-  // Waits until `cantidad` requests are being held at once by Falla::Retenida, or `tiempo` has passed; returns
-  // whether they were.
+  // Waits until `cantidad` requests are being held at once by Falla::Retenida, or `tiempo` has passed;
+  // returns whether they were.
   bool EsperarRetenidas(std::size_t cantidad, std::chrono::milliseconds tiempo) const;
   // Requests held by Falla::Retenida right now.
   std::size_t Retenidas() const;
@@ -137,7 +137,8 @@ class Simulador {
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   // Waits until `cantidad` requests of `operacion` have been received (a held one counts once it is held), or
   // `tiempo` has passed; returns whether they were.
-  bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad, std::chrono::milliseconds tiempo) const;
+  bool EsperarPeticiones(const std::string& operacion, std::size_t cantidad,
+                         std::chrono::milliseconds tiempo) const;
   // Makes every ticket issued so far expired / unknown (a rejected ticket).
   void ExpirarTickets();
   void OlvidarTickets();

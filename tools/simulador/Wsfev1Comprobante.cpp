@@ -91,13 +91,41 @@ void AgregarOpcional(pugi::xml_node padre, const char* nombre, const std::option
 }  // namespace
 
 Wsfev1Comprobante Wsfev1Comprobante::DesdeJson(const json& o) {
-  SoloConocidos(
-      o, "", {"Concepto",     "DocTipo",      "DocNro",        "CbteDesde", "CbteHasta",       "CbteFch",
-              "ImpTotal",     "ImpTotConc",   "ImpNeto",       "ImpOpEx",   "ImpTrib",         "ImpIVA",
-              "FchServDesde", "FchServHasta", "FchVtoPago",    "MonId",     "MonCotiz",        "CbtesAsoc",
-              "Tributos",     "Iva",          "Opcionales",    "Resultado", "CodAutorizacion", "EmisionTipo",
-              "FchVto",       "FchProceso",   "Observaciones", "PtoVta",    "CbteTipo",        "CanMisMonExt",
-              "CondicionIVAReceptorId",       "Compradores",   "PeriodoAsoc", "Actividades"});
+  SoloConocidos(o, "",
+                {"Concepto",
+                 "DocTipo",
+                 "DocNro",
+                 "CbteDesde",
+                 "CbteHasta",
+                 "CbteFch",
+                 "ImpTotal",
+                 "ImpTotConc",
+                 "ImpNeto",
+                 "ImpOpEx",
+                 "ImpTrib",
+                 "ImpIVA",
+                 "FchServDesde",
+                 "FchServHasta",
+                 "FchVtoPago",
+                 "MonId",
+                 "MonCotiz",
+                 "CbtesAsoc",
+                 "Tributos",
+                 "Iva",
+                 "Opcionales",
+                 "Resultado",
+                 "CodAutorizacion",
+                 "EmisionTipo",
+                 "FchVto",
+                 "FchProceso",
+                 "Observaciones",
+                 "PtoVta",
+                 "CbteTipo",
+                 "CanMisMonExt",
+                 "CondicionIVAReceptorId",
+                 "Compradores",
+                 "PeriodoAsoc",
+                 "Actividades"});
   for (const char* requerido : {"CbteTipo", "PtoVta", "CbteDesde"}) {
     if (!o.contains(requerido)) Invalido(requerido, "es obligatorio");
   }
@@ -225,8 +253,8 @@ Wsfev1Comprobante Wsfev1Comprobante::DesdeDetalle(const Wsfev1Lector& l, pugi::x
   if (const auto lista = l.Hijo(d, "CbtesAsoc")) {
     c.CbtesAsoc.emplace();
     for (const auto e : l.Hijos(lista, "CbteAsoc")) {
-      c.CbtesAsoc->push_back(
-          {l.Int(e, "Tipo"), l.Int(e, "PtoVta"), l.Long(e, "Nro"), l.Texto(e, "Cuit"), l.Texto(e, "CbteFch")});
+      c.CbtesAsoc->push_back({l.Int(e, "Tipo"), l.Int(e, "PtoVta"), l.Long(e, "Nro"), l.Texto(e, "Cuit"),
+                              l.Texto(e, "CbteFch")});
     }
   }
   if (const auto lista = l.Hijo(d, "Tributos")) {

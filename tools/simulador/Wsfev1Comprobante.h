@@ -74,10 +74,10 @@ struct Wsfev1Comprobante {
   // included.
   static Wsfev1Comprobante DesdeDetalle(const Wsfev1Lector& lector, pugi::xml_node detalle);
 
-  // Appends the elements of FECompConsResponse to resultGet in schema order, the optional ones (the newer ones
-  // included) only when present. With nuevos, the newer elements the voucher lacks are made up (CanMisMonExt,
-  // CondicionIVAReceptorId, Compradores, PeriodoAsoc, Actividades, and Cuit (cuitEmisor) and CbteFch in each
-  // CbteAsoc), as the live service fills them for vouchers older than they are.
+  // Appends the elements of FECompConsResponse to resultGet in schema order, the optional ones (the newer
+  // ones included) only when present. With nuevos, the newer elements the voucher lacks are made up
+  // (CanMisMonExt, CondicionIVAReceptorId, Compradores, PeriodoAsoc, Actividades, and Cuit (cuitEmisor) and
+  // CbteFch in each CbteAsoc), as the live service fills them for vouchers older than they are.
   void EscribirResultGet(pugi::xml_node resultGet, bool nuevos, std::int64_t cuitEmisor) const;
 };
 

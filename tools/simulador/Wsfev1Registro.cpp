@@ -42,7 +42,8 @@ const Wsfev1Aviso kSinCondicionIva{
     "General Nro 5616"};
 // The service's own spelling.
 const Wsfev1Aviso kCondicionIvaInvalida{
-    10242, "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor"};
+    10242,
+    "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor"};
 
 // Amounts are compared to the cent, as the service rounds them.
 bool Distintos(double a, double b) { return std::fabs(a - b) > 0.01 + 1e-9; }

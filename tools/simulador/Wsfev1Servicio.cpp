@@ -444,8 +444,9 @@ void Wsfev1Servicio::Impl::FEParamGetCotizacion(const Pedido& p) {
   if (const auto fecha = p.lector.Texto(p.op, "FchCotiz"); fecha && !fecha->empty()) {
     const auto leida = LeerAAAAMMDD(*fecha);
     if (!leida || *leida > hoy) {
-      return Errores(r, {{10101, "El campo FchCotiz debe ser una fecha valida con formato yyyymmdd, no posterior "
-                                 "a la fecha actual."}});
+      return Errores(r, {{10101,
+                          "El campo FchCotiz debe ser una fecha valida con formato yyyymmdd, no posterior "
+                          "a la fecha actual."}});
     }
     dia = *fecha;
   }
@@ -565,7 +566,6 @@ void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std:
 
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
 
-
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {
     impl_->Sembrar(nlohmann::json::parse(json));
@@ -573,6 +573,5 @@ void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
     throw Error(std::string("comprobante sembrado: JSON ilegible: ") + e.what());
   }
 }
-
 
 }  // namespace ocelar::sim

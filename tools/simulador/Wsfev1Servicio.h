@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "simulador/RegistroTickets.h"
-#include "simulador/Wsfev1Escritor.h"
 #include "simulador/Simulador.h"
+#include "simulador/Wsfev1Escritor.h"
 
 namespace ocelar::sim {
 

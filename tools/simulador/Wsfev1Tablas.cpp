@@ -219,8 +219,8 @@ const std::vector<Wsfev1Actividad>& TablaActividades() {
 
 const std::vector<Wsfev1Pais>& TablaPaises() {
   static const std::vector<Wsfev1Pais> t = {
-      {200, "ARGENTINA"}, {202, "BOLIVIA"},  {203, "BRASIL"},         {208, "CHILE"},
-      {212, "ESTADOS UNIDOS"}, {221, "PARAGUAY"}, {225, "URUGUAY"},   {410, "ESPAÑA"},
+      {200, "ARGENTINA"},      {202, "BOLIVIA"},  {203, "BRASIL"},  {208, "CHILE"},
+      {212, "ESTADOS UNIDOS"}, {221, "PARAGUAY"}, {225, "URUGUAY"}, {410, "ESPAÑA"},
   };
   return t;
 }

@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
   servir->add_option("--demora-ms", demoraMs, "Demora de cada respuesta en milisegundos")
       ->check(CLI::NonNegativeNumber);
   std::vector<std::string> eventos;
-  servir->add_option("--evento", eventos,
-                     "Aviso de AFIP (Evt) en cada respuesta de WSFEv1 salvo FEDummy, como CODIGO=MENSAJE; se repite");
+  servir->add_option(
+      "--evento", eventos,
+      "Aviso de AFIP (Evt) en cada respuesta de WSFEv1 salvo FEDummy, como CODIGO=MENSAJE; se repite");
   servir->add_flag("--dh-debil", opciones.dhDebil,
                    "Solo TLS 1.2 con claves Diffie-Hellman de 1024 bits, como algunos servidores de AFIP");
   std::string etapa = "rechazo";

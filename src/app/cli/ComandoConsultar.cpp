@@ -90,7 +90,8 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   ResultadoConsulta resultado;
   try {
     InformeCli informe(ctx.Terminal(), ctx.CarpetasEnUso().programa);
-    informe.AlInformarErrores = [&ctx](const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+    informe.AlInformarErrores = [&ctx](const std::string& descripcion,
+                                       const std::vector<AvisoWsfev1>& errores) {
       ctx.ErroresDelServicio(descripcion, errores);
     };
     informe.AlInformarEventos = [&ctx](const std::vector<AvisoWsfev1>& eventos) { ctx.Avisos(eventos); };
@@ -137,7 +138,8 @@ void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
       "Pide cada número de --desde a --hasta, en orden, y agrega cada comprobante a FACTURAS.DBF, en la\n"
       "carpeta del programa, que se vacía al empezar. Se detiene en el primer error que informe el "
       "servicio;\n"
-      "los comprobantes ya agregados quedan. Ctrl+C la detiene en el acto, y también quedan los ya agregados.\n"
+      "los comprobantes ya agregados quedan. Ctrl+C la detiene en el acto, y también quedan los ya "
+      "agregados.\n"
       "Ejemplo: ocelar-cli consultar --tipo 1 --pto-vta 1 --desde 1 --hasta 10");
   cmd->add_option("--tipo", args->tipo, "Tipo de comprobante, por su código de AFIP:\n" + ListaTipos(3))
       ->type_name("CÓDIGO")

@@ -13,10 +13,10 @@
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
-#include "app/cli/LoteJson.h"
 #include "app/cli/JsonWsfev1.h"
-#include "app/cli/TextoWsfev1.h"
+#include "app/cli/LoteJson.h"
 #include "app/cli/SalidaTerminal.h"
+#include "app/cli/TextoWsfev1.h"
 #include "wsfev1/MensajesCAE.h"
 #include "wsfev1/MensajesCAEA.h"
 #include "wsfev1/MensajesConsultas.h"
@@ -73,7 +73,8 @@ std::string Numero(double valor) {
 
 // A day AAAAMMDD.
 std::string Fecha(const std::string& opcion, const std::string& texto) {
-  if (texto.size() != 8 || !SoloDigitos(texto)) Uso(opcion + " debe ser una fecha AAAAMMDD, como 20240115: " + texto);
+  if (texto.size() != 8 || !SoloDigitos(texto))
+    Uso(opcion + " debe ser una fecha AAAAMMDD, como 20240115: " + texto);
   return texto;
 }
 
@@ -125,7 +126,8 @@ void Cotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
   const std::string dia = args.fecha.empty() ? std::string() : Fecha("--fecha", args.fecha);
   double cotizacion = 0;
   std::string fecha;
-  if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetCotizacion(args.moneda, dia, cotizacion, fecha); }) == 0) {
+  if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetCotizacion(args.moneda, dia, cotizacion, fecha); }) ==
+      0) {
     return ErrorDelServicio(ctx);
   }
   ctx.Resultado("MonCotiz: " + Numero(cotizacion) + "\nFchCotiz: " + fecha, JsonUltimo(ctx));
@@ -175,8 +177,8 @@ void CaeaPedido(const ArgumentosCaea& args, bool solicitar, ContextoCli& ctx) {
                      : f.CAEAConsultar(periodo, orden, cae, desde, hasta, tope, proceso);
   });
   if (ok == 0) return ErrorDelServicio(ctx);
-  ctx.Resultado("CAEA: " + cae + "\nFchVigDesde: " + desde + "\nFchVigHasta: " + hasta + "\nFchTopeInf: " + tope +
-                    "\nFchProceso: " + proceso,
+  ctx.Resultado("CAEA: " + cae + "\nFchVigDesde: " + desde + "\nFchVigHasta: " + hasta +
+                    "\nFchTopeInf: " + tope + "\nFchProceso: " + proceso,
                 JsonUltimo(ctx));
 }
 
@@ -217,7 +219,8 @@ std::string Etiqueta(const FEDetResponse* respuesta, std::int32_t indice) {
 // The lines of observations with their codes: "  Obs 10016: ...".
 std::string LineasObs(const std::vector<AvisoWsfev1>& observaciones) {
   std::string texto;
-  for (const AvisoWsfev1& obs : observaciones) texto += "\n  Obs " + std::to_string(obs.Code) + ": " + obs.Msg;
+  for (const AvisoWsfev1& obs : observaciones)
+    texto += "\n  Obs " + std::to_string(obs.Code) + ": " + obs.Msg;
   return texto;
 }
 
@@ -267,9 +270,9 @@ void Desenlace(ContextoCli& ctx, std::uint16_t ok, std::int32_t respuestas, std:
                 std::to_string(enviados) + " comprobantes enviados");
     ctx.FijarSalida(CodigoSalida::Fallo);
   } else if (rechazados > 0) {
-    ctx.Mensaje("ocelar-cli: WSFEv1 rechazó " + std::to_string(rechazados) + " de " + std::to_string(enviados) +
-                (enviados == 1 ? " comprobante" : " comprobantes") + " (Resultado distinto de A, " + sinQue +
-                "); vea sus observaciones en la salida");
+    ctx.Mensaje("ocelar-cli: WSFEv1 rechazó " + std::to_string(rechazados) + " de " +
+                std::to_string(enviados) + (enviados == 1 ? " comprobante" : " comprobantes") +
+                " (Resultado distinto de A, " + sinQue + "); vea sus observaciones en la salida");
     ctx.FijarSalida(CodigoSalida::Fallo);
   }
 }
@@ -291,7 +294,8 @@ void Autorizar(const ArgumentosLote& args, ContextoCli& ctx) {
 
   const std::uint16_t ok = EnviarUnaVez(
       ctx, [&](Twsfev1& f) { return f.Autorizar(ptoVta, tipo); },
-      "Si el lote llegó a WSFEv1, sus comprobantes pueden haber quedado autorizados: antes de enviarlo de nuevo "
+      "Si el lote llegó a WSFEv1, sus comprobantes pueden haber quedado autorizados: antes de enviarlo de "
+      "nuevo "
       "consulte «ocelar-cli ultimo --tipo " +
           std::to_string(tipo) + " --pto-vta " + std::to_string(ptoVta) + "».");
 
@@ -335,8 +339,8 @@ void CaeaInformar(const ArgumentosLote& args, ContextoCli& ctx) {
       ctx, [&](Twsfev1& f) { return f.CAEARegInformativo(ptoVta, tipo); },
       "Si el informe llegó a WSFEv1, sus comprobantes pueden haber quedado informados: antes de enviarlo de "
       "nuevo consulte «ocelar-cli comprobante --tipo " +
-          std::to_string(tipo) + " --pto-vta " + std::to_string(ptoVta) + " --numero " + std::to_string(primero) +
-          "».");
+          std::to_string(tipo) + " --pto-vta " + std::to_string(ptoVta) + " --numero " +
+          std::to_string(primero) + "».");
 
   const std::int32_t respuestas = facade.Get_CAEARespCount();
   const FECAEAResponse* resultado = facade.CAEARegInformativoResultado();
@@ -367,7 +371,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "El archivo es una lista JSON de comprobantes, cada uno con sus tributos, alícuotas de IVA, "
         "comprobantes\n"
         "asociados y datos opcionales (formato en el README). Se revisa completo antes de enviar nada.\n"
-        "Cada comprobante lleva \"condicionIVAReceptorId\", la condición frente al IVA del receptor (RG 5616;\n"
+        "Cada comprobante lleva \"condicionIVAReceptorId\", la condición frente al IVA del receptor (RG "
+        "5616;\n"
         "los códigos, con ocelar-cli condiciones-iva).\n"
         "Muestra por comprobante su Resultado, CAE, vencimiento del CAE (CAEFchVto) y observaciones.\n"
         "Sale con 1 si WSFEv1 informa un error o rechaza algún comprobante (los aceptados quedan "
@@ -431,7 +436,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
        [](Twsfev1& f, std::string& t) { return f.ParamGetPtosVenta(t); }},
       {"actividades", "Lista las actividades del contribuyente: Id, Orden, Desc",
        [](Twsfev1& f, std::string& t) { return f.ParamGetActividades(t); }},
-      {"paises", "Lista los países: Id, Desc", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposPaises(t); }},
+      {"paises", "Lista los países: Id, Desc",
+       [](Twsfev1& f, std::string& t) { return f.ParamGetTiposPaises(t); }},
   };
   for (const TablaCli& tabla : tablas) {
     CLI::App* cmd = AgregarComando(app, tabla.nombre, tabla.descripcion);
@@ -443,7 +449,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd = AgregarComando(app, "condiciones-iva",
                                    "Lista las condiciones frente al IVA del receptor: Id, Desc, Cmp_Clase");
     cmd->footer(
-        "Los códigos del campo \"condicionIVAReceptorId\" del lote de autorizar (RG 5616). Con --clase, solo\n"
+        "Los códigos del campo \"condicionIVAReceptorId\" del lote de autorizar (RG 5616). Con --clase, "
+        "solo\n"
         "las que admite esa clase de comprobante.\n"
         "Ejemplo: ocelar-cli condiciones-iva --clase B");
     cmd->add_option("--clase", *clase, "Clase del comprobante: A, B, C o M")->type_name("A|B|C|M");
@@ -454,18 +461,21 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd = AgregarComando(app, "comprobante", "Muestra un comprobante tal como lo guarda AFIP");
     cmd->footer(
         "Cada elemento en una línea, en el orden del servicio: importes, alícuotas de IVA, tributos,\n"
-        "comprobantes asociados, la condición de IVA del receptor y los demás elementos nuevos, el CAE o CAEA y\n"
+        "comprobantes asociados, la condición de IVA del receptor y los demás elementos nuevos, el CAE o "
+        "CAEA y\n"
         "las observaciones.\n"
         "Ejemplo: ocelar-cli comprobante --tipo 1 --pto-vta 1 --numero 5");
     cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
     cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
-    cmd->add_option("--numero", args->numero, "Número del comprobante (mayor a 0)")->type_name("N")->required();
+    cmd->add_option("--numero", args->numero, "Número del comprobante (mayor a 0)")
+        ->type_name("N")
+        ->required();
     cmd->callback([args, &ctx] { Comprobante(*args, ctx); });
   }
 
-  CLI::App* caea =
-      AgregarComando(app, "caea",
-                     "Pide y consulta CAEA (código anticipado), informa sus comprobantes o su falta de movimiento");
+  CLI::App* caea = AgregarComando(
+      app, "caea",
+      "Pide y consulta CAEA (código anticipado), informa sus comprobantes o su falta de movimiento");
   caea->require_subcommand(1);
   for (const bool solicitar : {true, false}) {
     auto args = std::make_shared<ArgumentosCaea>();
@@ -486,7 +496,8 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
                                    "Informa a WSFEv1 los comprobantes emitidos con un CAEA, leídos de un "
                                    "archivo JSON");
     cmd->footer(
-        "El archivo es como el de autorizar, con el CAEA de cada comprobante en \"caea\" y, si se quiere, la\n"
+        "El archivo es como el de autorizar, con el CAEA de cada comprobante en \"caea\" y, si se quiere, "
+        "la\n"
         "fecha y hora de su generación en \"cbteFchHsGen\" (AAAAMMDDHHMMSS). Se revisa completo antes de\n"
         "enviar nada, y se envía una sola vez.\n"
         "Ejemplo: ocelar-cli caea informar --tipo 6 --pto-vta 3 informe.json");

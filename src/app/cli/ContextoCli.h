@@ -57,8 +57,8 @@ class ContextoCli {
   Twsfev1& Wsfev1();
 
   // Runs llamada on Wsfev1(); when it returns 0 with WSFEv1's authentication error (600) on a kept ticket,
-  // logs in anew once and runs it again. Returns llamada's result, after showing the answer's notices (Avisos).
-  // A failed new login raises ErrorComando (exit 1) with both messages.
+  // logs in anew once and runs it again. Returns llamada's result, after showing the answer's notices
+  // (Avisos). A failed new login raises ErrorComando (exit 1) with both messages.
   std::uint16_t Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada);
 
   // The facade's error description (its status form), or "Error <code>" when it cannot be read.
@@ -88,8 +88,8 @@ class ContextoCli {
 
   // Shows the message of a failure that left a command (with --json also as {"Errors": [{"Code", "Msg"}]} on
   // standard output, Code the services' code of the failure or 0) and returns its exit status: ErrorComando
-  // its own, ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other failure
-  // Fallo.
+  // its own, ErrorConfiguracion and SettingsError (a settings file that cannot be read) Uso, any other
+  // failure Fallo.
   int Fracaso(const std::exception_ptr& error);
 
  private:

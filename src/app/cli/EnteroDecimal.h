@@ -7,8 +7,8 @@
 
 namespace ocelar {
 
-// Decimal digits with an optional leading '-', within minimo..maximo: "0010" is 10, "-3" is -3. Nothing for an
-// empty text, any other character ("0x10", "+5", " 5", "5 ", "1e3") or a value outside the range.
+// Decimal digits with an optional leading '-', within minimo..maximo: "0010" is 10, "-3" is -3. Nothing for
+// an empty text, any other character ("0x10", "+5", " 5", "5 ", "1e3") or a value outside the range.
 std::optional<std::int64_t> LeerEnteroDecimal(std::string_view texto, std::int64_t minimo,
                                               std::int64_t maximo) noexcept;
 

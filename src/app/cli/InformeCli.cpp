@@ -34,7 +34,6 @@ void InformeCli::Progreso(std::int64_t actual, std::int64_t total) {
   if (actual > 0) terminal_.Progreso(actual, total);
 }
 
-
 void InformeCli::ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
   if (AlInformarErrores) return AlInformarErrores(descripcion, errores);
   Mensaje(descripcion);

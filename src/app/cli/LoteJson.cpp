@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -440,7 +440,8 @@ class ValidadorLote {
         std::string que = etiqueta + ": falta \"" + std::string(c.nombre) + "\"";
         if (std::string_view(c.nombre) == "condicionIVAReceptorId") {
           que +=
-              ", la condición frente al IVA del receptor, que AFIP exige en cada comprobante desde la RG 5616 "
+              ", la condición frente al IVA del receptor, que AFIP exige en cada comprobante desde la RG "
+              "5616 "
               "(sus códigos: ocelar-cli condiciones-iva)";
         }
         Fallar(Posicion(puntero), que);
@@ -519,8 +520,8 @@ class ValidadorLote {
       numero(v, puntero, etiqueta);
       const auto texto = textosNumeros_.find(puntero);
       if (texto != textosNumeros_.end() && Decimales(texto->second) > 2) {
-        Fallar(Posicion(puntero), etiqueta + ": un importe lleva a lo sumo dos decimales (centavos), no " +
-                                      texto->second);
+        Fallar(Posicion(puntero),
+               etiqueta + ": un importe lleva a lo sumo dos decimales (centavos), no " + texto->second);
       }
     };
   }
@@ -536,7 +537,8 @@ class ValidadorLote {
   // The issuer's CUIT of an associated voucher: eleven digits as a text, or empty (not sent).
   Lector Cuit(std::string& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
-      const std::string que = etiqueta + ": debe ser una CUIT de 11 dígitos entre comillas, como \"20111111112\"";
+      const std::string que =
+          etiqueta + ": debe ser una CUIT de 11 dígitos entre comillas, como \"20111111112\"";
       if (!v.is_string()) Fallar(Posicion(puntero), que + ", no " + Clase(v));
       const auto& s = v.get_ref<const std::string&>();
       if (!s.empty() &&
@@ -549,7 +551,8 @@ class ValidadorLote {
 
   // A text of exactly n digits (que says what it is), or, when vacio, empty (not sent).
   Lector Digitos(std::string& destino, std::size_t n, const std::string& que, bool vacio) const {
-    return [this, &destino, n, que, vacio](const json& v, const std::string& puntero, const std::string& etiqueta) {
+    return [this, &destino, n, que, vacio](const json& v, const std::string& puntero,
+                                           const std::string& etiqueta) {
       const std::string falla = etiqueta + ": debe ser " + que + ", entre comillas";
       if (!v.is_string()) Fallar(Posicion(puntero), falla + ", no " + Clase(v));
       const auto& s = v.get_ref<const std::string&>();
@@ -564,8 +567,10 @@ class ValidadorLote {
   // "S" or "N".
   Lector SiNo(std::string& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
-      if (!v.is_string() || (v.get_ref<const std::string&>() != "S" && v.get_ref<const std::string&>() != "N")) {
-        Fallar(Posicion(puntero), etiqueta + ": debe ser \"S\" o \"N\"" + (v.is_string() ? "" : ", no " + Clase(v)));
+      if (!v.is_string() ||
+          (v.get_ref<const std::string&>() != "S" && v.get_ref<const std::string&>() != "N")) {
+        Fallar(Posicion(puntero),
+               etiqueta + ": debe ser \"S\" o \"N\"" + (v.is_string() ? "" : ", no " + Clase(v)));
       }
       destino = v.get<std::string>();
     };
@@ -654,10 +659,8 @@ class ValidadorLote {
          Lista<AsociadoLote>(c.asociados, "asociado",
                              [this](AsociadoLote& a) {
                                return std::vector<Campo>{
-                                   {"tipo", true, Entero32(a.tipo)},
-                                   {"ptoVta", true, Entero32(a.ptoVta)},
-                                   {"nro", true, Entero64(a.nro)},
-                                   {"cuit", false, Cuit(a.cuit)},
+                                   {"tipo", true, Entero32(a.tipo)},     {"ptoVta", true, Entero32(a.ptoVta)},
+                                   {"nro", true, Entero64(a.nro)},       {"cuit", false, Cuit(a.cuit)},
                                    {"cbteFch", false, Fecha(a.cbteFch)},
                                };
                              })},
@@ -681,7 +684,8 @@ class ValidadorLote {
         {"periodoAsoc", false,
          [this, &c](const json& x, const std::string& p, const std::string& e) {
            PeriodoLote periodo;
-           Objeto(x, p, e, {{"fchDesde", true, Fecha(periodo.fchDesde)}, {"fchHasta", true, Fecha(periodo.fchHasta)}});
+           Objeto(x, p, e,
+                  {{"fchDesde", true, Fecha(periodo.fchDesde)}, {"fchHasta", true, Fecha(periodo.fchHasta)}});
            c.periodoAsoc = periodo;
          }},
         {"actividades", false,
@@ -695,8 +699,9 @@ class ValidadorLote {
     };
     if (formato_ == FormatoLote::Caea) {
       campos.push_back({"caea", true, Digitos(c.caea, 14, "el código CAEA de 14 dígitos", false)});
-      campos.push_back({"cbteFchHsGen", false,
-                        Digitos(c.cbteFchHsGen, 14, "la fecha y hora AAAAMMDDHHMMSS, como \"20240115103000\"", true)});
+      campos.push_back(
+          {"cbteFchHsGen", false,
+           Digitos(c.cbteFchHsGen, 14, "la fecha y hora AAAAMMDDHHMMSS, como \"20240115103000\"", true)});
     }
     static const std::map<std::string, std::string> avisos = {
         {"impTrib", "es la suma de los importes de \"tributos\" y no se escribe"},
@@ -729,7 +734,7 @@ std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const s
   ConstructorDocumento constructor(texto, &leido);
   const CursorTexto inicio(texto.data(), &leido), fin(texto.data() + texto.size(), nullptr);
   const ValidadorLote validador(texto, nombre, constructor.Posiciones(), constructor.PosicionesClaves(),
-                               constructor.TextosNumeros(), formato);
+                                constructor.TextosNumeros(), formato);
   if (!json::sax_parse(inicio, fin, &constructor)) {
     const auto& falla = constructor.FallaEncontrada();
     validador.Fallar(falla ? falla->offset : 0, falla ? falla->que : "error de sintaxis");

@@ -41,8 +41,8 @@ struct OpcionalLote {
   std::string id, valor;
 };
 
-// One voucher of the batch; absent members take the defaults below (empty texts are not sent). Amounts have at
-// most two decimals (a file with more is refused); monCotiz, alic and porcentaje are taken as written.
+// One voucher of the batch; absent members take the defaults below (empty texts are not sent). Amounts have
+// at most two decimals (a file with more is refused); monCotiz, alic and porcentaje are taken as written.
 struct ComprobanteLote {
   std::int32_t concepto = 0, docTipo = 0;
   std::int64_t docNro = 0;
@@ -61,8 +61,8 @@ struct ComprobanteLote {
   std::vector<CompradorLote> compradores;
   std::optional<PeriodoLote> periodoAsoc;
   std::vector<std::int64_t> actividades;  // their id
-  std::string caea;                       // CAEA reports only: the CAEA the voucher was issued under, required
-  std::string cbteFchHsGen;               // CAEA reports only: when it was generated, AAAAMMDDHHMMSS; optional
+  std::string caea;          // CAEA reports only: the CAEA the voucher was issued under, required
+  std::string cbteFchHsGen;  // CAEA reports only: when it was generated, AAAAMMDDHHMMSS; optional
 };
 
 // Which batch a file holds: vouchers to authorise (autorizar), or vouchers issued under a CAEA to report

@@ -9,9 +9,9 @@ namespace ocelar {
 
 AplicacionOcelar::AplicacionOcelar(int& argc, char** argv)
     : QApplication(argc, argv), dialogos_(&DialogosEstandar()) {
-  traduccionCargada_ = traduccionQt_.load(QStringLiteral("qtbase_es"),
-                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-                       installTranslator(&traduccionQt_);
+  traduccionCargada_ =
+      traduccionQt_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      installTranslator(&traduccionQt_);
 }
 
 bool AplicacionOcelar::notify(QObject* receptor, QEvent* evento) {

@@ -46,8 +46,8 @@ class InformeEnHilo final : public InformeConsulta {
   InformeConsulta& informe_;
 };
 
-// The window's table, each step on the rows made on its thread; the field definitions, fixed once the table is
-// open, are read directly.
+// The window's table, each step on the rows made on its thread; the field definitions, fixed once the table
+// is open, are read directly.
 class TablaEnHilo final : public DataSet {
  public:
   TablaEnHilo(TareaEnHilo::Puente& puente, DataSet& tabla) : puente_(puente), tabla_(tabla) {}
@@ -72,8 +72,8 @@ class TablaEnHilo final : public DataSet {
   void Post() override {
     puente_.Ejecutar([this] { tabla_.Post(); });
   }
-  // Called by guards as they unwind, so a window that stopped waiting makes it do nothing here; the window drops
-  // the row itself.
+  // Called by guards as they unwind, so a window that stopped waiting makes it do nothing here; the window
+  // drops the row itself.
   void Cancel() override {
     try {
       puente_.Ejecutar([this] { tabla_.Cancel(); });

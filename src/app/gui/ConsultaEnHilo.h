@@ -27,8 +27,8 @@ class ConsultaEnHilo {
   // tabla are used on ventana's thread only. cancelacion is the query's token (its Cancelacion()).
   ConsultaEnHilo(QObject& ventana, InformeConsulta& informe, DataSet& tabla,
                  std::shared_ptr<TokenCancelacion> cancelacion, Consulta consulta, AlTerminar alTerminar);
-  // Sets the token and waits for the thread. A call of the query still waiting for the window's thread gives up
-  // (CancelledError inside the query), so this never waits on the window, and alTerminar does not run.
+  // Sets the token and waits for the thread. A call of the query still waiting for the window's thread gives
+  // up (CancelledError inside the query), so this never waits on the window, and alTerminar does not run.
   ~ConsultaEnHilo() = default;
   ConsultaEnHilo(const ConsultaEnHilo&) = delete;
   ConsultaEnHilo& operator=(const ConsultaEnHilo&) = delete;

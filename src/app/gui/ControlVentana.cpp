@@ -30,15 +30,17 @@ void ControlVentana::Crear(const Carpetas& carpetas) {
   }
   ventana_->MostrarCarpetasRecientes(recientes_.Leer());
   // Queued: the window that asks is destroyed by the answer, which must not run inside its own handler.
-  connect(ventana_.get(), &TForm2::CarpetaElegida, this,
-          [this](const QString& carpeta) { Abrir(carpeta.toStdString()); }, Qt::QueuedConnection);
+  connect(
+      ventana_.get(), &TForm2::CarpetaElegida, this,
+      [this](const QString& carpeta) { Abrir(carpeta.toStdString()); }, Qt::QueuedConnection);
 }
 
 void ControlVentana::Abrir(const std::string& carpeta) {
   const Carpetas anteriores = carpetas_;
   std::error_code ec;
   if (carpeta.empty() || carpeta.front() != '/' || !std::filesystem::is_directory(carpeta, ec)) {
-    dialogos_.Error(ventana_.get(), QStringLiteral("La carpeta no existe: ") + QString::fromStdString(carpeta));
+    dialogos_.Error(ventana_.get(),
+                    QStringLiteral("La carpeta no existe: ") + QString::fromStdString(carpeta));
     return;
   }
   Carpetas nuevas = anteriores;
@@ -57,11 +59,12 @@ void ControlVentana::Abrir(const std::string& carpeta) {
       throw;
     } catch (const CarpetaOcupada& e) {
       // Another window or query owns that folder: said as it is, with nothing of a failure around it.
-      dialogos_.Mensaje(nullptr, QString::fromStdString(carpeta) + QStringLiteral("\n\n") +
-                                     QString::fromUtf8(e.what()));
+      dialogos_.Mensaje(
+          nullptr, QString::fromStdString(carpeta) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
     } catch (...) {
-      dialogos_.Error(nullptr, QStringLiteral("No se pudo abrir la carpeta ") + QString::fromStdString(carpeta) +
-                                   QStringLiteral("\n\n") + MensajeDeExcepcion(std::current_exception()));
+      dialogos_.Error(nullptr, QStringLiteral("No se pudo abrir la carpeta ") +
+                                   QString::fromStdString(carpeta) + QStringLiteral("\n\n") +
+                                   MensajeDeExcepcion(std::current_exception()));
     }
     try {
       Crear(anteriores);

@@ -24,7 +24,8 @@ void DialogosQt::Error(QWidget* padre, const QString& texto) { Caja(QMessageBox:
 
 std::optional<QString> DialogosQt::AbrirArchivo(QWidget* padre, const QString& titulo, const QString& inicio,
                                                 const QStringList& filtros) {
-  const QString elegido = QFileDialog::getOpenFileName(padre, titulo, inicio, filtros.join(QStringLiteral(";;")));
+  const QString elegido =
+      QFileDialog::getOpenFileName(padre, titulo, inicio, filtros.join(QStringLiteral(";;")));
   if (elegido.isEmpty()) return std::nullopt;
   return QFileInfo(elegido).absoluteFilePath();
 }
@@ -35,8 +36,8 @@ std::optional<QString> DialogosQt::AbrirCarpeta(QWidget* padre) {
   return QFileInfo(elegida).absoluteFilePath();
 }
 
-std::optional<QString> DialogosQt::GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
-                                                  const QStringList& filtros) {
+std::optional<QString> DialogosQt::GuardarArchivo(QWidget* padre, const QString& titulo,
+                                                  const QString& sugerido, const QStringList& filtros) {
   QFileDialog dialogo(padre, titulo);
   dialogo.setAcceptMode(QFileDialog::AcceptSave);
   dialogo.setNameFilters(filtros);

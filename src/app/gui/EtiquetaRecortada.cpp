@@ -24,7 +24,8 @@ void EtiquetaRecortada::paintEvent(QPaintEvent*) {
   QPainter pintor(this);
   const QRect lugar = contentsRect();
   const QString visible = fontMetrics().elidedText(text(), modo_, lugar.width());
-  style()->drawItemText(&pintor, lugar, static_cast<int>(alignment()), palette(), isEnabled(), visible, foregroundRole());
+  style()->drawItemText(&pintor, lugar, static_cast<int>(alignment()), palette(), isEnabled(), visible,
+                        foregroundRole());
 }
 
 }  // namespace ocelar

@@ -6,7 +6,8 @@
 
 namespace ocelar {
 
-FiltroEnter::FiltroEnter(std::function<void()> accion, QObject* padre) : QObject(padre), accion_(std::move(accion)) {}
+FiltroEnter::FiltroEnter(std::function<void()> accion, QObject* padre)
+    : QObject(padre), accion_(std::move(accion)) {}
 
 void FiltroEnter::Vigilar(QWidget* control) {
   control->installEventFilter(this);

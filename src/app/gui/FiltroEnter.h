@@ -1,5 +1,6 @@
 #pragma once
-// Enter (or Return, without Ctrl, Alt or Meta) in the watched widgets runs an action instead of reaching them.
+// Enter (or Return, without Ctrl, Alt or Meta) in the watched widgets runs an action instead of reaching
+// them.
 #include <QObject>
 #include <functional>
 
@@ -13,7 +14,8 @@ class FiltroEnter final : public QObject {
  public:
   FiltroEnter(std::function<void()> accion, QObject* padre);
 
-  // Watches the widget and the line edit inside it (an editable combo box, a spin box), whichever has the key.
+  // Watches the widget and the line edit inside it (an editable combo box, a spin box), whichever has the
+  // key.
   void Vigilar(QWidget* control);
 
   bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -77,7 +77,8 @@ QVariant ModeloFacturas::data(const QModelIndex& indice, int rol) const {
     }
     case RolOrden: {
       const FieldValue valor = tabla_.Value(indice.row(), campo);
-      if (const auto* entero = std::get_if<std::int64_t>(&valor)) return QVariant::fromValue<qlonglong>(*entero);
+      if (const auto* entero = std::get_if<std::int64_t>(&valor))
+        return QVariant::fromValue<qlonglong>(*entero);
       if (const auto* real = std::get_if<double>(&valor)) return *real;
       if (const auto* texto = std::get_if<std::string>(&valor)) return QString::fromStdString(*texto);
       return {};
@@ -95,8 +96,9 @@ QVariant ModeloFacturas::headerData(int seccion, Qt::Orientation orientacion, in
       seccion >= static_cast<int>(campos_.size()))
     return QAbstractTableModel::headerData(seccion, orientacion, rol);
   const int campo = campos_[static_cast<std::size_t>(seccion)];
-  return QString::fromStdString(campo >= 0 ? tabla_.Field(campo).name
-                                           : std::string(Columnas()[static_cast<std::size_t>(seccion)].campo));
+  return QString::fromStdString(campo >= 0
+                                    ? tabla_.Field(campo).name
+                                    : std::string(Columnas()[static_cast<std::size_t>(seccion)].campo));
 }
 
 Qt::ItemFlags ModeloFacturas::flags(const QModelIndex& indice) const {

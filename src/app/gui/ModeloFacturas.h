@@ -17,11 +17,12 @@ class ModeloFacturas final : public QAbstractTableModel {
 
  public:
   struct Columna {
-    const char* campo;    // field name the column is bound to
-    int ancho;            // width in pixels at the design's font (Tahoma 8 points); 0 keeps the grid's default
+    const char* campo;  // field name the column is bound to
+    int ancho;          // width in pixels at the design's font (Tahoma 8 points); 0 keeps the grid's default
     const char* muestra;  // the longest value the column is meant to show whole
   };
-  // The role that sorts a column: whole numbers and numbers as numbers, text as text; an absent value is none.
+  // The role that sorts a column: whole numbers and numbers as numbers, text as text; an absent value is
+  // none.
   static constexpr int RolOrden = Qt::UserRole + 1;
   // The grid's columns in display order.
   static const std::array<Columna, 24>& Columnas();

@@ -6,9 +6,9 @@ namespace ocelar {
 
 class Dialogos;
 
-// A sink that shows each message through dialogos over the active window: at once on the window's thread; from
-// any other thread (a query or a tool running off it) queued to the window's thread, since only that thread
-// may open a box, and the caller goes on without waiting for it. dialogos must outlive the sink.
+// A sink that shows each message through dialogos over the active window: at once on the window's thread;
+// from any other thread (a query or a tool running off it) queued to the window's thread, since only that
+// thread may open a box, and the caller goes on without waiting for it. dialogos must outlive the sink.
 MessageSink SumideroVentana(Dialogos& dialogos);
 
 }  // namespace ocelar

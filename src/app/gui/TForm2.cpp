@@ -60,11 +60,12 @@ namespace {
 constexpr const char* kSeccion = "Validacion";
 constexpr int kAltoEdicion = 21;
 
-// The window's font: Tahoma 8 points, 11 pixels high; without Tahoma a condensed sans-serif of about its width
-// stands in, so the labels keep clear of the controls placed after them.
+// The window's font: Tahoma 8 points, 11 pixels high; without Tahoma a condensed sans-serif of about its
+// width stands in, so the labels keep clear of the controls placed after them.
 QFont Fuente(int pixeles, bool negrita = false) {
   QFont fuente;
-  fuente.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
+  fuente.setFamilies(
+      {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Sans Serif")});
   fuente.setPixelSize(pixeles);
   fuente.setBold(negrita);
   return fuente;
@@ -112,7 +113,8 @@ std::string SinBarraFinal(std::string carpeta) {
 QLineEdit* EdicionConBoton(QWidget* padre, const char* nombre, int x, int y, QAction*& boton) {
   auto* edicion = Crear<QLineEdit>(padre, nombre);
   edicion->setGeometry(x, y, 239, kAltoEdicion);
-  boton = new QAction(IconoPuntos(edicion->palette().color(QPalette::ButtonText)), QStringLiteral("…"), edicion);
+  boton =
+      new QAction(IconoPuntos(edicion->palette().color(QPalette::ButtonText)), QStringLiteral("…"), edicion);
   boton->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("Boton"));
   boton->setToolTip(QStringLiteral("Elegir el archivo"));
   edicion->addAction(boton);
@@ -203,7 +205,8 @@ void TForm2::ConstruirComponentes() {
   Panel1->setFixedHeight(113);
   consultas->addWidget(Panel1);
 
-  cxLabel10 = Etiqueta(Panel1, "cxLabel10", QStringLiteral("Consulta de Comprobantes Electrónicos Emitidos"), 16, 2);
+  cxLabel10 =
+      Etiqueta(Panel1, "cxLabel10", QStringLiteral("Consulta de Comprobantes Electrónicos Emitidos"), 16, 2);
   cxLabel10->setFont(Fuente(17));
   cxLabel10->adjustSize();
   cxLabel5 = Etiqueta(Panel1, "cxLabel5", QStringLiteral("Corvanta"), 664, 3);
@@ -346,7 +349,9 @@ void TForm2::edCertificadoPropertiesButtonClick() {
   ElegirArchivo(edCertificado, QStringLiteral("Elegir el certificado"));
 }
 
-void TForm2::edClavePropertiesButtonClick() { ElegirArchivo(edClave, QStringLiteral("Elegir la clave privada")); }
+void TForm2::edClavePropertiesButtonClick() {
+  ElegirArchivo(edClave, QStringLiteral("Elegir la clave privada"));
+}
 
 void TForm2::edCUITExit() {
   const QString texto = edCUIT->text();
@@ -428,8 +433,8 @@ void TForm2::cxButton1Click() {
   progresoTotal_ = 0;
   MostrarResultado(QStringLiteral("Consultando…"));
   IniciarIndicadoresConsulta();
-  // A query that ended within the call (or failed to start) takes the indicators with it; one still running on
-  // its thread leaves them to AlTerminarConsulta.
+  // A query that ended within the call (or failed to start) takes the indicators with it; one still running
+  // on its thread leaves them to AlTerminarConsulta.
   bool fallo = false;
   struct Indicadores {
     TForm2& ventana;
@@ -477,7 +482,8 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
       *this, *this, *ADOTable1, cancelacion_,
       [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
                                                                            DataSet& tabla) {
-        *resultado = ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+        *resultado =
+            ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
       },
       [this, resultado](std::exception_ptr fallo) {
         if (!fallo) AnotarResultado(*resultado);
@@ -573,8 +579,8 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
   } else {
     // A range longer than the bar counts: shown in thousandths.
     pbConsulta->setRange(0, 1000);
-    pbConsulta->setValue(total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total)
-                                   : 0);
+    pbConsulta->setValue(
+        total > 0 ? static_cast<int>(std::clamp<std::int64_t>(actual, 0, total) * 1000 / total) : 0);
   }
   pbConsulta->setFormat(actual == 0 ? QStringLiteral("Ingresando a AFIP…")
                                     : QStringLiteral("Comprobante %1 de %2").arg(actual).arg(total));
@@ -654,14 +660,16 @@ void TForm2::ExportarGrilla() {
   QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
   const std::optional<QString> archivo = dialogos_.GuardarArchivo(
-      this, QStringLiteral("Exportar comprobantes"), QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
+      this, QStringLiteral("Exportar comprobantes"),
+      QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
       {QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("CSV, texto separado por comas (*.csv)")});
   if (!archivo) return;
   const std::vector<std::int64_t> filas = FilasDeLaGrilla(false);
   const CursorEspera cursor;
   Exportar(*ADOTable1, filas, archivo->toStdString());
-  const QString cuantos = filas.size() == 1 ? QStringLiteral("Se exportó 1 comprobante")
-                                            : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
+  const QString cuantos = filas.size() == 1
+                              ? QStringLiteral("Se exportó 1 comprobante")
+                              : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
   dialogos_.Mensaje(this, cuantos + QStringLiteral(" a ") + QDir::toNativeSeparators(*archivo));
 }
 
@@ -698,7 +706,8 @@ void TForm2::ConstruirTotales() {
 void TForm2::ActualizarTotales() {
   totales_.Actualizar(*ADOTable1);
   const std::int64_t filas = totales_.Filas();
-  lbFilas->setText(filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas));
+  lbFilas->setText(filas == 1 ? QStringLiteral("1 comprobante")
+                              : QStringLiteral("%1 comprobantes").arg(filas));
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
   tvTotales->setRowCount(static_cast<int>(lineas.size()));
@@ -710,7 +719,8 @@ void TForm2::ActualizarTotales() {
       if (t.TipoAfip == linea.tipo) tipo = QString::fromUtf8(t.Descripcion);
     const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
       auto* celda = new QTableWidgetItem(texto);
-      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
+                                     : (Qt::AlignLeft | Qt::AlignVCenter));
       if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
       tvTotales->setItem(fila, columna, celda);
     };
@@ -722,7 +732,8 @@ void TForm2::ActualizarTotales() {
       QString ayuda;
       if (linea.EsExtranjera()) {
         if (linea.cotizacionCompleta) {
-          texto += QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
+          texto +=
+              QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
           ayuda = QStringLiteral("Entre paréntesis, en pesos: cada importe por su MONCOTIZ");
         } else {
           texto += QStringLiteral(" ($ ?)");
@@ -1072,7 +1083,8 @@ void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoWsfev
   QStringList lineas;
   for (const AvisoWsfev1& aviso : avisos)
     lineas << QStringLiteral("%1: %2").arg(QString::number(aviso.Code), QString::fromStdString(aviso.Msg));
-  lbAvisos->PonerTexto(lineas.isEmpty() ? QString() : QStringLiteral("AFIP informa: ") + lineas.join(QStringLiteral(" · ")));
+  lbAvisos->PonerTexto(
+      lineas.isEmpty() ? QString() : QStringLiteral("AFIP informa: ") + lineas.join(QStringLiteral(" · ")));
   lbAvisos->setVisible(!lineas.isEmpty());
 }
 
@@ -1089,9 +1101,9 @@ void TForm2::RestaurarVentana() {
   const int ancho = ini.ReadInteger(kSeccionVentana, "Ancho", 0);
   const int alto = ini.ReadInteger(kSeccionVentana, "Alto", 0);
   if (ancho > 0 && alto > 0) {
-    QRect lugar(ini.ReadInteger(kSeccionVentana, "X", 0), ini.ReadInteger(kSeccionVentana, "Y", 0), ancho, alto);
-    const bool conPosicion =
-        ini.ValueExists(kSeccionVentana, "X") && ini.ValueExists(kSeccionVentana, "Y");
+    QRect lugar(ini.ReadInteger(kSeccionVentana, "X", 0), ini.ReadInteger(kSeccionVentana, "Y", 0), ancho,
+                alto);
+    const bool conPosicion = ini.ValueExists(kSeccionVentana, "X") && ini.ValueExists(kSeccionVentana, "Y");
     const QScreen* pantalla = conPosicion ? QGuiApplication::screenAt(lugar.center()) : nullptr;
     if (pantalla == nullptr) pantalla = screen();
     if (pantalla != nullptr) {
@@ -1109,7 +1121,8 @@ void TForm2::RestaurarVentana() {
     }
     setGeometry(lugar);
   }
-  if (ini.ReadString(kSeccionVentana, "Maximizada", "0") == "1") setWindowState(windowState() | Qt::WindowMaximized);
+  if (ini.ReadString(kSeccionVentana, "Maximizada", "0") == "1")
+    setWindowState(windowState() | Qt::WindowMaximized);
 
   // "CAMPO:ancho,CAMPO:ancho"; a field the grid lacks or a width out of bounds is passed over.
   const QStringList anchos =

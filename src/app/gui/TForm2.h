@@ -55,13 +55,13 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
  public:
   // Builds the controls, loads the settings of carpetas.programa, takes that folder's lock, deletes and
-  // recreates the local table there and fills the voucher types with the first selected. A folder that another
-  // window or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming the file.
-  // dialogos must outlive the window.
+  // recreates the local table there and fills the voucher types with the first selected. A folder that
+  // another window or query holds raises CarpetaOcupada; a failure of the table leaves as DataError naming
+  // the file. dialogos must outlive the window.
   explicit TForm2(const Carpetas& carpetas, QWidget* AOwner = nullptr,
                   Dialogos& dialogos = DialogosEstandar());
-  // Stops a query in course (the call in flight abandoned, its thread waited for), saves the settings (a failure
-  // is shown through the standard error report), then releases the table.
+  // Stops a query in course (the call in flight abandoned, its thread waited for), saves the settings (a
+  // failure is shown through the standard error report), then releases the table.
   ~TForm2() override;
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
@@ -124,15 +124,15 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void CargarConfiguracion();
   void GuardarConfiguracion();
   // Starts the range query on the local table on its own thread, reporting to this window; a query that is
-  // still running when this returns ends in AlTerminarConsulta. Virtual so that the click path can be exercised
-  // without the services.
+  // still running when this returns ends in AlTerminarConsulta. Virtual so that the click path can be
+  // exercised without the services.
   virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                      std::int32_t aHasta);
 
   void ConstruirComponentes();
   void ConectarEventos();
-  // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the program
-  // folder) or its folder, else at the program folder, offering certificates and keys and all files.
+  // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the
+  // program folder) or its folder, else at the program folder, offering certificates and keys and all files.
   void ElegirArchivo(QLineEdit* edit, const QString& titulo);
   // A query or a tool in course: the one state in which no other query or tool starts, nor any command that
   // would change the folder or the table.
@@ -174,7 +174,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ConstruirLineaEstado();
   void ActualizarEstadoConfiguracion();
   void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
-  // The status line's account of the query that just ended: its failure with where it happened, else its result.
+  // The status line's account of the query that just ended: its failure with where it happened, else its
+  // result.
   void MostrarFinConsulta(const std::exception_ptr& fallo);
   // Back to the control that had the focus when the query was asked for, if it can still take it.
   void RestaurarFoco();

@@ -10,8 +10,8 @@
 
 #include "app/cli/AyudaCli.h"
 #include "app/cli/Comandos.h"
-#include "app/cli/JsonWsfev1.h"
 #include "app/cli/ContextoCli.h"
+#include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/Terminacion.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Texto.h"
 #include "platform/soap/Envelope.h"
+#include "platform/Texto.h"
 
 #include <sstream>
 #include <utility>
@@ -35,7 +35,8 @@ pugi::xml_node ChildByLocalName(const pugi::xml_node& parent, std::string_view n
 }
 
 bool IsSoapElement(const pugi::xml_node& node, std::string_view localName) {
-  return node.type() == pugi::node_element && LocalName(node) == localName && NamespaceUri(node) == kSoapEnvNamespace;
+  return node.type() == pugi::node_element && LocalName(node) == localName &&
+         NamespaceUri(node) == kSoapEnvNamespace;
 }
 
 }  // namespace
@@ -64,14 +65,14 @@ pugi::xml_node ReadEnvelope(std::string_view bytes, pugi::xml_document& doc) {
     if (Recortar(bytes, kBlancosXml).empty()) {
       throw ProtocolError("La respuesta del servicio llegó vacía");
     }
-    throw ProtocolError(std::string("La respuesta del servicio no es XML bien formado: ") + parsed.description() +
-                        " en la posición " + std::to_string(parsed.offset));
+    throw ProtocolError(std::string("La respuesta del servicio no es XML bien formado: ") +
+                        parsed.description() + " en la posición " + std::to_string(parsed.offset));
   }
   const pugi::xml_node envelope = doc.document_element();
   if (!IsSoapElement(envelope, "Envelope")) {
     throw ProtocolError("La respuesta del servicio no es un sobre SOAP 1.1: su elemento raíz es <" +
-                        std::string(envelope.name()) + "> en el espacio de nombres \"" + std::string(NamespaceUri(envelope)) +
-                        "\"");
+                        std::string(envelope.name()) + "> en el espacio de nombres \"" +
+                        std::string(NamespaceUri(envelope)) + "\"");
   }
   pugi::xml_node body;
   for (pugi::xml_node child : envelope.children()) {
@@ -92,4 +93,3 @@ pugi::xml_node ReadEnvelope(std::string_view bytes, pugi::xml_document& doc) {
 }
 
 }  // namespace ocelar::soap
-

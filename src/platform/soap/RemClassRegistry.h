@@ -20,8 +20,8 @@ class RemClassRegistry {
  public:
   static RemClassRegistry& Instance();
   // Refuses a second registration of a class name already taken (ProtocolError).
-  void RegisterXSClass(const std::string& className, const std::string& nameSpace, const std::string& xmlTypeName,
-                       const ClassDescriptor* table = nullptr);
+  void RegisterXSClass(const std::string& className, const std::string& nameSpace,
+                       const std::string& xmlTypeName, const ClassDescriptor* table = nullptr);
   const TypeRegistration* FindByClass(const std::string& className) const;
   const TypeRegistration* FindByXmlType(const std::string& nameSpace, const std::string& xmlTypeName) const;
   std::size_t Count() const noexcept { return byClass_.size(); }

@@ -17,8 +17,8 @@ pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::strin
                                  const std::string& requestEnvelope, pugi::xml_document& responseDoc,
                                  Reenvio reenvio) {
   if (url_.empty()) throw TransportError("No se indicó la dirección del servicio para " + methodName);
-  const HttpResponse response =
-      transport_->Post(url_, "text/xml; charset=\"utf-8\"", "\"" + soapAction + "\"", requestEnvelope, reenvio);
+  const HttpResponse response = transport_->Post(url_, "text/xml; charset=\"utf-8\"",
+                                                 "\"" + soapAction + "\"", requestEnvelope, reenvio);
   if (OnAfterExecute) OnAfterExecute(methodName, response.body);
   if (response.status != 200) {
     // A fault travels with status 500; any other answer that is not 200 is a failure of the HTTP exchange.
@@ -29,7 +29,8 @@ pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::strin
       throw;
     } catch (const ProtocolError&) {
     }
-    std::string message = "El servidor " + HostDeUrl(url_) + " respondió HTTP " + std::to_string(response.status);
+    std::string message =
+        "El servidor " + HostDeUrl(url_) + " respondió HTTP " + std::to_string(response.status);
     if (!response.reason.empty()) message += " " + response.reason;
     // Without a fault, a server error or a request to slow down may pass: whether to try again is the
     // caller's.

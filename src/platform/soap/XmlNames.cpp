@@ -9,7 +9,9 @@ std::string_view LocalName(std::string_view qualifiedName) noexcept {
   return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-std::string_view LocalName(const pugi::xml_node& node) noexcept { return LocalName(std::string_view(node.name())); }
+std::string_view LocalName(const pugi::xml_node& node) noexcept {
+  return LocalName(std::string_view(node.name()));
+}
 
 std::string_view NamespaceOfPrefix(pugi::xml_node node, std::string_view prefix) noexcept {
   if (prefix == "xml") return kXmlNamespace;
@@ -29,7 +31,8 @@ std::string_view NamespaceOfPrefix(pugi::xml_node node, std::string_view prefix)
 std::string_view NamespaceUri(const pugi::xml_node& node) noexcept {
   const std::string_view name = node.name();
   const std::size_t colon = name.find(':');
-  return NamespaceOfPrefix(node, colon == std::string_view::npos ? std::string_view{} : name.substr(0, colon));
+  return NamespaceOfPrefix(node,
+                           colon == std::string_view::npos ? std::string_view{} : name.substr(0, colon));
 }
 
 bool IsNil(pugi::xml_node element) noexcept {

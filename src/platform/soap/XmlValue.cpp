@@ -1,5 +1,5 @@
-#include "platform/Texto.h"
 #include "platform/soap/XmlValue.h"
+#include "platform/Texto.h"
 
 #include <cmath>
 

@@ -18,7 +18,7 @@ TEST(LeerEnteroDecimal, ReadsBaseTenAndRefusesEveryOtherSpelling) {
   };
   const Caso casos[] = {
       {"10", 10},
-      {"0010", 10},  // not octal 8
+      {"0010", 10},            // not octal 8
       {"0x10", std::nullopt},  // not hexadecimal 16
       {"+5", std::nullopt},
       {" 5", std::nullopt},

@@ -34,7 +34,8 @@ TEST(ReadEnvelope, ReturnsTheBodysFirstElementOrRaises) {
       {"prefix soapenv", Sobre("soapenv", "<r:loginCmsResponse xmlns:r=\"urn:x\"/>"), Espera::Elemento,
        "loginCmsResponse", ""},
       {"prefix S, declaration, whitespace",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Sobre("S", "\n  <a:R xmlns:a=\"urn:x\"><a:v>1</a:v></a:R>\n"),
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+           Sobre("S", "\n  <a:R xmlns:a=\"urn:x\"><a:v>1</a:v></a:R>\n"),
        Espera::Elemento, "R", ""},
       {"default namespace", Sobre("", "<R xmlns=\"urn:x\"/>"), Espera::Elemento, "R", ""},
       {"header before body",
@@ -43,11 +44,13 @@ TEST(ReadEnvelope, ReturnsTheBodysFirstElementOrRaises) {
       {"empty body", Sobre("soap", ""), Espera::Vacio, "", ""},
       {"fault with qualified code",
        Sobre("soapenv",
-             "<soapenv:Fault><faultcode xmlns:ns1=\"http://xml.apache.org/axis/\">ns1:cms.cert.untrusted</faultcode>"
+             "<soapenv:Fault><faultcode "
+             "xmlns:ns1=\"http://xml.apache.org/axis/\">ns1:cms.cert.untrusted</faultcode>"
              "<faultstring>Certificado no emitido por AC de confianza</faultstring></soapenv:Fault>"),
        Espera::Fault, "ns1:cms.cert.untrusted", "Certificado no emitido por AC de confianza"},
       {"fault with digits and blanks",
-       Sobre("x", "<x:Fault><faultcode> 600 </faultcode><faultstring>Falla &amp; más</faultstring></x:Fault>"),
+       Sobre("x",
+             "<x:Fault><faultcode> 600 </faultcode><faultstring>Falla &amp; más</faultstring></x:Fault>"),
        Espera::Fault, "600", "Falla & más"},
       {"fault with server code", Sobre("soap", "<soap:Fault><faultcode>soap:Server</faultcode></soap:Fault>"),
        Espera::Fault, "soap:Server", ""},
@@ -57,11 +60,13 @@ TEST(ReadEnvelope, ReturnsTheBodysFirstElementOrRaises) {
       {"empty", "", Espera::Protocolo, "", ""},
       {"cut in the middle", Sobre("s", "<R/>").substr(0, 40), Espera::Protocolo, "", ""},
       {"not an envelope", "<html><body>error</body></html>", Espera::Protocolo, "", ""},
-      {"Envelope in another namespace", "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body/>"
-                                        "</s:Envelope>",
+      {"Envelope in another namespace",
+       "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body/>"
+       "</s:Envelope>",
        Espera::Protocolo, "", ""},
       {"Envelope without namespace", "<Envelope><Body><R/></Body></Envelope>", Espera::Protocolo, "", ""},
-      {"envelope without Body", "<s:Envelope xmlns:s=\"" + std::string(kEnv) + "\"/>", Espera::Protocolo, "", ""},
+      {"envelope without Body", "<s:Envelope xmlns:s=\"" + std::string(kEnv) + "\"/>", Espera::Protocolo, "",
+       ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -96,8 +101,9 @@ TEST(ReadEnvelope, ReturnsTheBodysFirstElementOrRaises) {
 TEST(ReadEnvelope, FaultKeepsItsDetailAsXml) {
   pugi::xml_document doc;
   try {
-    soap::ReadEnvelope(Sobre("s", "<s:Fault><faultcode>c</faultcode><faultstring>f</faultstring><detail>"
-                                  "<ns2:fault xmlns:ns2=\"urn:x\">uno</ns2:fault></detail></s:Fault>"),
+    soap::ReadEnvelope(Sobre("s",
+                             "<s:Fault><faultcode>c</faultcode><faultstring>f</faultstring><detail>"
+                             "<ns2:fault xmlns:ns2=\"urn:x\">uno</ns2:fault></detail></s:Fault>"),
                        doc);
     FAIL() << "no fault raised";
   } catch (const SoapFault& f) {
@@ -123,8 +129,9 @@ TEST(WriteEnvelope, GivesAnEnvelopeThatReadsBack) {
 
 TEST(NamespaceUri, ResolvesPrefixesUpTheTree) {
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(
-      "<a:r xmlns:a=\"urn:a\" xmlns=\"urn:def\"><b:x xmlns:b=\"urn:b\"><y/><a:z/><c:w/></b:x><v xml:lang=\"es\"/></a:r>"));
+  ASSERT_TRUE(
+      doc.load_string("<a:r xmlns:a=\"urn:a\" xmlns=\"urn:def\"><b:x "
+                      "xmlns:b=\"urn:b\"><y/><a:z/><c:w/></b:x><v xml:lang=\"es\"/></a:r>"));
   const pugi::xml_node x = doc.document_element().first_child();
   EXPECT_EQ(soap::NamespaceUri(doc.document_element()), "urn:a");
   EXPECT_EQ(soap::NamespaceUri(x), "urn:b");
@@ -173,10 +180,11 @@ class THTTPRIOTest : public ::testing::Test {
     std::string contentType = "text/xml; charset=utf-8";
   };
   std::unique_ptr<test::ServidorTls> Servidor(const Escenario& e) {
-    return std::make_unique<test::ServidorTls>(servidor_, [e](const httplib::Request&, httplib::Response& res) {
-      res.status = e.status;
-      res.set_content(e.cuerpo, e.contentType.c_str());
-    });
+    return std::make_unique<test::ServidorTls>(servidor_,
+                                               [e](const httplib::Request&, httplib::Response& res) {
+                                                 res.status = e.status;
+                                                 res.set_content(e.cuerpo, e.contentType.c_str());
+                                               });
   }
   std::unique_ptr<THTTPRIO> Proxy(const test::ServidorTls& s) {
     HttpOptions o;
@@ -222,7 +230,9 @@ TEST_F(THTTPRIOTest, ExecuteFailuresByKind) {
   const std::vector<Caso> casos = {
       {"fault with 500", {500, fault}, ""},
       {"fault with 200", {200, fault}, ""},
-      {"500 with a page", {500, "<html>boom</html>", "text/html"}, "respondió HTTP 500 Internal Server Error"},
+      {"500 with a page",
+       {500, "<html>boom</html>", "text/html"},
+       "respondió HTTP 500 Internal Server Error"},
       {"404 with an envelope", {404, test::SobreSoap("<R/>")}, "respondió HTTP 404 Not Found"},
       {"200 with no envelope", {200, "no es xml"}, "no es XML"},
   };
