@@ -59,7 +59,7 @@ TEST(ConsultaParalela, AnswersInReverseOrderGiveTheSameFileAndReportsAsOneAtATim
     // The lower the number, the later its answer; long enough that each of the first eight is in flight on a
     // connection of its own however slowly the workers start.
     for (std::int64_t n = 1; n <= 12; ++n)
-      p.sim->FijarDemoraComprobante(n, std::chrono::milliseconds((13 - n) * 10));
+      p.sim->FijarDemoraComprobante(n, std::chrono::milliseconds((13 - n) * 25));
     p.EscribirIni(Conexiones(conexiones));
     const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 12);
     EXPECT_EQ(r.fin, FinConsulta::Completa);

@@ -111,7 +111,7 @@ TEST(OcelarCli, ConexionesChoosesTheRequestsInFlightWithinItsRange) {
   CarpetaCli cli;
   sim.EscribirIni(cli.programa.Path());
   // Each answer takes a while, so that eight numbers are in flight at once however slowly the workers start.
-  for (std::int64_t n = 1; n <= 9; ++n) sim->FijarDemoraComprobante(n, std::chrono::milliseconds(50));
+  for (std::int64_t n = 1; n <= 9; ++n) sim->FijarDemoraComprobante(n, std::chrono::milliseconds(200));
   std::vector<std::string> args = Rango("1", "9");
   args.insert(args.end(), {"--conexiones", "8"});
   const Salida s = cli.Ejecutar(args);

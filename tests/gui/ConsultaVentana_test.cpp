@@ -178,9 +178,9 @@ TEST_F(ConsultaVentanaTest, ConVariasConexionesLaGrillaSigueElOrdenDeLosNumeros)
   simulador.EscribirIni(carpeta.Path(), ini);
   // Every answer takes a while, so that each number is in flight on a connection of its own however slowly
   // the workers start; the answer for 1 comes last.
-  simulador->FijarDemoraComprobante(1, std::chrono::milliseconds(150));
+  simulador->FijarDemoraComprobante(1, std::chrono::milliseconds(300));
   for (int numero = 2; numero <= 6; ++numero)
-    simulador->FijarDemoraComprobante(numero, std::chrono::milliseconds(50));
+    simulador->FijarDemoraComprobante(numero, std::chrono::milliseconds(200));
   Consultar(1, 6);
   ASSERT_EQ(Grilla().rowCount(), 3);
   for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));
