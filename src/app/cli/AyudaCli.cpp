@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "app/cli/ValidadoresCli.h"
+
 namespace ocelar {
 namespace {
 
@@ -100,7 +102,8 @@ std::string TraducirErrorCli(const CLI::ParseError& error) {
     }
     return "valor no válido: " + mensaje;
   } else if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
-    return "valor no válido para " + mensaje;
+    // The validators of ocelar-cli's options: their messages are Spanish already.
+    return TextoValidacion(mensaje);
   } else if (dynamic_cast<const CLI::RequiresError*>(&error) != nullptr) {
     return Reemplazar(mensaje, " requires ", " requiere ");
   } else if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {

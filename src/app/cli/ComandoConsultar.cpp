@@ -14,14 +14,17 @@
 #include "app/cli/ErrorComando.h"
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
+#include "app/cli/ValidadoresCli.h"
 #include "platform/DbfTable.h"
 #include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
 
+// The options, checked and read by their validators while CLI11 reads the command line; conexiones 0: not
+// given.
 struct ArgumentosConsulta {
-  std::string tipo, ptoVta, desde, hasta, conexiones;
+  std::int32_t tipo = 0, ptoVta = 0, desde = 0, hasta = 0, conexiones = 0;
 };
 
 // "1 Factura A, 2 Nota Débito A, ..." with a line break every `porLinea` entries (0: none).
@@ -36,26 +39,39 @@ std::string ListaTipos(std::size_t porLinea = 0) {
   return lista;
 }
 
-// A whole number of 32 bits written in decimal, or a usage error naming the option.
-std::int32_t Entero(const std::string& opcion, const std::string& texto) {
-  const auto valor = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX);
-  if (!valor) {
-    throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + opcion +
-                                              " debe ser un número entero entre -2147483648 y "
-                                              "2147483647: " +
-                                              texto);
-  }
-  return static_cast<std::int32_t>(*valor);
+// A whole number of 32 bits written in decimal.
+CLI::Validator Entero() {
+  return ValidadorEntero(INT32_MIN, INT32_MAX,
+                         [](const std::string& texto) { return DebeSerEntero(INT32_MIN, INT32_MAX, texto); });
 }
 
-std::int32_t TipoComprobante(const std::string& texto) {
-  if (const auto codigo = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX)) {
-    for (const auto& t : TiposComprobante) {
-      if (t.TipoAfip == *codigo) return t.TipoAfip;
+// One of the catalogue's codes.
+CLI::Validator TipoComprobante() {
+  return Validador([](std::string& texto) {
+    if (const auto codigo = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX)) {
+      for (const auto& t : TiposComprobante) {
+        if (t.TipoAfip == *codigo) {
+          texto = std::to_string(*codigo);
+          return std::string();
+        }
+      }
     }
-  }
-  throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: --tipo debe ser uno de los códigos de AFIP " +
-                                            ListaTipos() + "; se recibió: " + texto);
+    return "debe ser uno de los códigos de AFIP " + ListaTipos() + "; se recibió: " + texto;
+  });
+}
+
+// From 1 to kMaximoConexiones; an empty text leaves the setting's.
+CLI::Validator Conexiones() {
+  return Validador([](std::string& texto) {
+    if (texto.empty()) return std::string();
+    const auto n = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX);
+    if (!n) return DebeSerEntero(INT32_MIN, INT32_MAX, texto);
+    if (*n < 1 || *n > kMaximoConexiones) {
+      return "debe ser un número entero de 1 a " + std::to_string(kMaximoConexiones) + ": " + texto;
+    }
+    texto = std::to_string(*n);
+    return std::string();
+  });
 }
 
 std::string LineaFinal(std::int64_t filas) {
@@ -70,20 +86,10 @@ void ImprimirLineaFinal(ContextoCli& ctx, std::int64_t filas, bool conErrores = 
 }
 
 void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
-  // The command line first: a wrong one leaves the table as it is.
-  const std::int32_t tipo = TipoComprobante(args.tipo);
-  const std::int32_t ptoVta = Entero("--pto-vta", args.ptoVta);
-  const std::int32_t desde = Entero("--desde", args.desde);
-  const std::int32_t hasta = Entero("--hasta", args.hasta);
+  // The command line was checked while it was read: a wrong one left the table as it is.
+  const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta, desde = args.desde, hasta = args.hasta;
   OpcionesConsulta opciones;
-  if (!args.conexiones.empty()) {
-    const std::int32_t n = Entero("--conexiones", args.conexiones);
-    if (n < 1 || n > kMaximoConexiones) {
-      throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: --conexiones debe ser un número entero de 1 a " +
-                                                std::to_string(kMaximoConexiones) + ": " + args.conexiones);
-    }
-    opciones.conexiones = n;
-  }
+  if (args.conexiones != 0) opciones.conexiones = args.conexiones;
 
   DbfTable& tabla = ctx.TablaFacturas();
   const std::int64_t antes = tabla.RecordCount();
@@ -142,18 +148,25 @@ void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
       "agregados.\n"
       "Ejemplo: ocelar-cli consultar --tipo 1 --pto-vta 1 --desde 1 --hasta 10");
   cmd->add_option("--tipo", args->tipo, "Tipo de comprobante, por su código de AFIP:\n" + ListaTipos(3))
+      ->transform(TipoComprobante())
       ->type_name("CÓDIGO")
       ->required();
-  cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
+  cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")
+      ->transform(Entero())
+      ->type_name("N")
+      ->required();
   cmd->add_option("--desde", args->desde, "Primer número de comprobante (mayor a 0)")
+      ->transform(Entero())
       ->type_name("N")
       ->required();
   cmd->add_option("--hasta", args->hasta, "Último número de comprobante (igual o mayor que --desde)")
+      ->transform(Entero())
       ->type_name("N")
       ->required();
   cmd->add_option("--conexiones", args->conexiones,
                   "Pedidos en curso a la vez, de 1 a " + std::to_string(kMaximoConexiones) +
                       " (por omisión, Conexiones de la sección [Servicios], o 4)")
+      ->transform(Conexiones())
       ->type_name("N");
   cmd->callback([args, &ctx] { Consultar(*args, ctx); });
 }

@@ -17,6 +17,7 @@
 #include "app/cli/LoteJson.h"
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/TextoWsfev1.h"
+#include "app/cli/ValidadoresCli.h"
 #include "wsfev1/MensajesCAE.h"
 #include "wsfev1/MensajesCAEA.h"
 #include "wsfev1/MensajesConsultas.h"
@@ -24,10 +25,6 @@
 
 namespace ocelar {
 namespace {
-
-[[noreturn]] void Uso(const std::string& mensaje) {
-  throw ErrorComando(CodigoSalida::Uso, "ocelar-cli: " + mensaje);
-}
 
 bool SoloDigitos(const std::string& texto) {
   if (texto.empty()) return false;
@@ -37,30 +34,36 @@ bool SoloDigitos(const std::string& texto) {
   return true;
 }
 
-// A whole number of 32 bits, greater than 0, or a usage error naming the option.
-std::int32_t Positivo(const std::string& opcion, const std::string& texto) {
-  const auto valor = LeerEnteroDecimal(texto, 1, INT32_MAX);
-  if (!valor) Uso(opcion + " debe ser un número entero entre 1 y 2147483647: " + texto);
-  return static_cast<std::int32_t>(*valor);
+// A whole number of 32 bits, greater than 0.
+CLI::Validator Positivo() {
+  return ValidadorEntero(1, INT32_MAX,
+                         [](const std::string& texto) { return DebeSerEntero(1, INT32_MAX, texto); });
 }
 
 // AAAAMM with a month from 01 to 12.
-std::int32_t Periodo(const std::string& texto) {
-  if (texto.size() != 6 || !SoloDigitos(texto) || texto.substr(4) < "01" || texto.substr(4) > "12") {
-    Uso("--periodo debe ser un año y mes AAAAMM, como 202401: " + texto);
-  }
-  return std::stoi(texto);
+CLI::Validator AnioMes() {
+  return Validador([](std::string& texto) {
+    if (texto.size() != 6 || !SoloDigitos(texto) || texto.substr(4) < "01" || texto.substr(4) > "12") {
+      return "debe ser un año y mes AAAAMM, como 202401: " + texto;
+    }
+    texto = std::to_string(*LeerEnteroDecimal(texto, 0, 999999));
+    return std::string();
+  });
 }
 
-std::int8_t Orden(const std::string& texto) {
-  if (texto != "1" && texto != "2")
-    Uso("--orden debe ser 1 (primera quincena) o 2 (segunda quincena): " + texto);
-  return static_cast<std::int8_t>(texto[0] - '0');
+// 1 or 2.
+CLI::Validator Orden() {
+  return Validador([](std::string& texto) {
+    if (texto != "1" && texto != "2") return "debe ser 1 (primera quincena) o 2 (segunda quincena): " + texto;
+    return std::string();
+  });
 }
 
-std::string Caea(const std::string& texto) {
-  if (!SoloDigitos(texto)) Uso("--caea debe ser el código CAEA, solo dígitos: " + texto);
-  return texto;
+// Digits only.
+CLI::Validator Caea() {
+  return Validador([](std::string& texto) {
+    return SoloDigitos(texto) ? std::string() : "debe ser el código CAEA, solo dígitos: " + texto;
+  });
 }
 
 // The shortest text that reads back as the same number, with "." and without exponent.
@@ -71,11 +74,27 @@ std::string Numero(double valor) {
   return std::string(texto, fin);
 }
 
-// A day AAAAMMDD.
-std::string Fecha(const std::string& opcion, const std::string& texto) {
-  if (texto.size() != 8 || !SoloDigitos(texto))
-    Uso(opcion + " debe ser una fecha AAAAMMDD, como 20240115: " + texto);
-  return texto;
+// A day AAAAMMDD; an empty text, none.
+CLI::Validator Fecha() {
+  return Validador([](std::string& texto) {
+    if (texto.empty() || (texto.size() == 8 && SoloDigitos(texto))) return std::string();
+    return "debe ser una fecha AAAAMMDD, como 20240115: " + texto;
+  });
+}
+
+// Not empty.
+CLI::Validator Moneda() {
+  return Validador([](std::string& texto) {
+    return texto.empty() ? "debe ser el código de una moneda de AFIP, como PES o DOL" : std::string();
+  });
+}
+
+// A, B, C or M; an empty text, every class.
+CLI::Validator Clase() {
+  return Validador([](std::string& texto) {
+    if (texto.empty() || texto == "A" || texto == "B" || texto == "C" || texto == "M") return std::string();
+    return "debe ser la clase del comprobante: A, B, C o M: " + texto;
+  });
 }
 
 // The service reported errors: each with its code, exit status 1.
@@ -90,13 +109,13 @@ nlohmann::ordered_json JsonUltimo(ContextoCli& ctx) {
 const char* const kAyudaTipo =
     "Tipo de comprobante, por su código de AFIP (1 Factura A, 6 Factura B, 11 Factura C...)";
 
+// Each command's options, checked and read by their validators while CLI11 reads the command line.
 struct ArgumentosUltimo {
-  std::string tipo, ptoVta;
+  std::int32_t tipo = 0, ptoVta = 0;
 };
 
 void Ultimo(const ArgumentosUltimo& args, ContextoCli& ctx) {
-  const std::int32_t tipo = Positivo("--tipo", args.tipo);
-  const std::int32_t ptoVta = Positivo("--pto-vta", args.ptoVta);
+  const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta;
   std::int64_t numero = 0;
   if (ctx.Llamar([&](Twsfev1& f) { return f.RecuperaLastCMP(ptoVta, tipo, numero); }) == 0) {
     return ErrorDelServicio(ctx);
@@ -122,8 +141,7 @@ struct ArgumentosCotizacion {
 };
 
 void Cotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
-  if (args.moneda.empty()) Uso("--moneda debe ser el código de una moneda de AFIP, como PES o DOL");
-  const std::string dia = args.fecha.empty() ? std::string() : Fecha("--fecha", args.fecha);
+  const std::string& dia = args.fecha;
   double cotizacion = 0;
   std::string fecha;
   if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetCotizacion(args.moneda, dia, cotizacion, fecha); }) ==
@@ -142,21 +160,16 @@ void Tabla(const std::function<std::uint16_t(Twsfev1&, std::string&)>& pedir, Co
 
 // The receiver's VAT conditions, of one voucher class or of all.
 void CondicionesIva(const std::string& clase, ContextoCli& ctx) {
-  if (!clase.empty() && clase != "A" && clase != "B" && clase != "C" && clase != "M") {
-    Uso("--clase debe ser la clase del comprobante: A, B, C o M: " + clase);
-  }
   Tabla([&](Twsfev1& f, std::string& lineas) { return f.ParamGetCondicionIvaReceptor(clase, lineas); }, ctx);
 }
 
 struct ArgumentosComprobante {
-  std::string tipo, ptoVta, numero;
+  std::int32_t tipo = 0, ptoVta = 0, numero = 0;
 };
 
 // One voucher as the service holds it, every element present.
 void Comprobante(const ArgumentosComprobante& args, ContextoCli& ctx) {
-  const std::int32_t tipo = Positivo("--tipo", args.tipo);
-  const std::int32_t ptoVta = Positivo("--pto-vta", args.ptoVta);
-  const std::int32_t numero = Positivo("--numero", args.numero);
+  const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta, numero = args.numero;
   if (ctx.Llamar([&](Twsfev1& f) { return f.CmpConsultar(tipo, ptoVta, numero); }) == 0) {
     return ErrorDelServicio(ctx);
   }
@@ -165,12 +178,12 @@ void Comprobante(const ArgumentosComprobante& args, ContextoCli& ctx) {
 }
 
 struct ArgumentosCaea {
-  std::string periodo, orden;
+  std::int32_t periodo = 0, orden = 0;
 };
 
 void CaeaPedido(const ArgumentosCaea& args, bool solicitar, ContextoCli& ctx) {
-  const std::int32_t periodo = Periodo(args.periodo);
-  const std::int8_t orden = Orden(args.orden);
+  const std::int32_t periodo = args.periodo;
+  const auto orden = static_cast<std::int8_t>(args.orden);
   std::string cae, desde, hasta, tope, proceso;
   const auto ok = ctx.Llamar([&](Twsfev1& f) {
     return solicitar ? f.CAEASolicitar(periodo, orden, cae, desde, hasta, tope, proceso)
@@ -183,12 +196,13 @@ void CaeaPedido(const ArgumentosCaea& args, bool solicitar, ContextoCli& ctx) {
 }
 
 struct ArgumentosSinMovimiento {
-  std::string ptoVta, caea;
+  std::int32_t ptoVta = 0;
+  std::string caea;
 };
 
 void SinMovimiento(const ArgumentosSinMovimiento& args, bool informar, ContextoCli& ctx) {
-  const std::int32_t ptoVta = Positivo("--pto-vta", args.ptoVta);
-  const std::string caea = Caea(args.caea);
+  const std::int32_t ptoVta = args.ptoVta;
+  const std::string& caea = args.caea;
   std::string resultado;
   const auto ok = ctx.Llamar([&](Twsfev1& f) {
     return informar ? f.CAEASinMovimientoInformar(ptoVta, caea, resultado)
@@ -204,7 +218,8 @@ void SinMovimiento(const ArgumentosSinMovimiento& args, bool informar, ContextoC
 }
 
 struct ArgumentosLote {
-  std::string tipo, ptoVta, archivo;
+  std::int32_t tipo = 0, ptoVta = 0;
+  std::string archivo;
 };
 
 // "Comprobante 5", or "Comprobante 5-9" for a range, by the numbers the answer itself gives; its position in
@@ -279,8 +294,7 @@ void Desenlace(ContextoCli& ctx, std::uint16_t ok, std::int32_t respuestas, std:
 
 void Autorizar(const ArgumentosLote& args, ContextoCli& ctx) {
   // The command line and the whole file first: a fault in either sends nothing.
-  const std::int32_t tipo = Positivo("--tipo", args.tipo);
-  const std::int32_t ptoVta = Positivo("--pto-vta", args.ptoVta);
+  const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta;
   const std::vector<ComprobanteLote> lote = LeerLoteJson(args.archivo);
 
   Twsfev1& facade = ctx.Wsfev1();
@@ -321,8 +335,7 @@ void Autorizar(const ArgumentosLote& args, ContextoCli& ctx) {
 
 // The vouchers issued under a CAEA, reported in one FECAEARegInformativo.
 void CaeaInformar(const ArgumentosLote& args, ContextoCli& ctx) {
-  const std::int32_t tipo = Positivo("--tipo", args.tipo);
-  const std::int32_t ptoVta = Positivo("--pto-vta", args.ptoVta);
+  const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta;
   const std::vector<ComprobanteLote> lote = LeerLoteJson(args.archivo, FormatoLote::Caea);
 
   Twsfev1& facade = ctx.Wsfev1();
@@ -378,8 +391,9 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "Sale con 1 si WSFEv1 informa un error o rechaza algún comprobante (los aceptados quedan "
         "autorizados).\n"
         "Ejemplo: ocelar-cli autorizar --tipo 1 --pto-vta 1 lote.json");
-    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
+    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->transform(Positivo())->type_name("CÓDIGO")->required();
     cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta del lote (mayor a 0)")
+        ->transform(Positivo())
         ->type_name("N")
         ->required();
     cmd->add_option("ARCHIVO", args->archivo, "Archivo JSON con los comprobantes")->type_name("")->required();
@@ -390,8 +404,11 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd =
         AgregarComando(app, "ultimo", "Muestra el último número autorizado de un tipo y punto de venta");
     cmd->footer("Ejemplo: ocelar-cli ultimo --tipo 1 --pto-vta 1");
-    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
-    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
+    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->transform(Positivo())->type_name("CÓDIGO")->required();
+    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")
+        ->transform(Positivo())
+        ->type_name("N")
+        ->required();
     cmd->callback([args, &ctx] { Ultimo(*args, ctx); });
   }
   {
@@ -405,9 +422,11 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd = AgregarComando(app, "cotizacion", "Muestra la cotización de una moneda según AFIP");
     cmd->footer("Ejemplo: ocelar-cli cotizacion --moneda DOL --fecha 20240115");
     cmd->add_option("--moneda", args->moneda, "Código de moneda de AFIP (PES, DOL, 060...)")
+        ->transform(Moneda())
         ->type_name("ID")
         ->required();
     cmd->add_option("--fecha", args->fecha, "Día de la cotización, AAAAMMDD (sin ella, la última)")
+        ->transform(Fecha())
         ->type_name("AAAAMMDD");
     cmd->callback([args, &ctx] { Cotizacion(*args, ctx); });
   }
@@ -453,7 +472,9 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "solo\n"
         "las que admite esa clase de comprobante.\n"
         "Ejemplo: ocelar-cli condiciones-iva --clase B");
-    cmd->add_option("--clase", *clase, "Clase del comprobante: A, B, C o M")->type_name("A|B|C|M");
+    cmd->add_option("--clase", *clase, "Clase del comprobante: A, B, C o M")
+        ->transform(Clase())
+        ->type_name("A|B|C|M");
     cmd->callback([clase, &ctx] { CondicionesIva(*clase, ctx); });
   }
   {
@@ -465,9 +486,13 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "CAEA y\n"
         "las observaciones.\n"
         "Ejemplo: ocelar-cli comprobante --tipo 1 --pto-vta 1 --numero 5");
-    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
-    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
+    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->transform(Positivo())->type_name("CÓDIGO")->required();
+    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")
+        ->transform(Positivo())
+        ->type_name("N")
+        ->required();
     cmd->add_option("--numero", args->numero, "Número del comprobante (mayor a 0)")
+        ->transform(Positivo())
         ->type_name("N")
         ->required();
     cmd->callback([args, &ctx] { Comprobante(*args, ctx); });
@@ -484,8 +509,12 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         solicitar ? "Pide el CAEA de una quincena" : "Consulta el CAEA otorgado para una quincena");
     cmd->footer(std::string("Ejemplo: ocelar-cli caea ") + (solicitar ? "solicitar" : "consultar") +
                 " --periodo 202401 --orden 1");
-    cmd->add_option("--periodo", args->periodo, "Año y mes, AAAAMM")->type_name("AAAAMM")->required();
+    cmd->add_option("--periodo", args->periodo, "Año y mes, AAAAMM")
+        ->transform(AnioMes())
+        ->type_name("AAAAMM")
+        ->required();
     cmd->add_option("--orden", args->orden, "Quincena: 1 (días 1 a 15) o 2 (del 16 a fin de mes)")
+        ->transform(Orden())
         ->type_name("1|2")
         ->required();
     cmd->callback([args, solicitar, &ctx] { CaeaPedido(*args, solicitar, ctx); });
@@ -501,8 +530,9 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
         "fecha y hora de su generación en \"cbteFchHsGen\" (AAAAMMDDHHMMSS). Se revisa completo antes de\n"
         "enviar nada, y se envía una sola vez.\n"
         "Ejemplo: ocelar-cli caea informar --tipo 6 --pto-vta 3 informe.json");
-    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->type_name("CÓDIGO")->required();
+    cmd->add_option("--tipo", args->tipo, kAyudaTipo)->transform(Positivo())->type_name("CÓDIGO")->required();
     cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta del informe (mayor a 0)")
+        ->transform(Positivo())
         ->type_name("N")
         ->required();
     cmd->add_option("ARCHIVO", args->archivo, "Archivo JSON con los comprobantes")->type_name("")->required();
@@ -518,8 +548,11 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
                                             : "Lista lo informado: CAEA, FchProceso, PtoVta");
     cmd->footer(std::string("Ejemplo: ocelar-cli caea sin-movimiento ") +
                 (informar ? "informar" : "consultar") + " --pto-vta 3 --caea 24011234567890");
-    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")->type_name("N")->required();
-    cmd->add_option("--caea", args->caea, "Código CAEA")->type_name("CÓDIGO")->required();
+    cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (mayor a 0)")
+        ->transform(Positivo())
+        ->type_name("N")
+        ->required();
+    cmd->add_option("--caea", args->caea, "Código CAEA")->transform(Caea())->type_name("CÓDIGO")->required();
     cmd->callback([args, informar, &ctx] { SinMovimiento(*args, informar, ctx); });
   }
 }

@@ -11,6 +11,7 @@
 #include "app/cli/AyudaCli.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/ContextoCli.h"
+#include "app/cli/ErrorComando.h"
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/Terminacion.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForAllHelp&) {
     std::cout << app.help("", CLI::AppFormatMode::All);
     return 0;
+  } catch (const CLI::ValidationError& e) {
+    // A value refused by its option's check: told as a command's refusal, exit 2 and nothing sent.
+    return ctx.Fracaso(std::make_exception_ptr(
+        ocelar::ErrorComando(ocelar::CodigoSalida::Uso, "ocelar-cli: " + ocelar::TraducirErrorCli(e))));
   } catch (const CLI::ParseError& e) {
     const std::string mensaje = "ocelar-cli: " + ocelar::TraducirErrorCli(e);
     std::cerr << mensaje << "\n"
