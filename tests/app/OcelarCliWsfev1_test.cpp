@@ -90,7 +90,7 @@ TEST(OcelarCliWsfev1, APointOfSaleWrittenWithLeadingZerosIsReadInBaseTen) {
   const Salida s = cli.Ejecutar({"ultimo", "--tipo", "1", "--pto-vta", "0010"});
   EXPECT_EQ(s.codigo, 0) << s.err;
   ASSERT_FALSE(sim->Peticiones().empty());
-  const std::string& cuerpo = sim->Peticiones().back().cuerpo;
+  const std::string cuerpo = sim->Peticiones().back().cuerpo;
   EXPECT_THAT(Textos(cuerpo, "PtoVta"), ElementsAre("10"));  // not octal 8
 }
 
