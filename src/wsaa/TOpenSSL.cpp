@@ -15,6 +15,7 @@
 #include "platform/Process.h"
 #include "platform/Runtime.h"
 #include "platform/TempFile.h"
+#include "platform/Texto.h"
 #include "wsaa/TTicketAcceso.h"
 
 namespace ocelar {
@@ -102,19 +103,11 @@ std::string UneLineas(std::string_view texto) {
   return unido;
 }
 
-std::string Recorta(std::string_view texto) {
-  std::size_t inicio = 0;
-  std::size_t fin = texto.size();
-  while (inicio < fin && static_cast<unsigned char>(texto[inicio]) <= ' ') ++inicio;
-  while (fin > inicio && static_cast<unsigned char>(texto[fin - 1]) <= ' ') --fin;
-  return std::string(texto.substr(inicio, fin - inicio));
-}
-
 std::string ExtraeBase64(const std::string& salida) {
   const std::string s = UneLineas(salida);
   const std::size_t marca = s.find(MarcaBase64);
   if (marca == std::string::npos) return {};
-  return Recorta(std::string_view(s).substr(marca + MarcaBase64.size()));
+  return std::string(Recortar(std::string_view(s).substr(marca + MarcaBase64.size())));
 }
 
 }  // namespace
@@ -189,7 +182,7 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
     ShowMessage("Error " + std::to_string(resultado.spawnError));
     return {};
   }
-  FSalidaHerramienta = Recorta(resultado.output);
+  FSalidaHerramienta = std::string(Recortar(resultado.output));
   return ExtraeBase64(LeeArchivo(FACms));
 }
 

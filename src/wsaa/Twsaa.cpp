@@ -7,6 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
 #include "platform/soap/THTTPRIO.h"
+#include "platform/soap/XmlNames.h"
 #include "wsaa/LoginCms1.h"
 #include "wsaa/TOpenSSL.h"
 #include "wsaa/TRespTicketAcceso.h"
@@ -57,8 +58,7 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
   } catch (const SoapFault& f) {
     FErrorCode = CodigoDeFalla(f.FaultCode());
     FErrorDesc = f.what();
-    const std::size_t dos = f.FaultCode().rfind(':');
-    FFaultCode = dos == std::string::npos ? f.FaultCode() : f.FaultCode().substr(dos + 1);
+    FFaultCode = std::string(soap::LocalName(f.FaultCode()));
   } catch (const std::exception& e) {
     FErrorCode = -1;
     FErrorDesc = e.what();
