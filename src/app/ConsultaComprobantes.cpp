@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -277,6 +278,8 @@ class RangoEnParalelo {
         bool otraVez = false;
         // Every request refused with the old ticket after the renewal failed tells that failure, as the
         // lowest does.
+        if (renovacionInterrumpida_ && facade.Get_ErrorCode() == kErrorAutenticacion)
+          std::rethrow_exception(renovacionInterrumpida_);
         if (falloRenovacion_ && facade.Get_ErrorCode() == kErrorAutenticacion) {
           r.tipo = Respuesta::Tipo::FalloRenovacion;
           r.texto = *falloRenovacion_;
@@ -286,7 +289,14 @@ class RangoEnParalelo {
         if (generacion != generacion_) {
           otraVez = true;
         } else if (conexion_.Sesion().PuedeRenovar(facade)) {
-          if (!conexion_.Sesion().Renovar(facade)) {
+          bool renovo = false;
+          try {
+            renovo = conexion_.Sesion().Renovar(facade);
+          } catch (...) {
+            renovacionInterrumpida_ = std::current_exception();
+            throw;
+          }
+          if (!renovo) {
             falloRenovacion_ = *conexion_.Sesion().RenovacionFallida();
             r.tipo = Respuesta::Tipo::FalloRenovacion;
             r.texto = *falloRenovacion_;
@@ -339,6 +349,9 @@ class RangoEnParalelo {
   std::mutex renovacion_;  // the renewal, the main facade's ticket and the generations
   int generacion_ = 0;
   std::optional<std::string> falloRenovacion_;  // the renewal's failure, once it failed
+  // What ended the renewal before it had an outcome (a cancel): every request refused with the old ticket
+  // ends the same way, as the one-at-a-time loop would.
+  std::exception_ptr renovacionInterrumpida_;
   std::vector<int> generaciones_;
 };
 

@@ -175,6 +175,26 @@ TEST(ConsultaParalela, AFailedRenewalIsToldOnceAsOneAtATime) {
   EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u) << "the first query's and the one renewal";
 }
 
+// The renewal's login is held and the query cancelled meanwhile: the other requests refused with the old
+// ticket end the query as cancelled too, not with the service's refusal.
+TEST(ConsultaParalela, ACancelDuringTheRenewalEndsTheQueryCancelled) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 12);
+  p.EscribirIni(Conexiones(6));
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  p.sim->OlvidarTickets();
+  p.sim->FijarRetencion(5min);
+  p.sim->FijarFalla(sim::Falla::Retenida, 1, "wsaa");
+  p.informe.llamadas.clear();
+  auto consulta = std::async(std::launch::async, [&] { return p.Consultar(kFacturaA, 1, 1, 12); });
+  ASSERT_TRUE(p.sim->EsperarRetenidas(1, 30s));
+  p.informe.token->Cancelar();
+  const ResultadoConsulta r = consulta.get();
+  EXPECT_EQ(r.fin, FinConsulta::Cancelada);
+  EXPECT_EQ(r.filas, 0);
+  EXPECT_TRUE(p.informe.Mensajes().empty());
+}
+
 // Number 5 is held; the cancel comes while 1 to 4 are in and others are in flight.
 TEST(ConsultaParalela, ACancelMidRangeLeavesTheRowsInOrder) {
   ConsultaPrueba p;
