@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
 #include "app/ErrorExportacion.h"
 #include "app/FormatoFacturas.h"
+#include "platform/Archivos.h"
 
 namespace ocelar {
 namespace {
@@ -228,18 +228,9 @@ std::string TextoCsv(const DataSet& tabla, const std::vector<std::int64_t>& fila
 
 void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
   ValidarFilas(tabla, filas, archivo);
-  const std::string texto = TextoCsv(tabla, filas);
-  ArchivoParcial parcial(archivo);
-  {
-    std::ofstream salida(parcial.Ruta(), std::ios::binary | std::ios::trunc);
-    if (salida) salida.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-    if (salida) salida.close();
-    if (!salida) {
-      const int causa = errno;
-      throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(causa));
-    }
-  }
-  parcial.Reemplazar();
+  // A file that was there stays as it was unless the whole export replaced it.
+  if (const auto fallo = ReemplazarArchivo(archivo, TextoCsv(tabla, filas), ModoReemplazo::Conservado()))
+    throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(fallo->error));
 }
 
 void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
