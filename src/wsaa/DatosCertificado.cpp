@@ -1,28 +1,22 @@
 #include "wsaa/DatosCertificado.h"
 
-#include <fcntl.h>
 #include <openssl/asn1.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "platform/Errors.h"
+#include "wsaa/VerificacionCertificado.h"
 
 namespace ocelar {
 namespace {
-
-// A certificate file is a few kilobytes; anything past this is not one.
-constexpr std::size_t kTamanoMaximo = 1u << 20;
 
 struct LiberaX509 {
   void operator()(X509* x) const { X509_free(x); }
@@ -34,35 +28,6 @@ struct LiberaBio {
 struct LimpiaErrores {
   ~LimpiaErrores() { ERR_clear_error(); }
 };
-
-std::string LeerArchivo(const std::string& ruta) {
-  const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    const int e = errno;
-    if (e == ENOENT || e == ENOTDIR) throw Error("No se encontró el archivo del certificado " + ruta);
-    throw Error("No se pudo leer el archivo del certificado " + ruta + ": " + std::strerror(e));
-  }
-  struct Cierre {
-    int fd;
-    ~Cierre() { ::close(fd); }
-  } cierre{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    throw Error("El archivo del certificado " + ruta + " no es un archivo común");
-  std::string texto;
-  char bloque[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, bloque, sizeof bloque);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0)
-      throw Error("No se pudo leer el archivo del certificado " + ruta + ": " + std::strerror(errno));
-    if (n == 0) break;
-    texto.append(bloque, static_cast<std::size_t>(n));
-    if (texto.size() > kTamanoMaximo)
-      throw Error("El archivo del certificado " + ruta + " es demasiado grande");
-  }
-  return texto;
-}
 
 // "CN=ocelar-test, serialNumber=CUIT 20111111112": each attribute by its short name, in the certificate's
 // order.
@@ -105,7 +70,7 @@ std::chrono::system_clock::time_point Momento(const ASN1_TIME* tiempo, const std
 
 DatosCertificado LeerDatosCertificado(const std::string& archivo) {
   const LimpiaErrores limpia;
-  const std::string texto = LeerArchivo(archivo);
+  const std::string texto = LeerArchivoCripto(archivo, "del certificado");
   std::unique_ptr<BIO, LiberaBio> bio(BIO_new_mem_buf(texto.data(), static_cast<int>(texto.size())));
   if (!bio) throw Error("Sin memoria para leer el certificado");
   std::unique_ptr<X509, LiberaX509> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));

@@ -39,8 +39,30 @@ struct LimpiaErrores {
   ~LimpiaErrores() { ERR_clear_error(); }
 };
 
-// The file's bytes; `que` names it in the messages ("del certificado", "de la clave privada").
-std::string LeerArchivo(const std::string& ruta, const std::string& que) {
+std::unique_ptr<BIO, LiberaBio> Memoria(const std::string& texto) {
+  std::unique_ptr<BIO, LiberaBio> bio(BIO_new_mem_buf(texto.data(), static_cast<int>(texto.size())));
+  if (!bio) throw Error("Sin memoria para leer el certificado");
+  return bio;
+}
+
+// Pass-phrase callback that never gives one: it notes that one was asked for, and the read fails.
+extern "C" int NegarFrase(char*, int, int, void* pedida) {
+  *static_cast<bool*>(pedida) = true;
+  return -1;
+}
+
+// "21/12/2026 04:39:52 UTC".
+std::string Fecha(const ASN1_TIME* t) {
+  std::tm tm{};
+  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return "(fecha ilegible)";
+  char texto[32];
+  std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S UTC", &tm);
+  return texto;
+}
+
+}  // namespace
+
+std::string LeerArchivoCripto(const std::string& ruta, const std::string& que) {
   const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     const int e = errno;
@@ -65,34 +87,11 @@ std::string LeerArchivo(const std::string& ruta, const std::string& que) {
   return texto;
 }
 
-std::unique_ptr<BIO, LiberaBio> Memoria(const std::string& texto) {
-  std::unique_ptr<BIO, LiberaBio> bio(BIO_new_mem_buf(texto.data(), static_cast<int>(texto.size())));
-  if (!bio) throw Error("Sin memoria para leer el certificado");
-  return bio;
-}
-
-// Pass-phrase callback that never gives one: it notes that one was asked for, and the read fails.
-extern "C" int NegarFrase(char*, int, int, void* pedida) {
-  *static_cast<bool*>(pedida) = true;
-  return -1;
-}
-
-// "21/12/2026 04:39:52 UTC".
-std::string Fecha(const ASN1_TIME* t) {
-  std::tm tm{};
-  if (t == nullptr || ASN1_TIME_to_tm(t, &tm) != 1) return "(fecha ilegible)";
-  char texto[32];
-  std::strftime(texto, sizeof texto, "%d/%m/%Y %H:%M:%S UTC", &tm);
-  return texto;
-}
-
-}  // namespace
-
 void VerificarCertificadoYClave(const std::string& certificado, const std::string& clave,
                                 std::chrono::system_clock::time_point ahora) {
   const LimpiaErrores limpia;
-  const std::string textoCert = LeerArchivo(certificado, "del certificado");
-  const std::string textoClave = LeerArchivo(clave, "de la clave privada");
+  const std::string textoCert = LeerArchivoCripto(certificado, "del certificado");
+  const std::string textoClave = LeerArchivoCripto(clave, "de la clave privada");
 
   bool frasePedida = false;
   const auto bioCert = Memoria(textoCert);

@@ -16,4 +16,9 @@ void VerificarCertificadoYClave(
     const std::string& certificado, const std::string& clave,
     std::chrono::system_clock::time_point ahora = std::chrono::system_clock::now());
 
+// The bytes of a certificate or key file, read without waiting on a FIFO or a device and bounded to 1 MiB;
+// `que` names it in the messages ("del certificado", "de la clave privada"). Raises Error when the file is
+// missing, cannot be read, is not a regular file or is larger.
+std::string LeerArchivoCripto(const std::string& ruta, const std::string& que);
+
 }  // namespace ocelar
