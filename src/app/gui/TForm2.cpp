@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -697,10 +698,19 @@ void TForm2::ConstruirTotales() {
   disposicion->addWidget(tvTotales);
   if (consultas != nullptr) consultas->addWidget(pnTotales);
 
-  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { ActualizarTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { ActualizarTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { ActualizarTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { PedirTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { PedirTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { PedirTotales(); });
   ActualizarTotales();
+}
+
+void TForm2::PedirTotales() {
+  if (totalesPendientes_) return;
+  totalesPendientes_ = true;
+  QTimer::singleShot(0, this, [this] {
+    totalesPendientes_ = false;
+    ActualizarTotales();
+  });
 }
 
 void TForm2::ActualizarTotales() {

@@ -162,8 +162,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ConstruirExportacion();
   // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
   void ExportarGrilla();
-  // The totals under the grid, following the table.
+  // The totals under the grid, following the table: every change of the table asks for them through
+  // PedirTotales, and they are rebuilt once, on the next turn of the event loop, for all the changes asked
+  // for until then (a row being filled changes it field by field).
   void ConstruirTotales();
+  void PedirTotales();
   void ActualizarTotales();
 
   // The keyboard: focus on the voucher type, Enter in a query field runs the query as "Consultar" does (and
@@ -256,6 +259,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* lbFilas = nullptr;
   QTableWidget* tvTotales = nullptr;
   TotalesFacturas totales_;
+  bool totalesPendientes_ = false;  // a rebuild of the totals asked for and not yet made
   QLabel* lbModo = nullptr;
   QLabel* lbCuit = nullptr;
   EtiquetaRecortada* lbCarpeta = nullptr;
