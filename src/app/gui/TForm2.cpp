@@ -416,19 +416,12 @@ void TForm2::cxButton1Click() {
   const std::int32_t aHasta = edFinal->value();
   const std::int32_t aPtoVta = edPos->value();
 
-  // The box takes typed text: only a catalogue description names a voucher type.
-  const QString texto = cxComboBox1->currentText();
-  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (indice < 0) {
-    MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
-    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
-    return;
-  }
-  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
+  const std::optional<std::int32_t> tipo = TipoElegido(true);
+  if (!tipo) return;
 
   // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
   focoAntes_ = QApplication::focusWidget();
-  ultimaConsulta_ = ValoresConsulta{CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta};
+  ultimaConsulta_ = ValoresConsulta{*tipo, aPtoVta, aDesde, aHasta};
   resultado_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
@@ -450,12 +443,25 @@ void TForm2::cxButton1Click() {
     }
   } indicadores{*this, fallo};
   try {
-    ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
+    ConsultarComprobantes(*tipo, aPtoVta, aDesde, aHasta);
   } catch (...) {
     fallo = true;
     MostrarFinConsulta(std::current_exception());
     throw;
   }
+}
+
+std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {
+  // The box takes typed text: only a catalogue description names a voucher type.
+  const QString texto = cxComboBox1->currentText();
+  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (indice < 0) {
+    if (enEstado) MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    return std::nullopt;
+  }
+  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
+  return CodigoTipoCmp(indice);
 }
 
 void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
@@ -837,28 +843,21 @@ void TForm2::btnUltimoClick() {
   if (Ocupada()) return;
   edPos->interpretText();
   const std::int32_t aPtoVta = edPos->value();
+  const std::optional<std::int32_t> elegido = TipoElegido(false);
+  if (!elegido) return;
+  // The description the box now shows, the one its text named.
   const QString texto = cxComboBox1->currentText();
-  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (indice < 0) {
-    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
-    return;
-  }
-  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
   // Written on the tool's thread before it ends, read on this one once it has.
   auto ultimo = std::make_shared<UltimoComprobante>();
-  const std::int32_t tipo = CodigoTipoCmp(indice);
+  const std::int32_t tipo = *elegido;
   EjecutarHerramienta(
       btnCancelar,
       [ultimo, carpetas = carpetas_, tipo, aPtoVta](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *ultimo = BuscarUltimoComprobante(carpetas, tipo, aPtoVta, cancelacion);
       },
       [this, ultimo, texto, aPtoVta] {
-        if (ultimo->resultado.fin != FinHerramienta::Listo) {
-          dialogos_.Mensaje(this, QString::fromStdString(ultimo->resultado.mensaje));
-          if (ultimo->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
-          return;
-        }
+        if (!MostrarFinHerramienta(ultimo->resultado)) return;
         if (ultimo->numero <= 0 || ultimo->numero > std::numeric_limits<int>::max()) {
           dialogos_.Mensaje(
               this,
@@ -912,6 +911,13 @@ void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function
   }
   emit HerramientaTerminada();
   if (cerrarAlTerminar_) close();
+}
+
+bool TForm2::MostrarFinHerramienta(const ResultadoHerramienta& resultado) {
+  if (resultado.fin == FinHerramienta::Listo) return true;
+  dialogos_.Mensaje(this, QString::fromStdString(resultado.mensaje));
+  if (resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
+  return false;
 }
 
 void TForm2::btnProbarConexionClick() {
@@ -993,11 +999,7 @@ void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
         *resultado = ConsultarDetalle(carpetas, clave.tipo, clave.ptoVta, clave.numero, cancelacion);
       },
       [this, resultado] {
-        if (resultado->resultado.fin != FinHerramienta::Listo) {
-          dialogos_.Mensaje(this, QString::fromStdString(resultado->resultado.mensaje));
-          if (resultado->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
-          return;
-        }
+        if (!MostrarFinHerramienta(resultado->resultado)) return;
         auto* dialogo = new DialogoDetalle(*resultado->detalle, this);
         dialogo->show();
       });

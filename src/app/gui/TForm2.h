@@ -49,6 +49,7 @@ class DbfTable;
 class EtiquetaRecortada;
 class ModeloFacturas;
 struct PruebaConexion;
+struct ResultadoHerramienta;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
@@ -121,6 +122,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
   std::int32_t CodigoTipoCmp(int Index) const;
+  // The AFIP code of the voucher type the box names, that description then selected in it. Typed text that
+  // is no catalogue description is said in a message box (on the status line first when enEstado) and gives
+  // none.
+  std::optional<std::int32_t> TipoElegido(bool enEstado);
   void CargarConfiguracion();
   void GuardarConfiguracion();
   // Starts the range query on the local table on its own thread, reporting to this window; a query that is
@@ -200,6 +205,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
                            std::function<void(const std::shared_ptr<TokenCancelacion>& cancelacion)> trabajo,
                            std::function<void()> mostrar);
   void AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar);
+  // A tool's answer that is not Listo: its message in a box, and the settings tab shown when data are
+  // missing; false then. True for Listo, with nothing shown.
+  bool MostrarFinHerramienta(const ResultadoHerramienta& resultado);
   // "Último": fills "Cbte Final" with the last number authorised for the type and point of sale shown, and
   // "Comprobante Inicial" with 1 when it is 0; messages and the switch to the settings tab as a query's.
   void btnUltimoClick();
