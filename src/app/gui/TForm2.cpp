@@ -427,28 +427,19 @@ void TForm2::cxButton1Click() {
   progresoTotal_ = 0;
   MostrarResultado(QStringLiteral("Consultando…"));
   IniciarIndicadoresConsulta();
-  // A query that ended within the call (or failed to start) takes the indicators with it; one still running
-  // on its thread leaves them to AlTerminarConsulta.
-  bool fallo = false;
-  struct Indicadores {
-    TForm2& ventana;
-    const bool& fallo;
-    ~Indicadores() {
-      if (!ventana.consulta_) {
-        ventana.TerminarIndicadoresConsulta();
-        if (!fallo) ventana.MostrarFinConsulta(nullptr);
-        ventana.RestaurarFoco();
-        emit ventana.ConsultaTerminada();
-      }
-    }
-  } indicadores{*this, fallo};
+  // A query that ended within the call (or failed to start) ends here as one ended on its thread does; one
+  // still running on its thread ends in AlTerminarConsulta.
   try {
     ConsultarComprobantes(*tipo, aPtoVta, aDesde, aHasta);
   } catch (...) {
-    fallo = true;
+    if (!consulta_) {
+      AlTerminarConsulta(std::current_exception());
+      return;
+    }
     MostrarFinConsulta(std::current_exception());
     throw;
   }
+  if (!consulta_) AlTerminarConsulta(nullptr);
 }
 
 std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {

@@ -151,7 +151,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void TerminarIndicadoresConsulta();
   // "Consultar", "Abrir carpeta…", "Exportar…" and the tools' buttons, on or off.
   void ActivarComandos(bool activos);
-  // The query's thread has ended: the indicators go, then a failure that left the query is shown.
+  // The query has ended, on its thread or within ConsultarComprobantes: the indicators go, then a failure
+  // that left the query is shown, then ConsultaTerminada.
   void AlTerminarConsulta(std::exception_ptr fallo);
 
   // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
