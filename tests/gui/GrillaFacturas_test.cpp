@@ -2,6 +2,7 @@
 // copy, export and the totals under it.
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -214,6 +215,8 @@ TEST_F(GrillaFacturasTest, LosTotalesSiguenALaTabla) {
   EXPECT_FALSE(totales->isVisible());
 
   Consultar();
+  // The totals follow the table on the next turn of the event loop.
+  QCoreApplication::processEvents();
   EXPECT_EQ(filas->text(), "3 comprobantes");
   ASSERT_TRUE(totales->isVisible());
   ASSERT_EQ(totales->rowCount(), 2);
@@ -228,6 +231,7 @@ TEST_F(GrillaFacturasTest, LosTotalesSiguenALaTabla) {
 
   ventana->filas = {{{"CBTETIPO", E(13)}, {"MONID", T("PES")}, {"IMPTOTAL", D(-1.5)}}};
   Consultar();
+  QCoreApplication::processEvents();
   EXPECT_EQ(filas->text(), "4 comprobantes");
   ASSERT_EQ(totales->rowCount(), 3);
   EXPECT_EQ(linea(2), QStringList({"Nota Crédito C", "PES", "1", "0.00", "0.00", "0.00", "-1.50"}));

@@ -113,6 +113,4 @@ ConsultaEnHilo::ConsultaEnHilo(QObject& ventana, InformeConsulta& informe, DataS
           },
           std::move(alTerminar)) {}
 
-void ConsultaEnHilo::Cancelar() noexcept { tarea_.Cancelar(); }
-
 }  // namespace ocelar

@@ -33,9 +33,6 @@ class ConsultaEnHilo {
   ConsultaEnHilo(const ConsultaEnHilo&) = delete;
   ConsultaEnHilo& operator=(const ConsultaEnHilo&) = delete;
 
-  // Sets the query's token: the call in flight ends at once.
-  void Cancelar() noexcept;
-
  private:
   TareaEnHilo tarea_;
 };

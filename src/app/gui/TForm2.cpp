@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -415,46 +416,43 @@ void TForm2::cxButton1Click() {
   const std::int32_t aHasta = edFinal->value();
   const std::int32_t aPtoVta = edPos->value();
 
-  // The box takes typed text: only a catalogue description names a voucher type.
-  const QString texto = cxComboBox1->currentText();
-  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (indice < 0) {
-    MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
-    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
-    return;
-  }
-  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
+  const std::optional<std::int32_t> tipo = TipoElegido(true);
+  if (!tipo) return;
 
   // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
   focoAntes_ = QApplication::focusWidget();
-  ultimaConsulta_ = ValoresConsulta{CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta};
+  ultimaConsulta_ = ValoresConsulta{*tipo, aPtoVta, aDesde, aHasta};
   resultado_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
   MostrarResultado(QStringLiteral("Consultando…"));
   IniciarIndicadoresConsulta();
-  // A query that ended within the call (or failed to start) takes the indicators with it; one still running
-  // on its thread leaves them to AlTerminarConsulta.
-  bool fallo = false;
-  struct Indicadores {
-    TForm2& ventana;
-    const bool& fallo;
-    ~Indicadores() {
-      if (!ventana.consulta_) {
-        ventana.TerminarIndicadoresConsulta();
-        if (!fallo) ventana.MostrarFinConsulta(nullptr);
-        ventana.RestaurarFoco();
-        emit ventana.ConsultaTerminada();
-      }
-    }
-  } indicadores{*this, fallo};
+  // A query that ended within the call (or failed to start) ends here as one ended on its thread does; one
+  // still running on its thread ends in AlTerminarConsulta.
   try {
-    ConsultarComprobantes(CodigoTipoCmp(indice), aPtoVta, aDesde, aHasta);
+    ConsultarComprobantes(*tipo, aPtoVta, aDesde, aHasta);
   } catch (...) {
-    fallo = true;
+    if (!consulta_) {
+      AlTerminarConsulta(std::current_exception());
+      return;
+    }
     MostrarFinConsulta(std::current_exception());
     throw;
   }
+  if (!consulta_) AlTerminarConsulta(nullptr);
+}
+
+std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {
+  // The box takes typed text: only a catalogue description names a voucher type.
+  const QString texto = cxComboBox1->currentText();
+  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (indice < 0) {
+    if (enEstado) MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    return std::nullopt;
+  }
+  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
+  return CodigoTipoCmp(indice);
 }
 
 void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
@@ -697,10 +695,19 @@ void TForm2::ConstruirTotales() {
   disposicion->addWidget(tvTotales);
   if (consultas != nullptr) consultas->addWidget(pnTotales);
 
-  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { ActualizarTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { ActualizarTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { ActualizarTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { PedirTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { PedirTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { PedirTotales(); });
   ActualizarTotales();
+}
+
+void TForm2::PedirTotales() {
+  if (totalesPendientes_) return;
+  totalesPendientes_ = true;
+  QTimer::singleShot(0, this, [this] {
+    totalesPendientes_ = false;
+    ActualizarTotales();
+  });
 }
 
 void TForm2::ActualizarTotales() {
@@ -827,28 +834,21 @@ void TForm2::btnUltimoClick() {
   if (Ocupada()) return;
   edPos->interpretText();
   const std::int32_t aPtoVta = edPos->value();
+  const std::optional<std::int32_t> elegido = TipoElegido(false);
+  if (!elegido) return;
+  // The description the box now shows, the one its text named.
   const QString texto = cxComboBox1->currentText();
-  const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (indice < 0) {
-    dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
-    return;
-  }
-  if (indice != cxComboBox1->currentIndex()) cxComboBox1->setCurrentIndex(indice);
 
   // Written on the tool's thread before it ends, read on this one once it has.
   auto ultimo = std::make_shared<UltimoComprobante>();
-  const std::int32_t tipo = CodigoTipoCmp(indice);
+  const std::int32_t tipo = *elegido;
   EjecutarHerramienta(
       btnCancelar,
       [ultimo, carpetas = carpetas_, tipo, aPtoVta](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *ultimo = BuscarUltimoComprobante(carpetas, tipo, aPtoVta, cancelacion);
       },
       [this, ultimo, texto, aPtoVta] {
-        if (ultimo->resultado.fin != FinHerramienta::Listo) {
-          dialogos_.Mensaje(this, QString::fromStdString(ultimo->resultado.mensaje));
-          if (ultimo->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
-          return;
-        }
+        if (!MostrarFinHerramienta(ultimo->resultado)) return;
         if (ultimo->numero <= 0 || ultimo->numero > std::numeric_limits<int>::max()) {
           dialogos_.Mensaje(
               this,
@@ -902,6 +902,13 @@ void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function
   }
   emit HerramientaTerminada();
   if (cerrarAlTerminar_) close();
+}
+
+bool TForm2::MostrarFinHerramienta(const ResultadoHerramienta& resultado) {
+  if (resultado.fin == FinHerramienta::Listo) return true;
+  dialogos_.Mensaje(this, QString::fromStdString(resultado.mensaje));
+  if (resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
+  return false;
 }
 
 void TForm2::btnProbarConexionClick() {
@@ -983,11 +990,7 @@ void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
         *resultado = ConsultarDetalle(carpetas, clave.tipo, clave.ptoVta, clave.numero, cancelacion);
       },
       [this, resultado] {
-        if (resultado->resultado.fin != FinHerramienta::Listo) {
-          dialogos_.Mensaje(this, QString::fromStdString(resultado->resultado.mensaje));
-          if (resultado->resultado.fin == FinHerramienta::FaltanDatos) MostrarConfiguracion();
-          return;
-        }
+        if (!MostrarFinHerramienta(resultado->resultado)) return;
         auto* dialogo = new DialogoDetalle(*resultado->detalle, this);
         dialogo->show();
       });

@@ -49,6 +49,7 @@ class DbfTable;
 class EtiquetaRecortada;
 class ModeloFacturas;
 struct PruebaConexion;
+struct ResultadoHerramienta;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
   Q_OBJECT
@@ -121,6 +122,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
   std::int32_t CodigoTipoCmp(int Index) const;
+  // The AFIP code of the voucher type the box names, that description then selected in it. Typed text that
+  // is no catalogue description is said in a message box (on the status line first when enEstado) and gives
+  // none.
+  std::optional<std::int32_t> TipoElegido(bool enEstado);
   void CargarConfiguracion();
   void GuardarConfiguracion();
   // Starts the range query on the local table on its own thread, reporting to this window; a query that is
@@ -146,7 +151,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void TerminarIndicadoresConsulta();
   // "Consultar", "Abrir carpeta…", "Exportar…" and the tools' buttons, on or off.
   void ActivarComandos(bool activos);
-  // The query's thread has ended: the indicators go, then a failure that left the query is shown.
+  // The query has ended, on its thread or within ConsultarComprobantes: the indicators go, then a failure
+  // that left the query is shown, then ConsultaTerminada.
   void AlTerminarConsulta(std::exception_ptr fallo);
 
   // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
@@ -162,8 +168,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ConstruirExportacion();
   // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
   void ExportarGrilla();
-  // The totals under the grid, following the table.
+  // The totals under the grid, following the table: every change of the table asks for them through
+  // PedirTotales, and they are rebuilt once, on the next turn of the event loop, for all the changes asked
+  // for until then (a row being filled changes it field by field).
   void ConstruirTotales();
+  void PedirTotales();
   void ActualizarTotales();
 
   // The keyboard: focus on the voucher type, Enter in a query field runs the query as "Consultar" does (and
@@ -197,6 +206,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
                            std::function<void(const std::shared_ptr<TokenCancelacion>& cancelacion)> trabajo,
                            std::function<void()> mostrar);
   void AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar);
+  // A tool's answer that is not Listo: its message in a box, and the settings tab shown when data are
+  // missing; false then. True for Listo, with nothing shown.
+  bool MostrarFinHerramienta(const ResultadoHerramienta& resultado);
   // "Último": fills "Cbte Final" with the last number authorised for the type and point of sale shown, and
   // "Comprobante Inicial" with 1 when it is 0; messages and the switch to the settings tab as a query's.
   void btnUltimoClick();
@@ -256,6 +268,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLabel* lbFilas = nullptr;
   QTableWidget* tvTotales = nullptr;
   TotalesFacturas totales_;
+  bool totalesPendientes_ = false;  // a rebuild of the totals asked for and not yet made
   QLabel* lbModo = nullptr;
   QLabel* lbCuit = nullptr;
   EtiquetaRecortada* lbCarpeta = nullptr;
