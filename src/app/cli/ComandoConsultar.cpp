@@ -95,12 +95,7 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   const std::int64_t antes = tabla.RecordCount();
   ResultadoConsulta resultado;
   try {
-    InformeCli informe(ctx.Terminal(), ctx.CarpetasEnUso().programa);
-    informe.AlInformarErrores = [&ctx](const std::string& descripcion,
-                                       const std::vector<AvisoWsfev1>& errores) {
-      ctx.ErroresDelServicio(descripcion, errores);
-    };
-    informe.AlInformarEventos = [&ctx](const std::vector<AvisoWsfev1>& eventos) { ctx.Avisos(eventos); };
+    InformeCli informe(ctx);
     resultado =
         ConsultarComprobantes(tipo, ptoVta, desde, hasta, ctx.CarpetasEnUso(), tabla, informe, opciones);
   } catch (...) {

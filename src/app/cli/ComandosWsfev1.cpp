@@ -106,6 +106,18 @@ nlohmann::ordered_json JsonUltimo(ContextoCli& ctx) {
   return resultado != nullptr ? JsonDe(*resultado) : nlohmann::ordered_json(nullptr);
 }
 
+// One call to the service through the context: when it fails, the service's errors (exit status 1) and false;
+// else the command's result, texto (built once the call is answered) and the last answer's JSON, and true.
+bool Pedir(ContextoCli& ctx, const std::function<std::uint16_t(Twsfev1&)>& llamada,
+           const std::function<std::string()>& texto) {
+  if (ctx.Llamar(llamada) == 0) {
+    ErrorDelServicio(ctx);
+    return false;
+  }
+  ctx.Resultado(texto(), JsonUltimo(ctx));
+  return true;
+}
+
 const char* const kAyudaTipo =
     "Tipo de comprobante, por su código de AFIP (1 Factura A, 6 Factura B, 11 Factura C...)";
 
@@ -117,10 +129,9 @@ struct ArgumentosUltimo {
 void Ultimo(const ArgumentosUltimo& args, ContextoCli& ctx) {
   const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta;
   std::int64_t numero = 0;
-  if (ctx.Llamar([&](Twsfev1& f) { return f.RecuperaLastCMP(ptoVta, tipo, numero); }) == 0) {
-    return ErrorDelServicio(ctx);
-  }
-  ctx.Resultado(std::to_string(numero), JsonUltimo(ctx));
+  Pedir(
+      ctx, [&](Twsfev1& f) { return f.RecuperaLastCMP(ptoVta, tipo, numero); },
+      [&] { return std::to_string(numero); });
 }
 
 // The health check needs no ticket: the settings-only step, a facade of its own on the configured endpoint.
@@ -144,18 +155,16 @@ void Cotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
   const std::string& dia = args.fecha;
   double cotizacion = 0;
   std::string fecha;
-  if (ctx.Llamar([&](Twsfev1& f) { return f.ParamGetCotizacion(args.moneda, dia, cotizacion, fecha); }) ==
-      0) {
-    return ErrorDelServicio(ctx);
-  }
-  ctx.Resultado("MonCotiz: " + Numero(cotizacion) + "\nFchCotiz: " + fecha, JsonUltimo(ctx));
+  Pedir(
+      ctx, [&](Twsfev1& f) { return f.ParamGetCotizacion(args.moneda, dia, cotizacion, fecha); },
+      [&] { return "MonCotiz: " + Numero(cotizacion) + "\nFchCotiz: " + fecha; });
 }
 
 // A parameter table, one entry a line.
 void Tabla(const std::function<std::uint16_t(Twsfev1&, std::string&)>& pedir, ContextoCli& ctx) {
   std::string lineas;
-  if (ctx.Llamar([&](Twsfev1& f) { return pedir(f, lineas); }) == 0) return ErrorDelServicio(ctx);
-  ctx.Resultado(lineas, JsonUltimo(ctx));
+  Pedir(
+      ctx, [&](Twsfev1& f) { return pedir(f, lineas); }, [&] { return lineas; });
 }
 
 // The receiver's VAT conditions, of one voucher class or of all.
@@ -170,11 +179,12 @@ struct ArgumentosComprobante {
 // One voucher as the service holds it, every element present.
 void Comprobante(const ArgumentosComprobante& args, ContextoCli& ctx) {
   const std::int32_t tipo = args.tipo, ptoVta = args.ptoVta, numero = args.numero;
-  if (ctx.Llamar([&](Twsfev1& f) { return f.CmpConsultar(tipo, ptoVta, numero); }) == 0) {
-    return ErrorDelServicio(ctx);
-  }
-  const FECompConsResponse* comprobante = ctx.Wsfev1().CmpConsultarComprobante();
-  ctx.Resultado(comprobante != nullptr ? TextoDe(*comprobante) : std::string(), JsonUltimo(ctx));
+  Pedir(
+      ctx, [&](Twsfev1& f) { return f.CmpConsultar(tipo, ptoVta, numero); },
+      [&] {
+        const FECompConsResponse* comprobante = ctx.Wsfev1().CmpConsultarComprobante();
+        return comprobante != nullptr ? TextoDe(*comprobante) : std::string();
+      });
 }
 
 struct ArgumentosCaea {
@@ -185,14 +195,16 @@ void CaeaPedido(const ArgumentosCaea& args, bool solicitar, ContextoCli& ctx) {
   const std::int32_t periodo = args.periodo;
   const auto orden = static_cast<std::int8_t>(args.orden);
   std::string cae, desde, hasta, tope, proceso;
-  const auto ok = ctx.Llamar([&](Twsfev1& f) {
-    return solicitar ? f.CAEASolicitar(periodo, orden, cae, desde, hasta, tope, proceso)
-                     : f.CAEAConsultar(periodo, orden, cae, desde, hasta, tope, proceso);
-  });
-  if (ok == 0) return ErrorDelServicio(ctx);
-  ctx.Resultado("CAEA: " + cae + "\nFchVigDesde: " + desde + "\nFchVigHasta: " + hasta +
-                    "\nFchTopeInf: " + tope + "\nFchProceso: " + proceso,
-                JsonUltimo(ctx));
+  Pedir(
+      ctx,
+      [&](Twsfev1& f) {
+        return solicitar ? f.CAEASolicitar(periodo, orden, cae, desde, hasta, tope, proceso)
+                         : f.CAEAConsultar(periodo, orden, cae, desde, hasta, tope, proceso);
+      },
+      [&] {
+        return "CAEA: " + cae + "\nFchVigDesde: " + desde + "\nFchVigHasta: " + hasta +
+               "\nFchTopeInf: " + tope + "\nFchProceso: " + proceso;
+      });
 }
 
 struct ArgumentosSinMovimiento {
@@ -204,13 +216,14 @@ void SinMovimiento(const ArgumentosSinMovimiento& args, bool informar, ContextoC
   const std::int32_t ptoVta = args.ptoVta;
   const std::string& caea = args.caea;
   std::string resultado;
-  const auto ok = ctx.Llamar([&](Twsfev1& f) {
-    return informar ? f.CAEASinMovimientoInformar(ptoVta, caea, resultado)
-                    : f.CAEASinMovimientoConsultar(ptoVta, caea, resultado);
-  });
-  if (ok == 0) return ErrorDelServicio(ctx);
-  if (!informar) return ctx.Resultado(resultado, JsonUltimo(ctx));
-  ctx.Resultado("Resultado: " + resultado, JsonUltimo(ctx));
+  const bool ok = Pedir(
+      ctx,
+      [&](Twsfev1& f) {
+        return informar ? f.CAEASinMovimientoInformar(ptoVta, caea, resultado)
+                        : f.CAEASinMovimientoConsultar(ptoVta, caea, resultado);
+      },
+      [&] { return informar ? "Resultado: " + resultado : resultado; });
+  if (!ok || !informar) return;
   if (resultado != "A") {
     ctx.Mensaje("ocelar-cli: WSFEv1 no aceptó el informe (Resultado " + resultado + ")");
     ctx.FijarSalida(CodigoSalida::Fallo);

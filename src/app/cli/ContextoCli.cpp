@@ -86,9 +86,11 @@ void Escribir(const std::string& texto) {
 
 }  // namespace
 
+void ContextoCli::EscribirJson(const nlohmann::ordered_json& json) { Escribir(TextoJson(json) + "\n"); }
+
 void ContextoCli::Resultado(const std::string& texto, const nlohmann::ordered_json& json) {
   if (json_) {
-    Escribir(TextoJson(json) + "\n");
+    EscribirJson(json);
   } else if (!texto.empty()) {
     // As plain text: what the service sent cannot drive the terminal.
     Escribir(SalidaTerminal::TextoPlano(texto) + "\n");
@@ -104,7 +106,7 @@ void ContextoCli::ErroresDelServicio(const Twsfev1& facade) {
 void ContextoCli::ErroresDelServicio(const std::string& descripcion, std::vector<AvisoWsfev1> errores) {
   if (errores.empty()) errores.push_back({0, descripcion});
   for (const AvisoWsfev1& e : errores) terminal_.Mensaje("Err " + std::to_string(e.Code) + ": " + e.Msg);
-  if (json_) Escribir(TextoJson({{"Errors", JsonDe(errores)}}) + "\n");
+  if (json_) EscribirJson({{"Errors", JsonDe(errores)}});
   FijarSalida(CodigoSalida::Fallo);
 }
 
@@ -145,7 +147,7 @@ int ContextoCli::Fracaso(const std::exception_ptr& error) {
   } catch (...) {
   }
   terminal_.Mensaje(mensaje);
-  if (json_) Escribir(TextoJson({{"Errors", JsonDe(std::vector<AvisoWsfev1>{{codigo, mensaje}})}}) + "\n");
+  if (json_) EscribirJson({{"Errors", JsonDe(std::vector<AvisoWsfev1>{{codigo, mensaje}})}});
   return static_cast<int>(salida);
 }
 

@@ -67,6 +67,8 @@ class ContextoCli {
   // --json: each command's result, and its errors too, as JSON on standard output.
   bool Json() const noexcept { return json_; }
   bool& OpcionJson() noexcept { return json_; }
+  // A JSON value on standard output, indented (TextoJson), with a final LF.
+  void EscribirJson(const nlohmann::ordered_json& json);
   // A command's result on standard output: texto (nothing when empty), or with --json the JSON, indented.
   void Resultado(const std::string& texto, const nlohmann::ordered_json& json);
   // The service reported errors: each Err of the facade's last answer with its code on standard error

@@ -3,7 +3,6 @@
 // configuration tab replaced by a hint naming the settings file, and Ctrl+C stopping the query at once, the
 // call in flight abandoned (a second Ctrl+C ends the program).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +12,14 @@
 
 namespace ocelar {
 
-class SalidaTerminal;
+class ContextoCli;
 
 class InformeCli final : public InformeConsulta {
  public:
-  // Takes SIGINT for the life of the object. carpetaPrograma names the settings file in the hint.
-  InformeCli(SalidaTerminal& terminal, std::string carpetaPrograma);
+  // Takes SIGINT for the life of the object. Messages and the bar go to the context's terminal, the hint
+  // names the settings file in its program folder, the service's errors and notices go to the context (codes,
+  // once a run, --json).
+  explicit InformeCli(ContextoCli& ctx);
   ~InformeCli() override;
   InformeCli(const InformeCli&) = delete;
   InformeCli& operator=(const InformeCli&) = delete;
@@ -32,14 +33,8 @@ class InformeCli final : public InformeConsulta {
   void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
   void Eventos(const std::vector<AvisoWsfev1>& eventos) override;
 
-  // Where the service's errors and notices go (the command's context: codes, once a run, --json); unset, the
-  // errors' description is a message and the notices are not shown.
-  std::function<void(const std::string&, const std::vector<AvisoWsfev1>&)> AlInformarErrores;
-  std::function<void(const std::vector<AvisoWsfev1>&)> AlInformarEventos;
-
  private:
-  SalidaTerminal& terminal_;
-  std::string carpetaPrograma_;
+  ContextoCli& ctx_;
   std::shared_ptr<TokenCancelacion> cancelacion_;
   CancelacionPorInterrupcion interrupcion_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli/TextoWsfev1.h"
 #include "platform/soap/ClassDescriptor.h"
 #include "platform/soap/TRemotable.h"
 #include "platform/soap/XmlValue.h"
@@ -12,13 +13,6 @@ namespace ocelar {
 namespace {
 
 using nlohmann::ordered_json;
-
-// An array wrapper: its only element is the repeated item, written inline.
-bool EsLista(const TRemotable& objeto) {
-  const auto& elementos = objeto.Descriptor().Elements();
-  return elementos.size() == 1 && elementos[0].kind == ElementKind::Array &&
-         (objeto.SerializationOptions() & xoInlineArrays) != 0;
-}
 
 ordered_json Valor(const TRemotable& objeto);
 

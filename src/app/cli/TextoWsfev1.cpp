@@ -8,13 +8,14 @@
 #include "platform/soap/TRemotable.h"
 
 namespace ocelar {
-namespace {
 
 bool EsLista(const TRemotable& objeto) {
   const auto& elementos = objeto.Descriptor().Elements();
   return elementos.size() == 1 && elementos[0].kind == ElementKind::Array &&
          (objeto.SerializationOptions() & xoInlineArrays) != 0;
 }
+
+namespace {
 
 std::string Escalar(const ElementDescriptor& e, const TRemotable& objeto) {
   ValueText buf;

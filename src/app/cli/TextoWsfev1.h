@@ -12,4 +12,8 @@ class TRemotable;
 // The lines, joined by LF, without a final one.
 std::string TextoDe(const TRemotable& objeto);
 
+// An array wrapper: its only element is the repeated item, written inline (a list in the text and in the
+// JSON).
+bool EsLista(const TRemotable& objeto);
+
 }  // namespace ocelar

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
     // The command line was not read through: --json is looked for among the words.
     for (int i = 1; i < argc; ++i) {
       if (std::string_view(argv[i]) == "--json") {
-        std::cout << ocelar::TextoJson({{"Errors", {{{"Code", 0}, {"Msg", mensaje}}}}}) << std::endl;
+        ctx.EscribirJson({{"Errors", ocelar::JsonDe(std::vector<ocelar::AvisoWsfev1>{{0, mensaje}})}});
         break;
       }
     }
