@@ -71,6 +71,29 @@ std::vector<AvisoWsfev1> Avisos(const ArrayOfObs* lista) {
   return avisos;
 }
 
+// The fields a CAE voucher and a CAEA one share, from the arguments both adders take.
+void LlenaFactura(FEDetRequest& factura, std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
+                  std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch, double Imptotal,
+                  double ImpTotalConc, double ImpNeto, double ImpOpEx, const std::string& FechaServDesde,
+                  const std::string& FechaServHasta, const std::string& FechaVencPago,
+                  const std::string& MonId, double MonCotiz) {
+  factura.Concepto = Concepto;
+  factura.DocTipo = DocTipo;
+  factura.DocNro = DocNro;
+  factura.CbteDesde = Cbtedesde;
+  factura.CbteHasta = Cbtehasta;
+  factura.SetCbteFch(CbteFch);
+  factura.ImpTotal = Imptotal;
+  factura.ImpTotConc = ImpTotalConc;
+  factura.ImpNeto = ImpNeto;
+  factura.ImpOpEx = ImpOpEx;
+  factura.SetFchServDesde(FechaServDesde);
+  factura.SetFchServHasta(FechaServHasta);
+  factura.SetFchVtoPago(FechaVencPago);
+  factura.SetMonId(MonId);
+  factura.MonCotiz = MonCotiz;
+}
+
 }  // namespace
 
 Twsfev1::Twsfev1() : Twsfev1(Servicios()) {}
@@ -272,23 +295,10 @@ void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::in
                             const std::string& MonId, double MonCotiz) {
   if (!CAESolicitar) Reset();
   auto factura = std::make_unique<FECAEDetRequest>();
-  factura->Concepto = Concepto;
-  factura->DocTipo = DocTipo;
-  factura->DocNro = DocNro;
-  factura->CbteDesde = Cbtedesde;
-  factura->CbteHasta = Cbtehasta;
-  factura->SetCbteFch(CbteFch);
-  factura->ImpTotal = Imptotal;
-  factura->ImpTotConc = ImpTotalConc;
-  factura->ImpNeto = ImpNeto;
-  factura->ImpOpEx = ImpOpEx;
+  LlenaFactura(*factura, Concepto, DocTipo, DocNro, Cbtedesde, Cbtehasta, CbteFch, Imptotal, ImpTotalConc,
+               ImpNeto, ImpOpEx, FechaServDesde, FechaServHasta, FechaVencPago, MonId, MonCotiz);
   factura->ImpTrib = 0.0;
   factura->ImpIVA = 0.0;
-  factura->SetFchServDesde(FechaServDesde);
-  factura->SetFchServHasta(FechaServHasta);
-  factura->SetFchVtoPago(FechaVencPago);
-  factura->SetMonId(MonId);
-  factura->MonCotiz = MonCotiz;
   ArrayOfFECAEDetRequest& lista = *CAESolicitar->FeCAEReq()->FeDetReq();
   FUltimaFactura = &Anexar(lista, std::move(factura), &ArrayOfFECAEDetRequest::SetFECAEDetRequestArray,
                            &ArrayOfFECAEDetRequest::GetFECAEDetRequestArray);
@@ -746,21 +756,8 @@ void Twsfev1::AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std
                                 const std::string& CAEA, const std::string& CbteFchHsGen) {
   if (!CAEARegInf) CAEARegInf = NuevoInforme();
   auto factura = std::make_unique<FECAEADetRequest>();
-  factura->Concepto = Concepto;
-  factura->DocTipo = DocTipo;
-  factura->DocNro = DocNro;
-  factura->CbteDesde = Cbtedesde;
-  factura->CbteHasta = Cbtehasta;
-  factura->SetCbteFch(CbteFch);
-  factura->ImpTotal = Imptotal;
-  factura->ImpTotConc = ImpTotalConc;
-  factura->ImpNeto = ImpNeto;
-  factura->ImpOpEx = ImpOpEx;
-  factura->SetFchServDesde(FechaServDesde);
-  factura->SetFchServHasta(FechaServHasta);
-  factura->SetFchVtoPago(FechaVencPago);
-  factura->SetMonId(MonId);
-  factura->MonCotiz = MonCotiz;
+  LlenaFactura(*factura, Concepto, DocTipo, DocNro, Cbtedesde, Cbtehasta, CbteFch, Imptotal, ImpTotalConc,
+               ImpNeto, ImpOpEx, FechaServDesde, FechaServHasta, FechaVencPago, MonId, MonCotiz);
   factura->SetCAEA(CAEA);
   factura->SetCbteFchHsGen(CbteFchHsGen);
   ArrayOfFECAEADetRequest& lista = *CAEARegInf->FeCAEARegInfReq()->FeDetReq();
