@@ -61,12 +61,13 @@ std::string Lineas(const Items* items, Formato formato) {
   return texto;
 }
 
-// The observations of a voucher answer, with their codes.
-std::vector<AvisoWsfev1> Avisos(const ArrayOfObs* lista) {
+// The items of an Obs, Err or Evt list, read through leer, with their codes; nil items are skipped.
+template <class Lista, class Leer>
+std::vector<AvisoWsfev1> Avisos(const Lista* lista, Leer leer) {
   std::vector<AvisoWsfev1> avisos;
   if (lista == nullptr) return avisos;
-  for (const auto& obs : lista->Obs()) {
-    if (obs) avisos.push_back({obs->Code, obs->Msg()});
+  for (const auto& aviso : (lista->*leer)()) {
+    if (aviso) avisos.push_back({aviso->Code, aviso->Msg()});
   }
   return avisos;
 }
@@ -129,18 +130,8 @@ Twsfev1::~Twsfev1() {
 }
 
 void Twsfev1::GuardaAvisos(const ArrayOfErr* errors, const ArrayOfEvt* events) {
-  FErrores.clear();
-  FEventos.clear();
-  if (errors != nullptr) {
-    for (const auto& e : errors->Err()) {
-      if (e) FErrores.push_back({e->Code, e->Msg()});
-    }
-  }
-  if (events != nullptr) {
-    for (const auto& e : events->Evt()) {
-      if (e) FEventos.push_back({e->Code, e->Msg()});
-    }
-  }
+  FErrores = Avisos(errors, &ArrayOfErr::Err);
+  FEventos = Avisos(events, &ArrayOfEvt::Evt);
 }
 
 template <class R, class W>
@@ -826,12 +817,12 @@ std::uint16_t Twsfev1::CAEARespuesta(std::int32_t Indice, std::string& CAEA, std
 
 std::vector<AvisoWsfev1> Twsfev1::AutorizarRespuestaObservaciones(std::int32_t Indice) const {
   const FECAEDetResponse* factura = RespuestaFactura(CAESolicitarResponse.get(), Indice);
-  return Avisos(factura ? factura->Observaciones() : nullptr);
+  return Avisos(factura ? factura->Observaciones() : nullptr, &ArrayOfObs::Obs);
 }
 
 std::vector<AvisoWsfev1> Twsfev1::CAEARespuestaObservaciones(std::int32_t Indice) const {
   const FECAEADetResponse* factura = RespuestaInformada(CAEARegInformativoResultado(), Indice);
-  return Avisos(factura ? factura->Observaciones() : nullptr);
+  return Avisos(factura ? factura->Observaciones() : nullptr, &ArrayOfObs::Obs);
 }
 
 }  // namespace ocelar
