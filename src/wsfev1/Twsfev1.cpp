@@ -61,14 +61,47 @@ std::string Lineas(const Items* items, Formato formato) {
   return texto;
 }
 
-// The observations of a voucher answer, with their codes.
-std::vector<AvisoWsfev1> Avisos(const ArrayOfObs* lista) {
+// The items of an Obs, Err or Evt list, read through leer, with their codes; nil items are skipped.
+template <class Lista, class Leer>
+std::vector<AvisoWsfev1> Avisos(const Lista* lista, Leer leer) {
   std::vector<AvisoWsfev1> avisos;
   if (lista == nullptr) return avisos;
-  for (const auto& obs : lista->Obs()) {
-    if (obs) avisos.push_back({obs->Code, obs->Msg()});
+  for (const auto& aviso : (lista->*leer)()) {
+    if (aviso) avisos.push_back({aviso->Code, aviso->Msg()});
   }
   return avisos;
+}
+
+// The fields a CAE voucher and a CAEA one share, from the arguments both adders take.
+void LlenaFactura(FEDetRequest& factura, std::int32_t Concepto, std::int32_t DocTipo, std::int64_t DocNro,
+                  std::int32_t Cbtedesde, std::int32_t Cbtehasta, const std::string& CbteFch, double Imptotal,
+                  double ImpTotalConc, double ImpNeto, double ImpOpEx, const std::string& FechaServDesde,
+                  const std::string& FechaServHasta, const std::string& FechaVencPago,
+                  const std::string& MonId, double MonCotiz) {
+  factura.Concepto = Concepto;
+  factura.DocTipo = DocTipo;
+  factura.DocNro = DocNro;
+  factura.CbteDesde = Cbtedesde;
+  factura.CbteHasta = Cbtehasta;
+  factura.SetCbteFch(CbteFch);
+  factura.ImpTotal = Imptotal;
+  factura.ImpTotConc = ImpTotalConc;
+  factura.ImpNeto = ImpNeto;
+  factura.ImpOpEx = ImpOpEx;
+  factura.SetFchServDesde(FechaServDesde);
+  factura.SetFchServHasta(FechaServHasta);
+  factura.SetFchVtoPago(FechaVencPago);
+  factura.SetMonId(MonId);
+  factura.MonCotiz = MonCotiz;
+}
+
+// The header of a CAE batch or a CAEA report: point of sale, voucher type, how many vouchers.
+template <class Lote>
+void LlenaCabecera(Lote& lote, std::int32_t ptoVenta, std::int32_t CbteTipo) {
+  auto& cabecera = *lote.FeCabReq();
+  cabecera.PtoVta = ptoVenta;
+  cabecera.CbteTipo = CbteTipo;
+  cabecera.CantReg = lote.FeDetReq()->Len();
 }
 
 }  // namespace
@@ -97,26 +130,24 @@ Twsfev1::~Twsfev1() {
 }
 
 void Twsfev1::GuardaAvisos(const ArrayOfErr* errors, const ArrayOfEvt* events) {
-  FErrores.clear();
-  FEventos.clear();
-  if (errors != nullptr) {
-    for (const auto& e : errors->Err()) {
-      if (e) FErrores.push_back({e->Code, e->Msg()});
-    }
-  }
-  if (events != nullptr) {
-    for (const auto& e : events->Evt()) {
-      if (e) FEventos.push_back({e->Code, e->Msg()});
-    }
-  }
+  FErrores = Avisos(errors, &ArrayOfErr::Err);
+  FEventos = Avisos(events, &ArrayOfEvt::Evt);
 }
 
 template <class R, class W>
 const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, R* resultado, const char* operacion,
                           const char* nombre) {
+  return Retener(std::move(respuesta), resultado, FUltimaRespuesta, operacion, nombre);
+}
+
+template <class R, class W, class S>
+const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, R* resultado, std::unique_ptr<S>& lugar,
+                          const char* operacion, const char* nombre) {
+  // An answer without its result is refused before it replaces the held one.
   const R& r = Exigir(resultado, operacion, nombre);
+  FUltimaRespuesta.reset();
   FComprobante = nullptr;
-  FUltimaRespuesta = std::move(respuesta);
+  lugar = std::move(respuesta);
   FUltimoResultado = &r;
   GuardaAvisos(r.Errors(), r.Events());
   return r;
@@ -194,8 +225,9 @@ std::uint16_t Twsfev1::CmpConsultar(std::int32_t tipo_cbte, std::int32_t punto_v
   req.CbteNro = cbt_nro;
   req.PtoVta = punto_vta;
   auto respuesta = Fwsfev1->FECompConsultar(*peticion);
-  const FECompConsultaResponse& resultado = Retener(std::move(respuesta), respuesta->FECompConsultarResult(),
-                                                    "FECompConsultar", "FECompConsultarResult");
+  auto* elemento = respuesta->FECompConsultarResult();
+  const FECompConsultaResponse& resultado =
+      Retener(std::move(respuesta), elemento, "FECompConsultar", "FECompConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   FComprobante = resultado.ResultGet();
   return kVerdadero;
@@ -207,9 +239,9 @@ std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoCom
   peticion->PtoVta = PtoVta;
   peticion->CbteTipo = TipoComp;
   auto respuesta = Fwsfev1->FECompUltimoAutorizado(*peticion);
+  auto* elemento = respuesta->FECompUltimoAutorizadoResult();
   const FERecuperaLastCbteResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECompUltimoAutorizadoResult(), "FECompUltimoAutorizado",
-              "FECompUltimoAutorizadoResult");
+      Retener(std::move(respuesta), elemento, "FECompUltimoAutorizado", "FECompUltimoAutorizadoResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   cmp = resultado.CbteNro;
   return kVerdadero;
@@ -219,8 +251,9 @@ std::uint16_t Twsfev1::RecuperaQTYRequest(std::int32_t& qty) {
   const auto peticion = std::make_unique<PFECompTotXRequest>();
   LlenaAuth(NuevoAuth(*peticion));
   auto respuesta = Fwsfev1->FECompTotXRequest(*peticion);
-  const FERegXReqResponse& resultado = Retener(std::move(respuesta), respuesta->FECompTotXRequestResult(),
-                                               "FECompTotXRequest", "FECompTotXRequestResult");
+  auto* elemento = respuesta->FECompTotXRequestResult();
+  const FERegXReqResponse& resultado =
+      Retener(std::move(respuesta), elemento, "FECompTotXRequest", "FECompTotXRequestResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   qty = resultado.RegXReq;
   return kVerdadero;
@@ -272,23 +305,10 @@ void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::in
                             const std::string& MonId, double MonCotiz) {
   if (!CAESolicitar) Reset();
   auto factura = std::make_unique<FECAEDetRequest>();
-  factura->Concepto = Concepto;
-  factura->DocTipo = DocTipo;
-  factura->DocNro = DocNro;
-  factura->CbteDesde = Cbtedesde;
-  factura->CbteHasta = Cbtehasta;
-  factura->SetCbteFch(CbteFch);
-  factura->ImpTotal = Imptotal;
-  factura->ImpTotConc = ImpTotalConc;
-  factura->ImpNeto = ImpNeto;
-  factura->ImpOpEx = ImpOpEx;
+  LlenaFactura(*factura, Concepto, DocTipo, DocNro, Cbtedesde, Cbtehasta, CbteFch, Imptotal, ImpTotalConc,
+               ImpNeto, ImpOpEx, FechaServDesde, FechaServHasta, FechaVencPago, MonId, MonCotiz);
   factura->ImpTrib = 0.0;
   factura->ImpIVA = 0.0;
-  factura->SetFchServDesde(FechaServDesde);
-  factura->SetFchServHasta(FechaServHasta);
-  factura->SetFchVtoPago(FechaVencPago);
-  factura->SetMonId(MonId);
-  factura->MonCotiz = MonCotiz;
   ArrayOfFECAEDetRequest& lista = *CAESolicitar->FeCAEReq()->FeDetReq();
   FUltimaFactura = &Anexar(lista, std::move(factura), &ArrayOfFECAEDetRequest::SetFECAEDetRequestArray,
                            &ArrayOfFECAEDetRequest::GetFECAEDetRequestArray);
@@ -356,20 +376,11 @@ void Twsfev1::AgregaOpcional(const std::string& Id, const std::string& Valor) {
 std::uint16_t Twsfev1::Autorizar(std::int32_t ptoVenta, std::int32_t CbteTipo) {
   if (!CAESolicitar) Reset();
   LlenaAuth(*CAESolicitar->Auth());
-  FECAERequest& lote = *CAESolicitar->FeCAEReq();
-  FECAECabRequest& cabecera = *lote.FeCabReq();
-  cabecera.PtoVta = ptoVenta;
-  cabecera.CbteTipo = CbteTipo;
-  cabecera.CantReg = lote.FeDetReq()->Len();
+  LlenaCabecera(*CAESolicitar->FeCAEReq(), ptoVenta, CbteTipo);
   auto respuesta = Fwsfev1->FECAESolicitar(*CAESolicitar);
-  // An answer without its result is refused before it replaces the held one.
+  auto* elemento = respuesta->FECAESolicitarResult();
   const FECAEResponse& resultado =
-      Exigir(respuesta->FECAESolicitarResult(), "FECAESolicitar", "FECAESolicitarResult");
-  FUltimaRespuesta.reset();
-  FComprobante = nullptr;
-  CAESolicitarResponse = std::move(respuesta);
-  FUltimoResultado = &resultado;
-  GuardaAvisos(resultado.Errors(), resultado.Events());
+      Retener(std::move(respuesta), elemento, CAESolicitarResponse, "FECAESolicitar", "FECAESolicitarResult");
   return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
 }
 
@@ -461,8 +472,9 @@ std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, st
   peticion->Periodo = Periodo;
   peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
   auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
-  const FECAEAGetResponse& resultado = Retener(std::move(respuesta), respuesta->FECAEASolicitarResult(),
-                                               "FECAEASolicitar", "FECAEASolicitarResult");
+  auto* elemento = respuesta->FECAEASolicitarResult();
+  const FECAEAGetResponse& resultado =
+      Retener(std::move(respuesta), elemento, "FECAEASolicitar", "FECAEASolicitarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   CopiarCaea(Exigir(resultado.ResultGet(), "FECAEASolicitar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
              FchTopeInf, FchProceso);
@@ -478,8 +490,9 @@ std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, st
   peticion->Periodo = Periodo;
   peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
   auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
-  const FECAEAGetResponse& resultado = Retener(std::move(respuesta), respuesta->FECAEAConsultarResult(),
-                                               "FECAEAConsultar", "FECAEAConsultarResult");
+  auto* elemento = respuesta->FECAEAConsultarResult();
+  const FECAEAGetResponse& resultado =
+      Retener(std::move(respuesta), elemento, "FECAEAConsultar", "FECAEAConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   CopiarCaea(Exigir(resultado.ResultGet(), "FECAEAConsultar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
              FchTopeInf, FchProceso);
@@ -494,9 +507,9 @@ std::uint16_t Twsfev1::CAEASinMovimientoInformar(std::int32_t PtoVta, const std:
   peticion->PtoVta = PtoVta;
   peticion->SetCAEA(CAEA);
   auto respuesta = Fwsfev1->FECAEASinMovimientoInformar(*peticion);
-  const FECAEASinMovResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECAEASinMovimientoInformarResult(),
-              "FECAEASinMovimientoInformar", "FECAEASinMovimientoInformarResult");
+  auto* elemento = respuesta->FECAEASinMovimientoInformarResult();
+  const FECAEASinMovResponse& resultado = Retener(
+      std::move(respuesta), elemento, "FECAEASinMovimientoInformar", "FECAEASinMovimientoInformarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   Resultado = resultado.Resultado();
   return kVerdadero;
@@ -510,9 +523,9 @@ std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std
   peticion->PtoVta = PtoVta;
   peticion->SetCAEA(CAEA);
   auto respuesta = Fwsfev1->FECAEASinMovimientoConsultar(*peticion);
-  const FECAEASinMovConsResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FECAEASinMovimientoConsultarResult(),
-              "FECAEASinMovimientoConsultar", "FECAEASinMovimientoConsultarResult");
+  auto* elemento = respuesta->FECAEASinMovimientoConsultarResult();
+  const FECAEASinMovConsResponse& resultado = Retener(
+      std::move(respuesta), elemento, "FECAEASinMovimientoConsultar", "FECAEASinMovimientoConsultarResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   std::string texto;
   if (const ArrayOfFECAEASinMov* lista = resultado.ResultGet()) {
@@ -540,9 +553,9 @@ std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::s
   // Left out when empty, so that a request without a day is the nineteen-operation one.
   if (!Fecha.empty()) peticion->SetFchCotiz(Fecha);
   auto respuesta = Fwsfev1->FEParamGetCotizacion(*peticion);
+  auto* elemento = respuesta->FEParamGetCotizacionResult();
   const FECotizacionResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FEParamGetCotizacionResult(), "FEParamGetCotizacion",
-              "FEParamGetCotizacionResult");
+      Retener(std::move(respuesta), elemento, "FEParamGetCotizacion", "FEParamGetCotizacionResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const Cotizacion& cotizacion = Exigir(resultado.ResultGet(), "FEParamGetCotizacion", "ResultGet");
   MonCotiz = cotizacion.MonCotiz;
@@ -555,9 +568,9 @@ std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
   const auto peticion = std::make_unique<FEParamGetTiposConcepto>();
   LlenaAuth(NuevoAuth(*peticion));
   auto respuesta = Fwsfev1->FEParamGetTiposConcepto(*peticion);
+  auto* elemento = respuesta->FEParamGetTiposConceptoResult();
   const ConceptoTipoResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FEParamGetTiposConceptoResult(), "FEParamGetTiposConcepto",
-              "FEParamGetTiposConceptoResult");
+      Retener(std::move(respuesta), elemento, "FEParamGetTiposConcepto", "FEParamGetTiposConceptoResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   std::string texto;
   if (const ArrayOfConceptoTipo* lista = resultado.ResultGet()) {
@@ -597,8 +610,8 @@ std::string LineaTabla(const E& e) {
     const auto peticion = std::make_unique<Operacion>();                                                \
     LlenaAuth(NuevoAuth(*peticion));                                                                    \
     auto respuesta = Fwsfev1->Operacion(*peticion);                                                     \
-    const auto& resultado =                                                                             \
-        Retener(std::move(respuesta), respuesta->Operacion##Result(), #Operacion, #Operacion "Result"); \
+    auto* elemento = respuesta->Operacion##Result();                                                    \
+    const auto& resultado = Retener(std::move(respuesta), elemento, #Operacion, #Operacion "Result");   \
     if (HayErrores(resultado.Errors())) return kFalso;                                                  \
     const auto* lista = resultado.ResultGet();                                                          \
     Resultado = Lineas(lista ? &lista->Lista() : nullptr, [](const auto& e) { return LineaTabla(e); }); \
@@ -619,8 +632,9 @@ std::uint16_t Twsfev1::ParamGetPtosVenta(std::string& Resultado) {
   const auto peticion = std::make_unique<FEParamGetPtosVenta>();
   LlenaAuth(NuevoAuth(*peticion));
   auto respuesta = Fwsfev1->FEParamGetPtosVenta(*peticion);
-  const FEPtoVentaResponse& resultado = Retener(std::move(respuesta), respuesta->FEParamGetPtosVentaResult(),
-                                                "FEParamGetPtosVenta", "FEParamGetPtosVentaResult");
+  auto* elemento = respuesta->FEParamGetPtosVentaResult();
+  const FEPtoVentaResponse& resultado =
+      Retener(std::move(respuesta), elemento, "FEParamGetPtosVenta", "FEParamGetPtosVentaResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const ArrayOfPtoVenta* lista = resultado.ResultGet();
   Resultado = Lineas(lista ? &lista->PtoVenta() : nullptr, [](const PtoVenta& e) {
@@ -635,9 +649,10 @@ std::uint16_t Twsfev1::ParamGetCondicionIvaReceptor(const std::string& ClaseCmp,
   LlenaAuth(NuevoAuth(*peticion));
   if (!ClaseCmp.empty()) peticion->SetClaseCmp(ClaseCmp);
   auto respuesta = Fwsfev1->FEParamGetCondicionIvaReceptor(*peticion);
+  auto* elemento = respuesta->FEParamGetCondicionIvaReceptorResult();
   const CondicionIvaReceptorResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FEParamGetCondicionIvaReceptorResult(),
-              "FEParamGetCondicionIvaReceptor", "FEParamGetCondicionIvaReceptorResult");
+      Retener(std::move(respuesta), elemento, "FEParamGetCondicionIvaReceptor",
+              "FEParamGetCondicionIvaReceptorResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const ArrayOfCondicionIvaReceptor* lista = resultado.ResultGet();
   Resultado = Lineas(lista ? &lista->CondicionIvaReceptor() : nullptr, [](const CondicionIvaReceptor& e) {
@@ -651,9 +666,9 @@ std::uint16_t Twsfev1::ParamGetActividades(std::string& Resultado) {
   const auto peticion = std::make_unique<FEParamGetActividades>();
   LlenaAuth(NuevoAuth(*peticion));
   auto respuesta = Fwsfev1->FEParamGetActividades(*peticion);
+  auto* elemento = respuesta->FEParamGetActividadesResult();
   const FEActividadesResponse& resultado =
-      Retener(std::move(respuesta), respuesta->FEParamGetActividadesResult(), "FEParamGetActividades",
-              "FEParamGetActividadesResult");
+      Retener(std::move(respuesta), elemento, "FEParamGetActividades", "FEParamGetActividadesResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const ArrayOfActividadesTipo* lista = resultado.ResultGet();
   Resultado = Lineas(lista ? &lista->ActividadesTipo() : nullptr, [](const ActividadesTipo& e) {
@@ -667,8 +682,9 @@ std::uint16_t Twsfev1::ParamGetTiposPaises(std::string& Resultado) {
   const auto peticion = std::make_unique<FEParamGetTiposPaises>();
   LlenaAuth(NuevoAuth(*peticion));
   auto respuesta = Fwsfev1->FEParamGetTiposPaises(*peticion);
-  const FEPaisResponse& resultado = Retener(std::move(respuesta), respuesta->FEParamGetTiposPaisesResult(),
-                                            "FEParamGetTiposPaises", "FEParamGetTiposPaisesResult");
+  auto* elemento = respuesta->FEParamGetTiposPaisesResult();
+  const FEPaisResponse& resultado =
+      Retener(std::move(respuesta), elemento, "FEParamGetTiposPaises", "FEParamGetTiposPaisesResult");
   if (HayErrores(resultado.Errors())) return kFalso;
   const ArrayOfPaisTipo* lista = resultado.ResultGet();
   Resultado = Lineas(lista ? &lista->PaisTipo() : nullptr,
@@ -746,21 +762,8 @@ void Twsfev1::AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std
                                 const std::string& CAEA, const std::string& CbteFchHsGen) {
   if (!CAEARegInf) CAEARegInf = NuevoInforme();
   auto factura = std::make_unique<FECAEADetRequest>();
-  factura->Concepto = Concepto;
-  factura->DocTipo = DocTipo;
-  factura->DocNro = DocNro;
-  factura->CbteDesde = Cbtedesde;
-  factura->CbteHasta = Cbtehasta;
-  factura->SetCbteFch(CbteFch);
-  factura->ImpTotal = Imptotal;
-  factura->ImpTotConc = ImpTotalConc;
-  factura->ImpNeto = ImpNeto;
-  factura->ImpOpEx = ImpOpEx;
-  factura->SetFchServDesde(FechaServDesde);
-  factura->SetFchServHasta(FechaServHasta);
-  factura->SetFchVtoPago(FechaVencPago);
-  factura->SetMonId(MonId);
-  factura->MonCotiz = MonCotiz;
+  LlenaFactura(*factura, Concepto, DocTipo, DocNro, Cbtedesde, Cbtehasta, CbteFch, Imptotal, ImpTotalConc,
+               ImpNeto, ImpOpEx, FechaServDesde, FechaServHasta, FechaVencPago, MonId, MonCotiz);
   factura->SetCAEA(CAEA);
   factura->SetCbteFchHsGen(CbteFchHsGen);
   ArrayOfFECAEADetRequest& lista = *CAEARegInf->FeCAEARegInfReq()->FeDetReq();
@@ -771,20 +774,11 @@ void Twsfev1::AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std
 std::uint16_t Twsfev1::CAEARegInformativo(std::int32_t ptoVenta, std::int32_t CbteTipo) {
   if (!CAEARegInf) CAEARegInf = NuevoInforme();
   LlenaAuth(*CAEARegInf->Auth());
-  FECAEARequest& lote = *CAEARegInf->FeCAEARegInfReq();
-  FECAEACabRequest& cabecera = *lote.FeCabReq();
-  cabecera.PtoVta = ptoVenta;
-  cabecera.CbteTipo = CbteTipo;
-  cabecera.CantReg = lote.FeDetReq()->Len();
+  LlenaCabecera(*CAEARegInf->FeCAEARegInfReq(), ptoVenta, CbteTipo);
   auto respuesta = Fwsfev1->FECAEARegInformativo(*CAEARegInf);
-  // An answer without its result is refused before it replaces the held one.
-  const FECAEAResponse& resultado =
-      Exigir(respuesta->FECAEARegInformativoResult(), "FECAEARegInformativo", "FECAEARegInformativoResult");
-  FUltimaRespuesta.reset();
-  FComprobante = nullptr;
-  CAEARegInfResponse = std::move(respuesta);
-  FUltimoResultado = &resultado;
-  GuardaAvisos(resultado.Errors(), resultado.Events());
+  auto* elemento = respuesta->FECAEARegInformativoResult();
+  const FECAEAResponse& resultado = Retener(std::move(respuesta), elemento, CAEARegInfResponse,
+                                            "FECAEARegInformativo", "FECAEARegInformativoResult");
   return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
 }
 
@@ -823,12 +817,12 @@ std::uint16_t Twsfev1::CAEARespuesta(std::int32_t Indice, std::string& CAEA, std
 
 std::vector<AvisoWsfev1> Twsfev1::AutorizarRespuestaObservaciones(std::int32_t Indice) const {
   const FECAEDetResponse* factura = RespuestaFactura(CAESolicitarResponse.get(), Indice);
-  return Avisos(factura ? factura->Observaciones() : nullptr);
+  return Avisos(factura ? factura->Observaciones() : nullptr, &ArrayOfObs::Obs);
 }
 
 std::vector<AvisoWsfev1> Twsfev1::CAEARespuestaObservaciones(std::int32_t Indice) const {
   const FECAEADetResponse* factura = RespuestaInformada(CAEARegInformativoResultado(), Indice);
-  return Avisos(factura ? factura->Observaciones() : nullptr);
+  return Avisos(factura ? factura->Observaciones() : nullptr, &ArrayOfObs::Obs);
 }
 
 }  // namespace ocelar

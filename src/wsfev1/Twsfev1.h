@@ -166,6 +166,10 @@ class Twsfev1 : public IClienteWsfev1 {
   // and nombre otherwise); its Errors and Events are copied. Returns the result element.
   template <class R, class W>
   const R& Retener(std::unique_ptr<W>&& respuesta, R* resultado, const char* operacion, const char* nombre);
+  // The same for a batch answer, held in lugar: FUltimaRespuesta empties, no batch answer goes there.
+  template <class R, class W, class S>
+  const R& Retener(std::unique_ptr<W>&& respuesta, R* resultado, std::unique_ptr<S>& lugar,
+                   const char* operacion, const char* nombre);
 
   std::int32_t FErrorCode = 0;
   std::string FErrorDesc;

@@ -462,10 +462,7 @@ void Wsfev1Servicio::Impl::FEParamGetCondicionIvaReceptor(const Pedido& p) {
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
   std::vector<const Wsfev1CondicionIva*> entradas;
   for (const auto& c : TablaCondicionesIva()) {
-    // "A/M/C" suits A, M and C; an empty class asks for every condition.
-    if (clase.empty() || (clase.size() == 1 && c.Cmp_Clase.find(clase) != std::string::npos)) {
-      entradas.push_back(&c);
-    }
+    if (CondicionSirveA(c, clase)) entradas.push_back(&c);
   }
   if (entradas.empty()) return Errores(r, {kSinDatos});
   auto lista = AgregarElemento(r, "ResultGet");

@@ -225,11 +225,15 @@ const std::vector<Wsfev1Pais>& TablaPaises() {
   return t;
 }
 
+bool CondicionSirveA(const Wsfev1CondicionIva& condicion, std::string_view clase) {
+  if (clase.empty()) return true;
+  return clase.size() == 1 && condicion.Cmp_Clase.find(clase.front()) != std::string::npos;
+}
+
 bool CondicionValidaPara(std::int32_t condicion, char clase) {
   for (const auto& c : TablaCondicionesIva()) {
     if (c.Id != condicion) continue;
-    if (clase == '\0') return true;
-    return c.Cmp_Clase.find(clase) != std::string::npos;
+    return CondicionSirveA(c, clase == '\0' ? std::string_view() : std::string_view(&clase, 1));
   }
   return false;
 }

@@ -50,6 +50,9 @@ const std::vector<Wsfev1CondicionIva>& TablaCondicionesIva();
 const std::vector<Wsfev1Actividad>& TablaActividades();
 const std::vector<Wsfev1Pais>& TablaPaises();
 
+// True when the condition suits the class ("A/M/C" suits A, M, C); empty suits all, a longer text none.
+bool CondicionSirveA(const Wsfev1CondicionIva& condicion, std::string_view clase);
+
 // True when the VAT condition is one of the table and suits the voucher class ('A', 'B', 'C', 'M'); a type
 // without class ('\0') takes every condition of the table.
 bool CondicionValidaPara(std::int32_t condicion, char clase);
