@@ -64,8 +64,8 @@ struct Pedido {
 
 // FECompConsultar of one number on facade, tried again after a failure in passing (TransientTransportError)
 // up to p.reintentos times, with pauses that double from kPrimeraPausa up to kPausaMaxima. alReintentar hears
-// of each retry (the failure's HTTP status, 0 when none came, and its message). The last failure leaves as it
-// came.
+// of each retry (the failure's HTTP status, 0 when none came, and its message). The last failure leaves with
+// its message and the number of tries it ended.
 constexpr std::chrono::milliseconds kPrimeraPausa{250};
 constexpr std::chrono::milliseconds kPausaMaxima{8000};
 std::uint16_t CmpConsultarConReintentos(Twsfev1& facade, const Pedido& p, std::int64_t numero,
@@ -74,6 +74,12 @@ std::uint16_t CmpConsultarConReintentos(Twsfev1& facade, const Pedido& p, std::i
     try {
       return facade.CmpConsultar(p.tipo, p.ptoVta, numero);
     } catch (const TransientTransportError& e) {
+      // The last failure says how many tries it ended: one time-out quoted after three would read as one.
+      if (intento >= p.reintentos && intento > 0)
+        throw TransientTransportError(std::string(e.what()) + "; falló en los " +
+                                          std::to_string(intento + 1) +
+                                          " intentos (valor Reintentos de la sección [Servicios])",
+                                      e.Status());
       if (intento >= p.reintentos) throw;
       alReintentar(e.Status(), e.what());
       Pausar(std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima),

@@ -260,7 +260,7 @@ TEST_F(TForm2Test, AlDejarElCuitSeAvisaUnDigitoVerificadorErroneo) {
   };
   dejar("20-11111111-3");
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
-  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("debería ser 2")))
+  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("revise los once dígitos")))
       << dialogos.mensajes[0].toStdString();
   dejar("20-11111111-3");
   EXPECT_EQ(dialogos.mensajes.size(), 1u) << "the same text, left again, is not told twice";
