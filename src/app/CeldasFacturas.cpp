@@ -82,9 +82,9 @@ std::string TextoSerial(double serial) {
   return std::string(texto, escrito.ptr);
 }
 
-// FIXME(formula rule): the project's one rule for text a spreadsheet would run as a formula belongs here; until
-// it is shared by the exports, text that starts with "=", "+", "-", "@", a tab or a carriage return is written
-// after an apostrophe, which the spreadsheets take as "this is text".
+// FIXME(formula rule): the project's one rule for text a spreadsheet would run as a formula belongs here;
+// until it is shared by the exports, text that starts with "=", "+", "-", "@", a tab or a carriage return is
+// written after an apostrophe, which the spreadsheets take as "this is text".
 std::string ComoTextoSeguro(const std::string& texto) {
   if (!texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos)
     return "'" + texto;
@@ -156,7 +156,7 @@ const std::array<ColumnaGrilla, 24>& ColumnasGrilla() {
       {"CBTEDESDE",  "Número",       ClaseCelda::Entero,    "99999999"},
       {"CBTEFCH",    "Fecha",        ClaseCelda::Fecha,     "00/00/0000"},
       {"DOCNRO",     "Nro. doc.",    ClaseCelda::Codigo,    "20304050607"},
-      {"IMPTOTAL",   "Total",        ClaseCelda::Importe,   "99.999.999,99"},
+      {"IMPTOTAL",   "Total",        ClaseCelda::Importe,   "-99.999.999,99"},
       {"CODAUTORIZ", "CAE",          ClaseCelda::Codigo,    "75011234569007"},
       {"FCHVTO",     "Vto. CAE",     ClaseCelda::Fecha,     "00/00/0000"},
       {"RESULTADO",  "Res.",         ClaseCelda::Texto,     "A"},
@@ -164,11 +164,11 @@ const std::array<ColumnaGrilla, 24>& ColumnasGrilla() {
       {"DOCTIPO",    "Tipo doc.",    ClaseCelda::Codigo,    "99"},
       {"CONCEPTO",   "Concepto",     ClaseCelda::Codigo,    "3"},
       {"CBTEHASTA",  "Hasta",        ClaseCelda::Entero,    "99999999"},
-      {"IMPNETO",    "Neto",         ClaseCelda::Importe,   "99.999.999,99"},
-      {"IMPIVA",     "IVA",          ClaseCelda::Importe,   "9.999.999,99"},
-      {"IMPTRIB",    "Tributos",     ClaseCelda::Importe,   "9.999.999,99"},
-      {"IMPTOTCONC", "No gravado",   ClaseCelda::Importe,   "9.999.999,99"},
-      {"IMPOPEX",    "Exento",       ClaseCelda::Importe,   "9.999.999,99"},
+      {"IMPNETO",    "Neto",         ClaseCelda::Importe,   "-99.999.999,99"},
+      {"IMPIVA",     "IVA",          ClaseCelda::Importe,   "-99.999.999,99"},
+      {"IMPTRIB",    "Tributos",     ClaseCelda::Importe,   "-99.999.999,99"},
+      {"IMPTOTCONC", "No gravado",   ClaseCelda::Importe,   "-99.999.999,99"},
+      {"IMPOPEX",    "Exento",       ClaseCelda::Importe,   "-99.999.999,99"},
       {"MONID",      "Moneda",       ClaseCelda::Texto,     "PES"},
       {"MONCOTIZ",   "Cotización",   ClaseCelda::Numero,    "1012,500000"},
       {"FCHSERVDES", "Serv. desde",  ClaseCelda::Fecha,     "00/00/0000"},
@@ -192,7 +192,8 @@ std::string NumeroLocal(const std::string& texto, const Localizacion& local, boo
     if (conGrupos && i > 0 && (entera.size() - i) % 3 == 0) escrito += local.grupo;
     escrito += entera[i];
   }
-  if (punto != std::string::npos && punto + 1 < texto.size()) escrito += local.decimal + texto.substr(punto + 1);
+  if (punto != std::string::npos && punto + 1 < texto.size())
+    escrito += local.decimal + texto.substr(punto + 1);
   return escrito;
 }
 
@@ -247,7 +248,8 @@ std::string TextoTabuladoLocal(const DataSet& tabla, const std::vector<std::int6
   const auto& columnas = ColumnasGrilla();
   const std::vector<int> campos = CamposDeColumnas(tabla);
   std::string texto;
-  for (std::size_t c = 0; c < columnas.size(); ++c) texto += (c > 0 ? "\t" : "") + std::string(columnas[c].titulo);
+  for (std::size_t c = 0; c < columnas.size(); ++c)
+    texto += (c > 0 ? "\t" : "") + std::string(columnas[c].titulo);
   texto += '\n';
   for (std::int64_t fila : filas) {
     for (std::size_t c = 0; c < columnas.size(); ++c) {
@@ -255,7 +257,8 @@ std::string TextoTabuladoLocal(const DataSet& tabla, const std::vector<std::int6
       const CeldaFactura celda = CeldaDe(tabla, fila, campos[c], columnas[c].clase, local);
       if (celda.clase == ClaseCelda::Entero || celda.clase == ClaseCelda::Importe ||
           celda.clase == ClaseCelda::Numero) {
-        texto += celda.tipada() ? NumeroLocal(celda.valor, local, false) : SinSaltos(ComoTextoSeguro(celda.texto));
+        texto +=
+            celda.tipada() ? NumeroLocal(celda.valor, local, false) : SinSaltos(ComoTextoSeguro(celda.texto));
       } else if (celda.tipada()) {
         texto += celda.texto;
       } else {
@@ -290,7 +293,7 @@ std::string HtmlFacturas(const DataSet& tabla, const std::vector<std::int64_t>& 
                 EscaparHtml(ComoTextoSeguro(celda.texto)) + "</td>";
         continue;
       }
-      std::string formato;      // in the spreadsheet's own (English) codes
+      std::string formato;     // in the spreadsheet's own (English) codes
       std::string formatoMso;  // as the mso-number-format style writes it
       switch (celda.clase) {
         case ClaseCelda::Importe:

@@ -40,7 +40,8 @@ std::string NombreExportacion(const DataSet& tabla, const std::vector<std::int64
   const int campoPtoVta = tabla.FindField("PTOVTA");
   const int campoNumero = tabla.FindField("CBTEDESDE");
   std::set<std::int64_t> tipos, puntos;
-  std::int64_t menor = std::numeric_limits<std::int64_t>::max(), mayor = std::numeric_limits<std::int64_t>::min();
+  std::int64_t menor = std::numeric_limits<std::int64_t>::max(),
+               mayor = std::numeric_limits<std::int64_t>::min();
   for (std::int64_t fila : filas) {
     if (const auto tipo = Entero(tabla, fila, campoTipo)) tipos.insert(*tipo);
     if (const auto punto = Entero(tabla, fila, campoPtoVta)) puntos.insert(*punto);

@@ -15,9 +15,10 @@ namespace ocelar {
 // refuses rather than write one format under another's extension.
 std::optional<FormatoExportacion> FormatoPorExtension(const std::string& archivo);
 
-// "<CUIT> <type> PV<point of sale> <first>-<last>.xlsx" for the rows, the CUIT without hyphens ("Varios tipos"
-// and "PV varios" when the rows have more than one; the numbers the lowest and highest of the rows); without
-// a CUIT, "Comprobantes" stands first. Characters a file name cannot hold ("/", control characters) become
+// "<CUIT> <type> PV<point of sale> <first>-<last>.xlsx" for the rows, the CUIT without hyphens ("Varios
+// tipos" and "PV varios" when the rows have more than one; the numbers the lowest and highest of the rows);
+// without a CUIT, "Comprobantes" stands first. Characters a file name cannot hold ("/", control characters)
+// become
 // "-".
 std::string NombreExportacion(const DataSet& tabla, const std::vector<std::int64_t>& filas,
                               const std::string& cuit);

@@ -75,6 +75,37 @@ std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::strin
   return static_cast<std::int64_t>(redondeado);
 }
 
+SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& filas) {
+  const int campoImporte = tabla.FindField("IMPTOTAL");
+  const int campoMoneda = tabla.FindField("MONID");
+  const int campoCotizacion = tabla.FindField("MONCOTIZ");
+  SumaPesos suma;
+  for (std::int64_t fila : filas) {
+    std::int64_t centavos = 0;
+    if (campoImporte < 0 || !Centavos(Numero(tabla.Value(fila, campoImporte)), centavos)) {
+      suma.completa = false;
+      continue;
+    }
+    const FieldValue moneda = campoMoneda >= 0 ? tabla.Value(fila, campoMoneda) : FieldValue{};
+    const auto* codigo = std::get_if<std::string>(&moneda);
+    if (codigo == nullptr || *codigo == kMonedaPesos) {
+      suma.centavos += centavos;
+      continue;
+    }
+    std::string cotizacion;
+    const std::optional<std::int64_t> pesos =
+        campoCotizacion >= 0 && Cotizacion(tabla.Value(fila, campoCotizacion), cotizacion)
+            ? EquivalenteEnPesos(centavos, cotizacion)
+            : std::nullopt;
+    if (pesos) {
+      suma.centavos += *pesos;
+    } else {
+      suma.completa = false;
+    }
+  }
+  return suma;
+}
+
 std::string TextoDeCentavos(std::int64_t centavos) {
   const bool negativo = centavos < 0;
   // The magnitude as unsigned, so that the smallest value has one too.

@@ -42,6 +42,14 @@ std::string TextoDeCentavos(std::int64_t centavos);
 // what cents count exactly.
 std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::string_view cotizacion);
 
+// The sum of IMPTOTAL over the rows in cents of peso: pesos as they are, another currency by its
+// EquivalenteEnPesos; completa false when a row had no amount or rate that reads (it is left out).
+struct SumaPesos {
+  std::int64_t centavos = 0;
+  bool completa = true;
+};
+SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& filas);
+
 class TotalesFacturas {
  public:
   // Brings the totals in line with the table. Rows already counted are not read again, except the row being

@@ -33,7 +33,8 @@ class CeldasFacturasTest : public ::testing::Test {
  protected:
   void SetUp() override { tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas()); }
   CeldaFactura Celda(std::int64_t fila, const char* campo, const Localizacion& local = kArgentina) const {
-    return CeldaDe(*tabla, fila, tabla->FindField(campo), ColumnasGrilla()[static_cast<std::size_t>(Columna(campo))].clase, local);
+    return CeldaDe(*tabla, fila, tabla->FindField(campo),
+                   ColumnasGrilla()[static_cast<std::size_t>(Columna(campo))].clase, local);
   }
   TempDir carpeta;
   std::unique_ptr<DbfTable> tabla;
@@ -41,8 +42,8 @@ class CeldasFacturasTest : public ::testing::Test {
 
 TEST_F(CeldasFacturasTest, TheIdentifyingColumnsComeFirstAndEveryFieldOnce) {
   const auto& columnas = ColumnasGrilla();
-  const char* primeras[] = {"CBTETIPO", "PTOVTA", "CBTEDESDE", "CBTEFCH", "DOCNRO", "IMPTOTAL", "CODAUTORIZ",
-                            "FCHVTO"};
+  const char* primeras[] = {"CBTETIPO", "PTOVTA",   "CBTEDESDE",  "CBTEFCH",
+                            "DOCNRO",   "IMPTOTAL", "CODAUTORIZ", "FCHVTO"};
   for (std::size_t i = 0; i < std::size(primeras); ++i) EXPECT_STREQ(columnas[i].campo, primeras[i]);
   std::set<std::string> campos, deLaTabla;
   for (const ColumnaGrilla& c : columnas) campos.insert(c.campo);
@@ -106,7 +107,8 @@ TEST(NumeroLocal, GroupsTheWholePartAndLeavesOtherTextAlone) {
   EXPECT_EQ(NumeroLocal("-123.4", kArgentina, true), "-123,4");
   EXPECT_EQ(NumeroLocal("999", kArgentina, true), "999");
   EXPECT_EQ(NumeroLocal("-100000", kArgentina, true), "-100.000");
-  for (const char* otro : {"", "abc", "1.2.3", "-", "12a"}) EXPECT_EQ(NumeroLocal(otro, kArgentina, true), otro);
+  for (const char* otro : {"", "abc", "1.2.3", "-", "12a"})
+    EXPECT_EQ(NumeroLocal(otro, kArgentina, true), otro);
 }
 
 TEST_F(CeldasFacturasTest, TheCopyCarriesTypedCellsAndLocaleText) {

@@ -13,15 +13,18 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -29,19 +32,23 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
+#include "app/CeldasFacturas.h"
 #include "app/DatosLogin.h"
 #include "app/DetalleComprobante.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/ExportarFacturas.h"
 #include "app/Main.h"
+#include "app/NombreExportacion.h"
 #include "app/PruebaConexion.h"
 #include "app/ResumenConsulta.h"
+#include "app/TLoginInfo.h"
 #include "app/TablaFacturas.h"
 #include "app/UltimoComprobante.h"
 #include "app/gui/AnchosGrilla.h"
@@ -149,6 +156,34 @@ void Atajo(QAbstractButton* boton, QChar letra) { boton->setText(ConAtajo(boton-
 
 constexpr const char* kSeccionVentana = "Ventana";
 
+// An Alt+letter that no shortcut of the window took (the letter of a control on the other tab) goes nowhere:
+// typed into a field it would change a value the next query sends.
+class FiltroAlt final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress) {
+      const auto* tecla = static_cast<QKeyEvent*>(evento);
+      if ((tecla->modifiers() & Qt::AltModifier) && !(tecla->modifiers() & Qt::ControlModifier) &&
+          !tecla->text().isEmpty())
+        return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+};
+
+QString Modo(bool homologacion) {
+  return homologacion ? QStringLiteral("HOMOLOGACIÓN") : QStringLiteral("PRODUCCIÓN");
+}
+
+// The host of an address ("https://host:443/ruta" gives "host:443").
+QString Servidor(const std::string& url) {
+  const QString texto = QString::fromStdString(url);
+  const qsizetype inicio = texto.indexOf(QStringLiteral("://"));
+  const QString resto = inicio < 0 ? texto : texto.mid(inicio + 3);
+  return resto.left(resto.indexOf(u'/') < 0 ? resto.size() : resto.indexOf(u'/'));
+}
+
 }  // namespace
 
 TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
@@ -170,7 +205,19 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirLineaEstado();
   PrepararTeclado();
   ConstruirHerramientas();
+  if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout()))
+    configuracion->insertWidget(1, lbIndicacion);
   RestaurarVentana();
+  setWindowIcon(QIcon(QStringLiteral(":/ocelar/ocelar.png")));
+  // A folder without settings opens where they are filled in, saying what they are.
+  const OrigenTabla guardado = OrigenGuardado();
+  const IniFile& ini = archivoIni_;
+  if (guardado.cuit.empty() && Recortar(ini.ReadString(kSeccion, "Certificado", "")).empty() &&
+      Recortar(ini.ReadString(kSeccion, "Clave", "")).empty()) {
+    lbIndicacion->show();
+    cxPageControl1->setCurrentWidget(cxTabSheet2);
+    edCertificado->setFocus();
+  }
 }
 
 TForm2::~TForm2() {
@@ -219,8 +266,8 @@ void TForm2::ConstruirComponentes() {
 
   cxLabel1 = Etiqueta(Panel1, "cxLabel1", QStringLiteral("Tipo De Comprobante:"), 16, 33);
   cxComboBox1 = Crear<QComboBox>(Panel1, "cxComboBox1");
-  cxComboBox1->setEditable(true);
-  cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  // A plain list: nothing typed can name a type the catalogue lacks.
+  cxComboBox1->setEditable(false);
   cxComboBox1->setGeometry(134, 33, 121, kAltoEdicion);
   cxLabel2 = Etiqueta(Panel1, "cxLabel2", QStringLiteral("Pto. De Venta:"), 272, 33);
   edPos = Giro(Panel1, "edPos", 353, 32);
@@ -281,6 +328,16 @@ void TForm2::ConstruirComponentes() {
   btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
   btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
   btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
+  btnAcercaDe = Crear<QPushButton>(Panel2, "btnAcercaDe");
+  btnAcercaDe->setText(QStringLiteral("Acerca de…"));
+  btnAcercaDe->setGeometry(480, 22, 100, 23);
+  lbIndicacion = Crear<QLabel>(cxTabSheet2, "lbIndicacion");
+  lbIndicacion->setText(QStringLiteral(
+      "Carpeta nueva, sin configuración: indique el certificado y la clave privada del contribuyente, su "
+      "CUIT y si se usan los servicios de prueba (Modo Homologación); luego pulse «Probar conexión»."));
+  lbIndicacion->setWordWrap(true);
+  lbIndicacion->setContentsMargins(16, 8, 16, 0);
+  lbIndicacion->hide();
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -304,6 +361,20 @@ void TForm2::ConectarEventos() {
           [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
   connect(btnAbrirCarpeta, &QToolButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
+  connect(btnAcercaDe, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAcercaDeClick(); }); });
+  // The mode switched while the table holds rows of the other: emptied first, or the switch undone.
+  connect(cxCheckBox1, &QCheckBox::clicked, this, [this](bool marcado) {
+    EjecutarProtegido(dialogos_, this, [this, marcado] {
+      if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar el modo"))) {
+        const QSignalBlocker bloqueo(cxCheckBox1);
+        cxCheckBox1->setChecked(!marcado);
+      }
+    });
+  });
+  for (QLineEdit* edicion : {edCertificado, edClave, edCUIT})
+    connect(edicion, &QLineEdit::textChanged, this, [this] { MarcarPruebaVieja(); });
+  connect(cxCheckBox1, &QCheckBox::toggled, this, [this] { MarcarPruebaVieja(); });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -320,6 +391,129 @@ void TForm2::AbrirTablaFacturas() {
   ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
   DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
   PrepararGrilla();
+}
+
+void TForm2::VaciarTabla() {
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
+  ordenGrilla_->setSourceModel(nullptr);
+  DataSource1.reset();
+  ADOTable1.reset();
+  totales_ = TotalesFacturas{};
+  consultasEnTabla_ = 0;
+  origen_.reset();
+  std::exception_ptr fallo;
+  try {
+    BorrarTablaFacturas(carpetas_.programa);
+    ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
+  } catch (...) {
+    // The grid needs a table all the same: the file as it is, then the failure is told.
+    fallo = std::current_exception();
+    ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
+  }
+  DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
+  ordenGrilla_->setSourceModel(DataSource1.get());
+  ConectarModelo();
+  ActualizarTotales();
+  ActualizarSeleccion();
+  if (fallo) std::rethrow_exception(fallo);
+}
+
+void TForm2::ConectarModelo() {
+  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { PedirTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { PedirTotales(); });
+  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { PedirTotales(); });
+}
+
+TForm2::OrigenTabla TForm2::OrigenGuardado() const {
+  std::string cuit = archivoIni_.ReadString(kSeccion, "CUIT", "");
+  std::erase(cuit, '-');
+  return {archivoIni_.ReadString(kSeccion, "HOMO", "0") == "1", std::string(Recortar(cuit))};
+}
+
+TForm2::OrigenTabla TForm2::OrigenDeCampos() const {
+  std::string cuit = edCUIT->text().toStdString();
+  std::erase(cuit, '-');
+  return {cxCheckBox1->isChecked(), std::string(Recortar(cuit))};
+}
+
+bool TForm2::AceptarOrigen(const OrigenTabla& nuevo, const QString& accion) {
+  if (!origen_ || ADOTable1->RecordCount() == 0 || *origen_ == nuevo) return true;
+  const QString cuit = origen_->cuit.empty()
+                           ? QStringLiteral("sin CUIT")
+                           : QStringLiteral("de la CUIT ") + QString::fromStdString(origen_->cuit);
+  const QString texto =
+      QStringLiteral(
+          "La tabla tiene %1 comprobantes %2 en %3. Una tabla no mezcla modos ni contribuyentes: "
+          "para %4 hay que vaciarla (la grilla, los totales y FACTURAS.DBF).")
+          .arg(ADOTable1->RecordCount())
+          .arg(cuit, Modo(origen_->homologacion), accion);
+  if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar la tabla"), QStringLiteral("Cancelar")}) != 0)
+    return false;
+  VaciarTabla();
+  return true;
+}
+
+bool TForm2::AceptarRango(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta) {
+  const int campoTipo = ADOTable1->FindField("CBTETIPO"), campoPto = ADOTable1->FindField("PTOVTA"),
+            campoNumero = ADOTable1->FindField("CBTEDESDE");
+  if (campoTipo < 0 || campoPto < 0 || campoNumero < 0) return true;
+  std::int64_t repetidos = 0;
+  const auto entero = [this](std::int64_t fila, int campo) {
+    const FieldValue valor = ADOTable1->Value(fila, campo);
+    const auto* numero = std::get_if<std::int64_t>(&valor);
+    return numero != nullptr ? *numero : std::int64_t{-1};
+  };
+  for (std::int64_t fila = 0; fila < ADOTable1->RecordCount(); ++fila) {
+    const std::int64_t numero = entero(fila, campoNumero);
+    if (entero(fila, campoTipo) == tipo && entero(fila, campoPto) == ptoVta && numero >= desde &&
+        numero <= hasta)
+      ++repetidos;
+  }
+  if (repetidos == 0) return true;
+  const QString texto =
+      QStringLiteral(
+          "La tabla ya tiene %1 de los comprobantes %2 del punto de venta %3 entre el %4 y el %5. "
+          "¿Vaciar la tabla antes de consultar, o agregarlos otra vez?")
+          .arg(repetidos)
+          .arg(QString::fromStdString(DescripcionTipoCmp(tipo)))
+          .arg(ptoVta)
+          .arg(desde)
+          .arg(hasta);
+  switch (dialogos_.Preguntar(
+      this, texto,
+      {QStringLiteral("Vaciar y consultar"), QStringLiteral("Agregar"), QStringLiteral("Cancelar")})) {
+    case 0:
+      VaciarTabla();
+      return true;
+    case 1:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm2::btnVaciarClick() {
+  if (Ocupada() || ADOTable1->RecordCount() == 0) return;
+  const QString texto =
+      QStringLiteral(
+          "¿Vaciar la tabla? Se quitan los %1 comprobantes de la grilla, de los totales y de "
+          "FACTURAS.DBF, como al iniciar.")
+          .arg(ADOTable1->RecordCount());
+  if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar"), QStringLiteral("Cancelar")}) != 0) return;
+  VaciarTabla();
+  MostrarResultado(QStringLiteral("Tabla vaciada"));
+}
+
+void TForm2::btnAcercaDeClick() {
+  dialogos_.Mensaje(
+      this,
+      QStringLiteral("Ocelar %1\n\nConsulta de comprobantes electrónicos emitidos: trae de AFIP (WSAA y "
+                     "WSFEv1) los comprobantes de un tipo, punto de venta y rango de números y los guarda "
+                     "en FACTURAS.DBF.\n\nCarpeta del programa: %2\nQt %3\n\nCorvanta — "
+                     "www.corvanta.com.ar")
+          .arg(QStringLiteral(OCELAR_VERSION),
+               QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))),
+               QString::fromLatin1(qVersion())));
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
@@ -340,6 +534,8 @@ void TForm2::GuardarConfiguracion() {
   ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
   ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
   ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  // The status line tells the settings as saved, from every save on.
+  if (lbModo != nullptr) ActualizarEstadoConfiguracion();
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
@@ -358,6 +554,12 @@ void TForm2::edCUITExit() {
   const QString texto = edCUIT->text();
   // The message box takes the focus from the field, which would report the same text once more.
   if (texto == cuitVerificado_) return;
+  if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar la CUIT"))) {
+    // The CUIT of the rows stays, as it was saved.
+    edCUIT->setText(QString::fromStdString(archivoIni_.ReadString(kSeccion, "CUIT", "")));
+    cuitVerificado_ = edCUIT->text();
+    return;
+  }
   cuitVerificado_ = texto;
   std::string cuit = texto.toStdString();
   std::erase(cuit, '-');
@@ -418,6 +620,15 @@ void TForm2::cxButton1Click() {
 
   const std::optional<std::int32_t> tipo = TipoElegido(true);
   if (!tipo) return;
+  // A range the query's own checks refuse is told by them; one they pass asks first when the table holds
+  // rows of another mode or CUIT, or of the same numbers.
+  if (aDesde > 0 && aHasta >= aDesde && aPtoVta > 0) {
+    if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
+    if (!AceptarRango(*tipo, aPtoVta, aDesde, aHasta)) return;
+  }
+  origenConsulta_ = OrigenGuardado();
+  filasAntes_ = ADOTable1->RecordCount();
+  sinDatos_ = false;
 
   // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
   focoAntes_ = QApplication::focusWidget();
@@ -461,7 +672,9 @@ void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
     MostrarResultado(QString::fromStdString(
         ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
   } else if (resultado_) {
-    MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)), resultado_->avisos);
+    MostrarResultado(QString::fromStdString(sinDatos_ ? ResumenFinDeRango(*resultado_, desde)
+                                                      : ResumenConsulta(*resultado_, desde)),
+                     resultado_->avisos);
   } else {
     MostrarResultado(QString());
   }
@@ -491,6 +704,11 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
 
 void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
   consulta_.reset();
+  if (ADOTable1->RecordCount() > filasAntes_) {
+    ++consultasEnTabla_;
+    origen_ = origenConsulta_;
+  }
+  ActualizarEstadoTabla();
   TerminarIndicadoresConsulta();
   MostrarFinConsulta(fallo);
   RestaurarFoco();
@@ -550,6 +768,7 @@ void TForm2::TerminarIndicadoresConsulta() {
 void TForm2::ActivarComandos(bool activos) {
   cxButton1->setEnabled(activos);
   btnAbrirCarpeta->setEnabled(activos);
+  if (btnVaciar != nullptr) btnVaciar->setEnabled(activos);
   if (btnExportar != nullptr) btnExportar->setEnabled(activos);
   if (acExportar != nullptr) acExportar->setEnabled(activos);
   ActivarHerramientas(activos);
@@ -588,6 +807,13 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
 
 void TForm2::Aviso(const std::string& texto) { MostrarResultado(QString::fromStdString(texto)); }
 
+void TForm2::ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+  constexpr std::int32_t kNoExiste = 602;
+  sinDatos_ =
+      std::any_of(errores.begin(), errores.end(), [](const AvisoWsfev1& e) { return e.Code == kNoExiste; });
+  InformeConsulta::ErroresDelServicio(descripcion, errores);
+}
+
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
 
 void TForm2::PrepararGrilla() {
@@ -610,6 +836,17 @@ void TForm2::PrepararGrilla() {
     if (ajustandoAnchos_ || columna < 0 || static_cast<std::size_t>(columna) >= columnas.size()) return;
     anchosUsuario_[columnas[static_cast<std::size_t>(columna)].campo] = ancho;
   });
+
+  acDetalle = new QAction(QStringLiteral("Ver &detalle"), cxGrid1);
+  acDetalle->setObjectName(QStringLiteral("acDetalle"));
+  acDetalle->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  acDetalle->setShortcutContext(Qt::WidgetShortcut);
+  connect(acDetalle, &QAction::triggered, this, [this] {
+    EjecutarProtegido(dialogos_, this, [this] { cxGrid1DblClick(cxGrid1->currentIndex()); });
+  });
+  cxGrid1->addAction(acDetalle);
+  connect(cxGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { ActualizarSeleccion(); });
 
   acCopiar = new QAction(QStringLiteral("&Copiar"), cxGrid1);
   acCopiar->setObjectName(QStringLiteral("acCopiar"));
@@ -641,7 +878,11 @@ std::vector<std::int64_t> TForm2::FilasDeLaGrilla(bool soloSeleccion) const {
 void TForm2::CopiarSeleccion() {
   const std::vector<std::int64_t> filas = FilasDeLaGrilla(true);
   if (filas.empty()) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(TextoTabulado(*ADOTable1, filas)));
+  // A spreadsheet takes the HTML table with its typed cells; plain text in the user's locale for the rest.
+  auto* datos = new QMimeData;
+  datos->setHtml(QString::fromStdString(HtmlFacturas(*ADOTable1, filas, DataSource1->Local())));
+  datos->setText(QString::fromStdString(TextoTabuladoLocal(*ADOTable1, filas, DataSource1->Local())));
+  QGuiApplication::clipboard()->setMimeData(datos);
 }
 
 void TForm2::ConstruirExportacion() {
@@ -651,20 +892,46 @@ void TForm2::ConstruirExportacion() {
   btnExportar->show();
   connect(btnExportar, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+  btnVaciar = Crear<QPushButton>(Panel1, "btnVaciar");
+  btnVaciar->setText(QStringLiteral("Vaciar"));
+  btnVaciar->setToolTip(
+      QStringLiteral("Quita los comprobantes de la grilla, de los totales y de FACTURAS.DBF"));
+  btnVaciar->setGeometry(650, 82, 75, 25);
+  btnVaciar->show();
+  connect(btnVaciar, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnVaciarClick(); }); });
 }
 
 void TForm2::ExportarGrilla() {
   if (Ocupada()) return;
-  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::vector<std::int64_t> filas = FilasDeLaGrilla(false);
+  if (filas.empty()) {
+    dialogos_.Mensaje(this, QStringLiteral("No hay comprobantes para exportar: la tabla está vacía."));
+    return;
+  }
+  // The folder of the last export from this program folder, else the documents folder.
+  QString carpeta = QString::fromStdString(archivoIni_.ReadString(kSeccionVentana, "CarpetaExportacion", ""));
+  if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+    carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
+  const std::string cuit = origen_ ? origen_->cuit : OrigenGuardado().cuit;
   const std::optional<QString> archivo = dialogos_.GuardarArchivo(
       this, QStringLiteral("Exportar comprobantes"),
-      QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
+      QDir(carpeta).filePath(QString::fromStdString(NombreExportacion(*ADOTable1, filas, cuit))),
       {QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("CSV, texto separado por comas (*.csv)")});
   if (!archivo) return;
-  const std::vector<std::int64_t> filas = FilasDeLaGrilla(false);
-  const CursorEspera cursor;
-  Exportar(*ADOTable1, filas, archivo->toStdString());
+  if (!FormatoPorExtension(archivo->toStdString())) {
+    dialogos_.Mensaje(this, QStringLiteral("No se exportó a %1: el nombre debe terminar en .xlsx (libro de "
+                                           "Excel) o en .csv (texto separado por comas).")
+                                .arg(QDir::toNativeSeparators(*archivo)));
+    return;
+  }
+  {
+    const CursorEspera cursor;
+    Exportar(*ADOTable1, filas, archivo->toStdString());
+  }
+  archivoIni_.WriteString(kSeccionVentana, "CarpetaExportacion",
+                          QFileInfo(*archivo).absolutePath().toStdString());
   const QString cuantos = filas.size() == 1
                               ? QStringLiteral("Se exportó 1 comprobante")
                               : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
@@ -681,10 +948,12 @@ void TForm2::ConstruirTotales() {
   disposicion->addWidget(lbFilas);
   tvTotales = Crear<QTableWidget>(pnTotales, "tvTotales");
   tvTotales->setColumnCount(7);
-  tvTotales->setHorizontalHeaderLabels({QStringLiteral("Comprobante"), QStringLiteral("Moneda"),
-                                        QStringLiteral("Cantidad"), QStringLiteral("IMPNETO"),
-                                        QStringLiteral("IMPIVA"), QStringLiteral("IMPTRIB"),
-                                        QStringLiteral("IMPTOTAL")});
+  tvTotales->setHorizontalHeaderLabels(
+      {QStringLiteral("Comprobante"), QStringLiteral("Moneda"), QStringLiteral("Cantidad"),
+       QStringLiteral("Neto"), QStringLiteral("IVA"), QStringLiteral("Tributos"), QStringLiteral("Total")});
+  for (std::size_t k = 0; k < LineaTotales::kCampos.size(); ++k)
+    tvTotales->horizontalHeaderItem(3 + static_cast<int>(k))
+        ->setToolTip(QString::fromLatin1(LineaTotales::kCampos[k]));
   tvTotales->verticalHeader()->hide();
   tvTotales->verticalHeader()->setDefaultSectionSize(19);
   tvTotales->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -695,9 +964,7 @@ void TForm2::ConstruirTotales() {
   disposicion->addWidget(tvTotales);
   if (consultas != nullptr) consultas->addWidget(pnTotales);
 
-  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { PedirTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { PedirTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { PedirTotales(); });
+  ConectarModelo();
   ActualizarTotales();
 }
 
@@ -715,15 +982,17 @@ void TForm2::ActualizarTotales() {
   const std::int64_t filas = totales_.Filas();
   lbFilas->setText(filas == 1 ? QStringLiteral("1 comprobante")
                               : QStringLiteral("%1 comprobantes").arg(filas));
+  ActualizarEstadoTabla();
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
   tvTotales->setRowCount(static_cast<int>(lineas.size()));
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     const LineaTotales& linea = lineas[i];
     const int fila = static_cast<int>(i);
-    QString tipo = QStringLiteral("Tipo %1").arg(linea.tipo);
-    for (const TipoCmp& t : TiposComprobante)
-      if (t.TipoAfip == linea.tipo) tipo = QString::fromUtf8(t.Descripcion);
+    const QString tipo = QString::fromStdString(DescripcionTipoCmp(linea.tipo));
+    const auto importe = [this](std::int64_t centavos) {
+      return QString::fromStdString(NumeroLocal(TextoDeCentavos(centavos), DataSource1->Local(), true));
+    };
     const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
       auto* celda = new QTableWidgetItem(texto);
       celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
@@ -735,12 +1004,11 @@ void TForm2::ActualizarTotales() {
     poner(1, QString::fromStdString(linea.moneda), false);
     poner(2, QString::number(linea.filas), true);
     for (std::size_t k = 0; k < linea.centavos.size(); ++k) {
-      QString texto = QString::fromStdString(TextoDeCentavos(linea.centavos[k]));
+      QString texto = importe(linea.centavos[k]);
       QString ayuda;
       if (linea.EsExtranjera()) {
         if (linea.cotizacionCompleta) {
-          texto +=
-              QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
+          texto += QStringLiteral(" ($ %1)").arg(importe(linea.centavosPesos[k]));
           ayuda = QStringLiteral("Entre paréntesis, en pesos: cada importe por su MONCOTIZ");
         } else {
           texto += QStringLiteral(" ($ ?)");
@@ -788,6 +1056,13 @@ void TForm2::ConstruirHerramientas() {
   auto* disposicion = new QVBoxLayout(pnPrueba);
   disposicion->setContentsMargins(16, 8, 16, 8);
   disposicion->setSpacing(6);
+  lbPruebaDe = Crear<QLabel>(pnPrueba, "lbPruebaDe");
+  lbPruebaDe->setTextFormat(Qt::PlainText);
+  lbPruebaDe->setWordWrap(true);
+  QFont negritaPrueba = lbPruebaDe->font();
+  negritaPrueba.setBold(true);
+  lbPruebaDe->setFont(negritaPrueba);
+  disposicion->addWidget(lbPruebaDe);
   lbCertificado = Crear<QLabel>(pnPrueba, "lbCertificado");
   lbCertificado->setTextFormat(Qt::PlainText);
   lbCertificado->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -916,12 +1191,29 @@ void TForm2::btnProbarConexionClick() {
   // The check reads the settings file, so what is typed goes there first.
   GuardarConfiguracion();
   auto prueba = std::make_shared<PruebaConexion>();
+  // What is tested: the mode and the two services' hosts, as the settings now name them.
+  QString destino;
+  try {
+    const TLoginInfo login(carpetas_);
+    destino = Modo(login.Homo()) + QStringLiteral(": ") + Servidor(login.WSAA()) + QStringLiteral(" y ") +
+              Servidor(login.WSW());
+  } catch (const std::exception&) {
+    destino = Modo(cxCheckBox1->isChecked());
+  }
   EjecutarHerramienta(
       btnCancelarPrueba,
       [prueba, carpetas = carpetas_](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *prueba = ProbarConexion(carpetas, cancelacion);
       },
-      [this, prueba] { MostrarPrueba(*prueba); });
+      [this, prueba, destino] {
+        lbPruebaDe->setProperty("destino", destino);
+        lbPruebaDe->setText(QStringLiteral("Prueba en ") + destino + QStringLiteral(", a las ") +
+                            QTime::currentTime().toString(QStringLiteral("HH:mm")));
+        pruebaVieja_ = false;
+        tvPrueba->setEnabled(true);
+        lbCertificado->setEnabled(true);
+        MostrarPrueba(*prueba);
+      });
 }
 
 void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
@@ -1008,6 +1300,19 @@ void TForm2::PrepararTeclado() {
   Atajo(cxLabel8, u'l', edClave);
   Atajo(cxLabel9, u'U', edCUIT);
   Atajo(cxCheckBox1, u'H');
+  Atajo(btnAbrirCarpeta, u'A');
+  Atajo(btnAcercaDe, u'd');
+  Atajo(btnVaciar, u'V');
+  // Escape stops what waits on AFIP, as its "Cancelar" does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("atajoEscape"));
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (Ocupada() && cancelacion_) cancelacion_->Cancelar();
+  });
+  auto* alt = new FiltroAlt(this);
+  for (QWidget* campo : std::initializer_list<QWidget*>{cxComboBox1, edPos, edInicial, edFinal, edCertificado,
+                                                        edClave, edCUIT, cxGrid1})
+    campo->installEventFilter(alt);
   cxPageControl1->setTabText(0, ConAtajo(cxPageControl1->tabText(0), u'n'));
   cxPageControl1->setTabText(1, ConAtajo(cxPageControl1->tabText(1), u'g'));
 
@@ -1029,7 +1334,8 @@ void TForm2::PrepararTeclado() {
   setTabOrder(edFinal, cxButton1);
   setTabOrder(cxButton1, btnCancelar);
   setTabOrder(btnCancelar, btnExportar);
-  setTabOrder(btnExportar, cxGrid1);
+  setTabOrder(btnExportar, btnVaciar);
+  setTabOrder(btnVaciar, cxGrid1);
   cxComboBox1->setFocus();
 }
 
@@ -1046,8 +1352,13 @@ void TForm2::ConstruirLineaEstado() {
   lbResultado->setObjectName(QStringLiteral("lbResultado"));
   lbAvisos = new EtiquetaRecortada(Qt::ElideRight, estado);
   lbAvisos->setObjectName(QStringLiteral("lbAvisos"));
+  lbTabla = Crear<QLabel>(estado, "lbTabla");
+  lbSeleccion = Crear<QLabel>(estado, "lbSeleccion");
+  lbSeleccion->hide();
   estado->addWidget(lbModo);
   estado->addWidget(lbCuit);
+  estado->addWidget(lbTabla);
+  estado->addWidget(lbSeleccion);
   // The folder takes the room its text needs while there is some; the result and the notices share the rest.
   lbCarpeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   estado->addWidget(lbCarpeta);
@@ -1058,6 +1369,7 @@ void TForm2::ConstruirLineaEstado() {
   connect(cxPageControl1, &QTabWidget::currentChanged, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
   ActualizarEstadoConfiguracion();
+  ActualizarEstadoTabla();
 }
 
 void TForm2::ActualizarEstadoConfiguracion() {
@@ -1079,6 +1391,50 @@ void TForm2::ActualizarEstadoConfiguracion() {
   const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
   lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
   lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
+}
+
+void TForm2::ActualizarEstadoTabla() {
+  if (lbTabla == nullptr || !ADOTable1) return;
+  const std::int64_t filas = ADOTable1->RecordCount();
+  const QString comprobantes =
+      filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
+  const QString consultas = consultasEnTabla_ == 1 ? QStringLiteral("1 consulta")
+                                                   : QStringLiteral("%1 consultas").arg(consultasEnTabla_);
+  lbTabla->setText(filas == 0 ? QStringLiteral("Tabla vacía")
+                              : comprobantes + QStringLiteral(" de ") + consultas);
+  lbTabla->setToolTip(QStringLiteral(
+      "Comprobantes en la grilla y en FACTURAS.DBF, y las consultas que los trajeron desde que la "
+      "tabla se vació (al iniciar o con «Vaciar»)"));
+}
+
+void TForm2::ActualizarSeleccion() {
+  if (lbSeleccion == nullptr) return;
+  const std::vector<std::int64_t> filas = FilasDeLaGrilla(true);
+  if (filas.empty()) {
+    lbSeleccion->hide();
+    return;
+  }
+  const SumaPesos suma = SumarEnPesos(*ADOTable1, filas);
+  lbSeleccion->setText(
+      QStringLiteral("Selección: %1, total $ %2%3")
+          .arg(filas.size())
+          .arg(
+              QString::fromStdString(NumeroLocal(TextoDeCentavos(suma.centavos), DataSource1->Local(), true)))
+          .arg(suma.completa ? QString() : QStringLiteral(" (sin las filas sin cotización)")));
+  lbSeleccion->setToolTip(
+      QStringLiteral("Suma del total (IMPTOTAL) de las filas elegidas, en pesos: otra moneda "
+                     "por su cotización (MONCOTIZ)"));
+  lbSeleccion->show();
+}
+
+void TForm2::MarcarPruebaVieja() {
+  if (pnPrueba == nullptr || pnPrueba->isHidden() || pruebaVieja_ || HerramientaEnCurso()) return;
+  pruebaVieja_ = true;
+  lbPruebaDe->setText(
+      QStringLiteral("Resultados anteriores (") + lbPruebaDe->property("destino").toString() +
+      QStringLiteral("): la configuración cambió desde entonces; pruebe la conexión de nuevo."));
+  tvPrueba->setEnabled(false);
+  lbCertificado->setEnabled(false);
 }
 
 void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos) {

@@ -75,6 +75,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // On the window's status line in place of "Consultando…", no box; the query's outcome replaces it.
   void Aviso(const std::string& texto) override;
+  // Shown as a query's error is; a 602 ("no existen datos") is also kept, so that the status line says the
+  // range ended there.
+  void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
   // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query (and
   // per tool), null before the first.
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
@@ -118,6 +121,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
   void edCUITExit();
   void btnAbrirCarpetaClick();
+  // "Vaciar": after a question, empties the grid, the totals and FACTURAS.DBF as a start does; not while a
+  // query or a tool runs.
+  void btnVaciarClick();
+  // "Acerca de…": the program's name, version and folder in a box.
+  void btnAcercaDeClick();
 
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
@@ -134,6 +142,31 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                      std::int32_t aHasta);
 
+  // The table emptied as at start: the file deleted and made again, the grid and the totals following it, the
+  // count of queries back to 0.
+  void VaciarTabla();
+  // The grid's model on the table, its totals following it.
+  void ConectarModelo();
+  // The mode and CUIT of the settings as saved, as the rows of a query are tagged with them.
+  struct OrigenTabla {
+    bool homologacion = false;
+    std::string cuit;  // without hyphens or blanks
+    bool operator==(const OrigenTabla&) const = default;
+  };
+  OrigenTabla OrigenGuardado() const;
+  OrigenTabla OrigenDeCampos() const;
+  // The table never holds the vouchers of two modes or two CUITs: rows of another origin than `nuevo` are
+  // emptied after a question (false when the user keeps them; nothing asked and true when the table is
+  // empty or of that origin). `accion` names what waits on the answer.
+  bool AceptarOrigen(const OrigenTabla& nuevo, const QString& accion);
+  // A range whose numbers of that type and point of sale the table already holds asks whether to empty the
+  // table first or to add them again; false when the user cancels.
+  bool AceptarRango(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta);
+  // "N comprobantes de M consultas" on the status line, and the sum of the selected rows.
+  void ActualizarEstadoTabla();
+  void ActualizarSeleccion();
+  // The results of "Probar conexión" no longer speak for the fields as they are: said, and shown faded.
+  void MarcarPruebaVieja();
   void ConstruirComponentes();
   void ConectarEventos();
   // The file dialog of a browse button, titled, opening at the edit's current file (a bare name in the
@@ -253,6 +286,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
   QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
+  QPushButton* btnAcercaDe = nullptr;
+  QLabel* lbIndicacion = nullptr;  // what to fill in, in a folder without settings
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
@@ -264,6 +299,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QAction* acCopiar = nullptr;
   QAction* acExportar = nullptr;
   QPushButton* btnExportar = nullptr;
+  QPushButton* btnVaciar = nullptr;
+  QAction* acDetalle = nullptr;
+  QLabel* lbTabla = nullptr;      // rows in the table and the queries they came from
+  QLabel* lbSeleccion = nullptr;  // the sum of the selected rows
   QWidget* pnTotales = nullptr;
   QLabel* lbFilas = nullptr;
   QTableWidget* tvTotales = nullptr;
@@ -283,6 +322,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   };
   std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
   std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
+  std::optional<OrigenTabla> origen_;              // the mode and CUIT of the rows in the table
+  OrigenTabla origenConsulta_;                     // those of the query in course
+  std::int64_t filasAntes_ = 0;                    // rows in the table when the query in course started
+  int consultasEnTabla_ = 0;                       // queries that added rows since the table was emptied
+  bool sinDatos_ = false;                          // the query in course ended on a 602 (no such voucher)
   QPointer<QWidget> focoAntes_;                    // the focus when the query or the tool was asked for
   std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
   bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
@@ -293,6 +337,8 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QWidget* pnPrueba = nullptr;
   QLabel* lbCertificado = nullptr;
   QTableWidget* tvPrueba = nullptr;
+  QLabel* lbPruebaDe = nullptr;  // the mode and hosts the results shown were tested on
+  bool pruebaVieja_ = false;
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   std::optional<CursorEspera> cursor_;
