@@ -116,9 +116,12 @@ TEST_F(ConsultaVentanaTest, CancelarCortaLaPeticionEnCursoYConservaLasFilas) {
   Empezar(1, 3);
   ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
 
-  // The window answers while the request waits: the progress shows, the rows so far are in the grid, and
-  // nothing starts a second query.
-  EXPECT_EQ(Control<QProgressBar>(*ventana, "pbConsulta")->text(), "Comprobante 3 de 3");
+  // The window answers while the request waits: the progress shows, the rows so far come to the grid with
+  // the next batch, and nothing starts a second query.
+  EXPECT_TRUE(ProcesarHasta([&] {
+    return Control<QProgressBar>(*ventana, "pbConsulta")->text() == "Comprobante 3 de 3" &&
+           Grilla().rowCount() == 2;
+  }));
   EXPECT_EQ(Grilla().rowCount(), 2);
   emit Control<QPushButton>(*ventana, "cxButton1")->clicked();
   QCoreApplication::processEvents();

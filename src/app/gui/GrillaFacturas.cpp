@@ -44,9 +44,8 @@ GrillaFacturas::GrillaFacturas(QTableView& vista, DataSet& tabla, Dialogos& dial
   copiar_->setObjectName(QStringLiteral("acCopiar"));
   copiar_->setShortcut(QKeySequence::Copy);
   copiar_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(copiar_, &QAction::triggered, this, [this, &dialogos] {
-    EjecutarProtegido(dialogos, vista_.window(), [this] { CopiarSeleccion(); });
-  });
+  connect(copiar_, &QAction::triggered, this,
+          [this, &dialogos] { EjecutarProtegido(dialogos, vista_.window(), [this] { CopiarSeleccion(); }); });
   vista_.addAction(copiar_);
   exportar_ = new QAction(QStringLiteral("&Exportar…"), &vista_);
   exportar_->setObjectName(QStringLiteral("acExportar"));

@@ -71,11 +71,11 @@ HerramientasVentana::HerramientasVentana(QWidget& panelConsulta, QWidget& panelC
 
 void HerramientasVentana::MostrarPrueba(const PruebaConexion& prueba) {
   if (const auto& certificado = prueba.certificado) {
-    lbCertificado_->setText(QStringLiteral("Titular del certificado: %1\nEmitido por: %2\nVálido del %3 al %4")
-                                .arg(QString::fromStdString(certificado->titular),
-                                     QString::fromStdString(certificado->emisor),
-                                     QString::fromStdString(TextoFechaUtc(certificado->validoDesde)),
-                                     QString::fromStdString(TextoFechaUtc(certificado->validoHasta))));
+    lbCertificado_->setText(
+        QStringLiteral("Titular del certificado: %1\nEmitido por: %2\nVálido del %3 al %4")
+            .arg(QString::fromStdString(certificado->titular), QString::fromStdString(certificado->emisor),
+                 QString::fromStdString(TextoFechaUtc(certificado->validoDesde)),
+                 QString::fromStdString(TextoFechaUtc(certificado->validoHasta))));
   } else {
     lbCertificado_->setText(QStringLiteral("No se pudo leer el certificado."));
   }

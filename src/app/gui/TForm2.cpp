@@ -196,7 +196,6 @@ TForm2::~TForm2() {
   herramienta_.reset();
   // A row the stopped query was filling is dropped, never written half.
   if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
-  if (ADOTable1) ADOTable1->RemoveObserver(observadorTabla_);
   ocupacion_.CursorOcupado(false);
   EjecutarProtegido(dialogos_, this, [this] {
     GuardarConfiguracion();
@@ -344,22 +343,11 @@ void TForm2::AbrirTablaFacturas() {
   DataSource1 = &grilla_->Modelo();
   connect(grilla_.get(), &GrillaFacturas::ExportarPedido, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
-  observadorTabla_ = ADOTable1->AddObserver([this] { PedirFilas(); });
 }
 
 void TForm2::MostrarFilas(std::int64_t filas) {
   grilla_->Mostrar(filas);
   totales_->Actualizar(*ADOTable1, filas);
-}
-
-void TForm2::PedirFilas() {
-  if (filasPedidas_) return;
-  filasPedidas_ = true;
-  QTimer::singleShot(0, this, [this] {
-    filasPedidas_ = false;
-    grilla_->MostrarTabla();
-    MostrarFilas(grilla_->Filas());
-  });
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
@@ -511,12 +499,13 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
   // Written on the query's thread before it ends, read on this one once it has.
   auto resultado = std::make_shared<ResultadoConsulta>();
   consulta_ = std::make_unique<ConsultaEnHilo>(
-      *this, *this, *ADOTable1, ocupacion_.Cancelacion(),
+      *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
       [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
                                                                            DataSet& tabla) {
         *resultado =
             ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
       },
+      [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
       [this, resultado](std::exception_ptr fallo) {
         if (!fallo) AnotarResultado(*resultado);
         AlTerminarConsulta(std::move(fallo));

@@ -150,11 +150,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // that left the query is shown, then ConsultaTerminada.
   void AlTerminarConsulta(std::exception_ptr fallo);
 
-  // The grid shows the table's first `filas` rows, and the totals count them.
+  // The grid shows the table's first `filas` rows, and the totals count them: once per batch of a query, and
+  // for every row posted once a query (or a subclass's) has ended.
   void MostrarFilas(std::int64_t filas);
-  // Every row the table has posted, once on the next turn of the event loop for all the changes of the table
-  // made on this thread until then.
-  void PedirFilas();
   // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
   void ExportarGrilla();
 
@@ -231,8 +229,6 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<GrillaFacturas> grilla_;
   ModeloFacturas* DataSource1 = nullptr;  // the grid's model over ADOTable1
-  int observadorTabla_ = 0;
-  bool filasPedidas_ = false;  // a refresh of the grid asked for and not yet made
   std::unique_ptr<TotalesVentana> totales_;
   std::unique_ptr<LineaEstado> estado_;
   std::unique_ptr<HerramientasVentana> herramientas_;

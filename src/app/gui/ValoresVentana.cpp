@@ -35,8 +35,8 @@ ValoresVentana ValoresVentana::Leer(const IniFile& ini) {
   }
   v.maximizada = ini.ReadString(kSeccionVentana, "Maximizada", "0") == "1";
 
-  const QStringList pares = QString::fromStdString(ini.ReadString(kSeccionVentana, "Columnas", ""))
-                                .split(u',', Qt::SkipEmptyParts);
+  const QStringList pares =
+      QString::fromStdString(ini.ReadString(kSeccionVentana, "Columnas", "")).split(u',', Qt::SkipEmptyParts);
   for (const QString& par : pares) {
     const QStringList partes = par.split(u':');
     bool numero = false;

@@ -27,8 +27,9 @@ struct ValoresVentana {
   static ValoresVentana Leer(const IniFile& ini);
   // Writes the last query when there is one, the place when the window had one (lugar), the widths when the
   // user set any; what is not given stays in the file as it was.
-  static void Escribir(IniFile& ini, const std::optional<Consulta>& consulta, const std::optional<QRect>& lugar,
-                       bool maximizada, const std::map<std::string, int>& anchos);
+  static void Escribir(IniFile& ini, const std::optional<Consulta>& consulta,
+                       const std::optional<QRect>& lugar, bool maximizada,
+                       const std::map<std::string, int>& anchos);
 };
 
 // Where a window remembered at `lugar` goes on a screen whose free area is `disponible`: a size larger than
