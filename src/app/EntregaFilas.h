@@ -22,9 +22,9 @@ class EntregaFilas {
     std::int64_t actual = 0, total = 0;
   };
   struct Lote {
-    std::int64_t filas = 0;              // the table's rows posted whole, those of earlier queries included
-    std::int64_t nuevas = 0;             // how many of them came since the last batch
-    std::optional<Progreso> progreso;    // the latest progress, when it changed since the last batch
+    std::int64_t filas = 0;            // the table's rows posted whole, those of earlier queries included
+    std::int64_t nuevas = 0;           // how many of them came since the last batch
+    std::optional<Progreso> progreso;  // the latest progress, when it changed since the last batch
   };
 
   // filasAntes: the rows the table holds already. Once `maximo` rows wait to be taken, avisar is called on
@@ -48,9 +48,10 @@ class EntregaFilas {
   std::optional<Progreso> progreso_;
 };
 
-// The table as the query's thread writes it: the loader fills a row of its own here (Append, the assignments),
-// and Post appends it to the table, fills and posts it there in one step, then counts it in the handover. A
-// value the table refuses raises its error at Post and leaves the table as it was. Reads go to the table.
+// The table as the query's thread writes it: the loader fills a row of its own here (Append, the
+// assignments), and Post appends it to the table, fills and posts it there in one step, then counts it in the
+// handover. A value the table refuses raises its error at Post and leaves the table as it was. Reads go to
+// the table.
 class TablaConEntrega final : public DataSet {
  public:
   // tabla and entrega must outlive the object; tabla is written on this object's thread only.
