@@ -189,7 +189,6 @@ std::string SinFecha(const fs::path& archivo) {
   return bytes;
 }
 
-
 double CpuPropio() {
   rusage uso{};
   ::getrusage(RUSAGE_SELF, &uso);
@@ -213,7 +212,8 @@ class DialogosBanco final : public ocelar::Dialogos {
     return std::nullopt;
   }
   std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
-  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&, const QStringList&) override {
+  std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&,
+                                        const QStringList&) override {
     return archivo_;
   }
   std::vector<QString> mensajes;
@@ -391,11 +391,13 @@ int main(int argc, char** argv) {
     fs::copy_file(Bin() / "ocelar-cli", programa / "ocelar-cli");
     const std::string yo = fs::read_symlink("/proc/self/exe").string();
 
-    std::printf("ventana_consulta: the window (offscreen) and ocelar-cli consultar, %d runs each, median "
-                "(min-max)\n\n",
-                corridas);
     std::printf(
-        "| vouchers | delay | conn. | window s | cli s | time ratio | window CPU ms/v | cli CPU ms/v | CPU ratio "
+        "ventana_consulta: the window (offscreen) and ocelar-cli consultar, %d runs each, median "
+        "(min-max)\n\n",
+        corridas);
+    std::printf(
+        "| vouchers | delay | conn. | window s | cli s | time ratio | window CPU ms/v | cli CPU ms/v | CPU "
+        "ratio "
         "| window peak MiB | cli peak MiB | key wait ms (median / worst) | same file |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---:|\n");
     std::fflush(stdout);
@@ -412,8 +414,15 @@ int main(int argc, char** argv) {
       }
       Ini(programa, certs, sim->Host(), c.conexiones);
       const std::vector<std::string> consulta{(programa / "ocelar-cli").string(),
-                                              "consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1",
-                                              "--hasta", std::to_string(c.n)};
+                                              "consultar",
+                                              "--tipo",
+                                              "1",
+                                              "--pto-vta",
+                                              "1",
+                                              "--desde",
+                                              "1",
+                                              "--hasta",
+                                              std::to_string(c.n)};
       {
         // The login, and the ticket kept for the measured runs of both programs.
         std::vector<std::string> uno(consulta.begin(), consulta.end() - 1);
@@ -456,11 +465,12 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       if (c.demora == 20 && c.conexiones == 8) {
         char b[200];
-        std::snprintf(b, sizeof b,
-                      "aim at 20 ms, 8 conn., %d vouchers: window within 1.2 x the command line's time: %.2f %s; "
-                      "CPU per voucher at most 2 x: %.2f %s",
-                      c.n, rs.mediana / rc.mediana, rs.mediana / rc.mediana <= 1.2 ? "ok" : "MISSED",
-                      ucv.mediana / ucc.mediana, ucv.mediana / ucc.mediana <= 2.0 ? "ok" : "MISSED");
+        std::snprintf(
+            b, sizeof b,
+            "aim at 20 ms, 8 conn., %d vouchers: window within 1.2 x the command line's time: %.2f %s; "
+            "CPU per voucher at most 2 x: %.2f %s",
+            c.n, rs.mediana / rc.mediana, rs.mediana / rc.mediana <= 1.2 ? "ok" : "MISSED",
+            ucv.mediana / ucc.mediana, ucv.mediana / ucc.mediana <= 2.0 ? "ok" : "MISSED");
         notas.emplace_back(b);
       }
       if (c.n >= 20000) ultimaVentana20000[c.demora * 100 + c.conexiones] = filas;

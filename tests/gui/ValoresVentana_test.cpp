@@ -47,14 +47,15 @@ TEST(ValoresVentana, ElLugarQuedaEnLaPantalla) {
     QRect esperado;
   };
   const Caso casos[] = {
-      {{100, 50, 900, 600}, true, {100, 50, 900, 600}},       // fits: as it was
-      {{100, 50, 900, 600}, false, {190, 100, 900, 600}},     // no position: centred
-      {{5000, 50, 900, 600}, true, {190, 100, 900, 600}},     // off this screen: centred
-      {{900, 500, 900, 600}, true, {380, 200, 900, 600}},     // partly off: moved within
-      {{0, 0, 2560, 1440}, true, {64, 40, 1152, 720}},        // larger: most of it, centred
-      {{-100, -50, 900, 600}, true, {0, 0, 900, 600}},        // above and left: moved within
+      {{100, 50, 900, 600}, true, {100, 50, 900, 600}},    // fits: as it was
+      {{100, 50, 900, 600}, false, {190, 100, 900, 600}},  // no position: centred
+      {{5000, 50, 900, 600}, true, {190, 100, 900, 600}},  // off this screen: centred
+      {{900, 500, 900, 600}, true, {380, 200, 900, 600}},  // partly off: moved within
+      {{0, 0, 2560, 1440}, true, {64, 40, 1152, 720}},     // larger: most of it, centred
+      {{-100, -50, 900, 600}, true, {0, 0, 900, 600}},     // above and left: moved within
   };
-  for (const Caso& c : casos) EXPECT_EQ(LugarEnPantalla(c.lugar, c.conPosicion, pantalla), c.esperado) << c.lugar.x();
+  for (const Caso& c : casos)
+    EXPECT_EQ(LugarEnPantalla(c.lugar, c.conPosicion, pantalla), c.esperado) << c.lugar.x();
 }
 
 }  // namespace
