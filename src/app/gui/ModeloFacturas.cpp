@@ -8,14 +8,6 @@
 #include "platform/DataSet.h"
 
 namespace ocelar {
-namespace {
-
-int FilasDe(const DataSet& tabla) {
-  return static_cast<int>(std::clamp<std::int64_t>(tabla.RecordCount(), 0, std::numeric_limits<int>::max()));
-}
-
-}  // namespace
-
 Localizacion LocalizacionDe(const QLocale& locale) {
   Localizacion local;
   local.decimal = locale.decimalPoint().toStdString();
@@ -44,11 +36,7 @@ Localizacion LocalizacionDe(const QLocale& locale) {
 ModeloFacturas::ModeloFacturas(DataSet& tabla, QObject* padre, const QLocale& locale)
     : QAbstractTableModel(padre), tabla_(tabla), local_(LocalizacionDe(locale)) {
   for (const ColumnaGrilla& columna : Columnas()) campos_.push_back(tabla_.FindField(columna.campo));
-  filas_ = FilasDe(tabla_);
-  observador_ = tabla_.AddObserver([this] { Actualizar(); });
 }
-
-ModeloFacturas::~ModeloFacturas() { tabla_.RemoveObserver(observador_); }
 
 int ModeloFacturas::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
 
@@ -98,8 +86,8 @@ Qt::ItemFlags ModeloFacturas::flags(const QModelIndex& indice) const {
   return indice.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void ModeloFacturas::Actualizar() {
-  const int filas = FilasDe(tabla_);
+void ModeloFacturas::Mostrar(std::int64_t cuantas) {
+  const int filas = static_cast<int>(std::clamp<std::int64_t>(cuantas, 0, std::numeric_limits<int>::max()));
   if (filas > filas_) {
     beginInsertRows(QModelIndex(), filas_, filas - 1);
     filas_ = filas;
@@ -108,9 +96,6 @@ void ModeloFacturas::Actualizar() {
     beginResetModel();
     filas_ = filas;
     endResetModel();
-  } else if (filas > 0) {
-    // An assignment to the row being filled, which is always the last.
-    emit dataChanged(index(filas - 1, 0), index(filas - 1, columnCount() - 1), {Qt::DisplayRole});
   }
 }
 

@@ -2,8 +2,8 @@
 // The grid's view of the voucher table, read-only: the columns of ColumnasGrilla (Spanish captions, the
 // field's name in the header's tooltip), each cell as CeldaDe writes it in the user's locale (amounts and
 // dates as the locale writes them, codes as digits), the full text as tooltip and the typed value under
-// RolOrden for sorting (numbers as numbers, dates as dates, a type by its code). It follows the table through
-// its observer, so a row shows as soon as it is appended and while it is being filled.
+// RolOrden for sorting (numbers as numbers, dates as dates, a type by its code). It shows the table's first
+// rows, as many as it is told: every one of them posted whole, so that a row being filled never shows.
 #include <QAbstractTableModel>
 #include <QLocale>
 #include <array>
@@ -30,10 +30,10 @@ class ModeloFacturas final : public QAbstractTableModel {
   // The grid's columns in display order.
   static const std::array<ColumnaGrilla, 24>& Columnas() { return ColumnasGrilla(); }
 
-  // tabla must outlive the model. A column whose field the table lacks shows empty cells. The cells are
-  // written as `locale` (the default locale when the model is made) writes numbers and dates.
+  // tabla must outlive the model, which starts with none of its rows. A column whose field the table lacks
+  // shows empty cells. The cells are written as `locale` (the default locale when the model is made) writes
+  // numbers and dates.
   explicit ModeloFacturas(DataSet& tabla, QObject* padre = nullptr, const QLocale& locale = QLocale());
-  ~ModeloFacturas() override;
   ModeloFacturas(const ModeloFacturas&) = delete;
   ModeloFacturas& operator=(const ModeloFacturas&) = delete;
 
@@ -45,15 +45,16 @@ class ModeloFacturas final : public QAbstractTableModel {
   QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
- private:
-  // Brings the rows the view knows in line with the table after a change of it.
-  void Actualizar();
+  // The table's first `filas` rows (posted, whole) are the model's: the new ones announced in one insertion,
+  // fewer than before as a reset. The rows shown are read from the table while another thread may append
+  // to it, so they must be posted rows.
+  void Mostrar(std::int64_t filas);
 
+ private:
   DataSet& tabla_;
   Localizacion local_;
   std::vector<int> campos_;  // field index of each column; -1 when the table has no such field
   int filas_ = 0;            // rows announced to the view
-  int observador_ = 0;
 };
 
 }  // namespace ocelar
