@@ -108,16 +108,17 @@ TEST(TotalesFacturas, TextoDeCentavos) {
   for (const auto& [centavos, texto] : casos) EXPECT_EQ(TextoDeCentavos(centavos), texto);
 }
 
-// Amount times rate on the decimal texts, rounded half away from zero to the cent: 1.15 × 1.5 is 1.725, which
-// binary floating point holds as 1.72499999…
+// Amount times rate on the decimal texts, rounded half away from zero to the cent: 0.15 × 1.5 is 0.225, which
+// binary floating point holds as 0.22499999… and rounds a cent down.
 TEST(TotalesFacturas, ElEquivalenteEnPesosSeCalculaSobreLosDecimales) {
   struct Caso {
     std::int64_t centavos;
     const char* cotizacion;
     std::optional<std::int64_t> pesos;
   };
-  for (const Caso& c : std::vector<Caso>{{115, "1.5", 173},
-                                         {-115, "1.5", -173},
+  for (const Caso& c : std::vector<Caso>{{15, "1.5", 23},
+                                         {-15, "1.5", -23},
+                                         {15, "1025.5", 15383},
                                          {12345, "1012.5000", 12499313},
                                          {100, "0.000000001", 0},
                                          {100, " 2 ", std::nullopt},
@@ -134,11 +135,11 @@ TEST(TotalesFacturas, ElEquivalenteEnPesosSeCalculaSobreLosDecimales) {
   auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
   for (int i = 0; i < 2; ++i)
     AgregarFila(*tabla,
-                {{"CBTETIPO", E(1)}, {"MONID", T("DOL")}, {"MONCOTIZ", T("1.5")}, {"IMPTOTAL", D(1.15)}});
+                {{"CBTETIPO", E(1)}, {"MONID", T("DOL")}, {"MONCOTIZ", T("1.5")}, {"IMPTOTAL", D(0.15)}});
   TotalesFacturas totales;
   totales.Actualizar(*tabla);
   ASSERT_EQ(totales.Lineas().size(), 1u);
-  EXPECT_EQ(totales.Lineas()[0].centavosPesos[3], 346) << "each voucher rounded, then added";
+  EXPECT_EQ(totales.Lineas()[0].centavosPesos[3], 46) << "each voucher rounded, then added";
 }
 
 }  // namespace
