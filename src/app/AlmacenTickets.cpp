@@ -1,6 +1,11 @@
 #include "app/AlmacenTickets.h"
 
+#include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/objects.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -130,6 +135,77 @@ bool Digitos(std::string_view texto, std::size_t pos, std::size_t largo, int& va
   return true;
 }
 
+// The subject of the certificate in `contenido` (PEM, any line ends, or DER) in canonical form: each
+// attribute as its numeric OID and its value in UTF-8, the value trimmed, its runs of white space made one
+// blank and its ASCII letters small; attributes of one set joined by "+", sets by ",". Two encodings of one
+// name (PrintableString or UTF8String, spacing, case) give one text. None when it is no certificate.
+std::optional<std::string> SujetoCanonico(const std::string& contenido) {
+  BIO* bio = BIO_new_mem_buf(contenido.data(), static_cast<int>(contenido.size()));
+  if (bio == nullptr) return std::nullopt;
+  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  if (cert == nullptr) {
+    const auto* datos = reinterpret_cast<const unsigned char*>(contenido.data());
+    cert = d2i_X509(nullptr, &datos, static_cast<long>(contenido.size()));
+  }
+  ERR_clear_error();
+  if (cert == nullptr) return std::nullopt;
+  const X509_NAME* nombre = X509_get_subject_name(cert);
+  std::string texto;
+  int conjunto = -1;
+  for (int i = 0; i < X509_NAME_entry_count(nombre); ++i) {
+    const X509_NAME_ENTRY* e = X509_NAME_get_entry(nombre, i);
+    if (i > 0) texto += X509_NAME_ENTRY_set(e) == conjunto ? '+' : ',';
+    conjunto = X509_NAME_ENTRY_set(e);
+    char oid[128] = {};
+    OBJ_obj2txt(oid, sizeof oid, X509_NAME_ENTRY_get_object(e), 1);
+    texto += oid;
+    texto += '=';
+    unsigned char* utf8 = nullptr;
+    const int largo = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(e));
+    std::string valor;
+    if (largo > 0) valor.assign(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(largo));
+    OPENSSL_free(utf8);
+    bool blanco = false;
+    std::string limpio;
+    for (const char c : valor) {
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        blanco = !limpio.empty();
+        continue;
+      }
+      if (blanco) limpio += ' ';
+      blanco = false;
+      limpio += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    texto += limpio;
+  }
+  X509_free(cert);
+  return texto;
+}
+
+// The WSAA host of a URL as WSAA's instance is named: scheme and host in small letters, user and path
+// dropped, a trailing dot dropped, the scheme's default port dropped ("https://wsaahomo.afip.gov.ar").
+std::string HostWsaa(std::string_view url) {
+  std::string texto;
+  for (const char c : url) texto += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  std::string esquema = "https";
+  if (const auto marca = texto.find("://"); marca != std::string::npos) {
+    esquema = texto.substr(0, marca);
+    texto.erase(0, marca + 3);
+  }
+  texto = texto.substr(0, texto.find_first_of("/?#"));
+  if (const auto arroba = texto.rfind('@'); arroba != std::string::npos) texto.erase(0, arroba + 1);
+  std::string puerto;
+  const auto dos = texto.rfind(':');
+  if (dos != std::string::npos && texto.find(']', dos) == std::string::npos) {
+    puerto = texto.substr(dos + 1);
+    texto.erase(dos);
+  }
+  if (!texto.empty() && texto.back() == '.') texto.pop_back();
+  if ((esquema == "https" && puerto == "443") || (esquema == "http" && puerto == "80")) puerto.clear();
+  return esquema + "://" + texto + (puerto.empty() ? "" : ":" + puerto);
+}
+
 }  // namespace
 
 AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj)
@@ -153,6 +229,22 @@ std::filesystem::path AlmacenTickets::ArchivoDeCarpeta(const std::filesystem::pa
 
 std::optional<std::string> AlmacenTickets::Clave(const std::filesystem::path& certificado,
                                                  std::string_view servicio, std::string_view urlWsaa) {
+  const auto contenido = LeerArchivo(certificado, kTamanoMaximo);
+  if (!contenido) return std::nullopt;
+  const auto sujeto = SujetoCanonico(*contenido);
+  if (!sujeto) return std::nullopt;
+  std::string material = "sujeto\n";
+  material += *sujeto;
+  material += '\n';
+  material += servicio;
+  material += '\n';
+  material += HostWsaa(urlWsaa);
+  return Sha256Hex(material);
+}
+
+std::optional<std::string> AlmacenTickets::ClaveAnterior(const std::filesystem::path& certificado,
+                                                         std::string_view servicio,
+                                                         std::string_view urlWsaa) {
   const auto contenido = LeerArchivo(certificado, kTamanoMaximo);
   if (!contenido) return std::nullopt;
   std::string material = Sha256Hex(*contenido);

@@ -3,7 +3,7 @@
 // of asking for a new one (which WSAA refuses until the first expires). WSAA issues one ticket per
 // certificate and service, so there is one store per user, shared by every program folder: one JSON file,
 // mode 0600, in a folder of mode 0700, replaced as a whole on every change; each ticket sits under the
-// SHA-256 of the certificate file's contents, the service and the WSAA URL. Tokens and signs are secrets:
+// SHA-256 of the certificate's subject, the service and the WSAA host (Clave). Tokens and signs are secrets:
 // nothing here logs or shows them.
 #include <chrono>
 #include <filesystem>
@@ -41,10 +41,16 @@ class AlmacenTickets {
   // The store file earlier versions kept in a program folder: carpeta/tickets.json.
   static std::filesystem::path ArchivoDeCarpeta(const std::filesystem::path& carpeta);
 
-  // The key of a certificate file, a service and a WSAA URL; none when the certificate file cannot be read
-  // (its tickets are then neither offered nor kept).
+  // The key of a ticket as WSAA keeps it: the certificate's subject in its canonical form (the computer it
+  // names, so that a renewed certificate finds the ticket WSAA still holds for it), the service, and the WSAA
+  // host (scheme and name without regard to case, a trailing dot and the default port dropped). The file may
+  // be PEM, with any line ends or wrapping, or DER. None when it cannot be read as a certificate (its tickets
+  // are then neither offered nor kept).
   static std::optional<std::string> Clave(const std::filesystem::path& certificado, std::string_view servicio,
                                           std::string_view urlWsaa);
+  // The key earlier versions kept tickets under: the file's bytes, the service and the URL as written.
+  static std::optional<std::string> ClaveAnterior(const std::filesystem::path& certificado,
+                                                  std::string_view servicio, std::string_view urlWsaa);
 
   // The ticket under clave while it expires more than margen from now (0: until it expires). A missing or
   // damaged file, or an entry whose expiration does not parse, offers none.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Errors.h"
+#include "platform/PruebaTls.h"
 #include "support/TempDir.h"
 
 namespace ocelar {
@@ -196,20 +197,60 @@ TEST(AlmacenTickets, TakesOverAnotherFilesValidTicketsOnceAndRemovesIt) {
   EXPECT_TRUE(std::filesystem::exists(otro));
 }
 
-TEST(AlmacenTickets, TheKeyFollowsTheCertificateContentsTheServiceAndTheUrl) {
+// The key is WSAA's: the computer the certificate names, whatever file holds it, the service, and the WSAA
+// host however the URL writes it.
+TEST(AlmacenTickets, TheKeyFollowsTheSubjectTheServiceAndTheWsaaHost) {
   TempDir dir;
-  test::WriteFile(dir / "a.crt", "certificado A");
-  test::WriteFile(dir / "copia.crt", "certificado A");
-  test::WriteFile(dir / "b.crt", "certificado B");
-  const std::string url = "https://127.0.0.1:1/ws/services/LoginCms";
-  const auto a = AlmacenTickets::Clave(dir / "a.crt", "wsfe", url);
-  ASSERT_TRUE(a.has_value());
-  EXPECT_EQ(a->size(), 64u);
-  EXPECT_EQ(AlmacenTickets::Clave(dir / "copia.crt", "wsfe", url), a);
-  EXPECT_NE(AlmacenTickets::Clave(dir / "b.crt", "wsfe", url), a);
-  EXPECT_NE(AlmacenTickets::Clave(dir / "a.crt", "wsfex", url), a);
-  EXPECT_NE(AlmacenTickets::Clave(dir / "a.crt", "wsfe", "https://127.0.0.1:2/ws/services/LoginCms"), a);
+  const test::ParClave ca = test::CrearCa(dir.Path(), "ca");
+  const std::string sujeto = "/serialNumber=CUIT 20111111112/CN=ocelar prueba";
+  const test::ParClave a = test::CrearCertificado(dir.Path(), "a", ca, sujeto, "", true);
+  // The same computer's renewed certificate: another key and serial number, the subject written otherwise.
+  const test::ParClave renovado = test::CrearCertificado(
+      dir.Path(), "renovado", ca, "/serialNumber=CUIT 20111111112/CN=Ocelar  Prueba", "");
+  const test::ParClave otro =
+      test::CrearCertificado(dir.Path(), "otro", ca, "/serialNumber=CUIT 20222222223/CN=ocelar prueba", "");
+  // The same file saved with Windows line ends, re-wrapped at 76 columns, and as DER.
+  const std::string pem = test::ReadFile(a.cert);
+  std::string crlf, base64;
+  for (const char c : pem) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  test::WriteFile(dir / "crlf.crt", crlf);
+  for (const char c : pem.substr(pem.find('\n') + 1, pem.find("-----END") - pem.find('\n') - 1))
+    if (c != '\n') base64 += c;
+  std::string envuelto = "-----BEGIN CERTIFICATE-----\n";
+  for (std::size_t i = 0; i < base64.size(); i += 76) envuelto += base64.substr(i, 76) + "\n";
+  test::WriteFile(dir / "envuelto.crt", envuelto + "-----END CERTIFICATE-----\n");
+  test::Openssl({"x509", "-in", a.cert.string(), "-outform", "DER", "-out", (dir / "a.der").string()});
+
+  const std::string url = "https://wsaahomo.afip.gov.ar/ws/services/LoginCms";
+  const auto clave = AlmacenTickets::Clave(a.cert, "wsfe", url);
+  ASSERT_TRUE(clave.has_value());
+  EXPECT_EQ(clave->size(), 64u);
+  for (const std::filesystem::path& igual :
+       {dir / "crlf.crt", dir / "envuelto.crt", dir / "a.der", renovado.cert}) {
+    EXPECT_EQ(AlmacenTickets::Clave(igual, "wsfe", url), clave) << igual;
+  }
+  for (const char* mismoHost :
+       {"https://WSAAHOMO.afip.gov.ar/ws/services/LoginCms",
+        "https://wsaahomo.afip.gov.ar:443/ws/services/LoginCms",
+        "HTTPS://wsaahomo.afip.gov.ar./ws/services/LoginCms", "https://wsaahomo.afip.gov.ar/otra"}) {
+    EXPECT_EQ(AlmacenTickets::Clave(a.cert, "wsfe", mismoHost), clave) << mismoHost;
+  }
+  for (const char* otroHost : {"https://wsaa.afip.gov.ar/ws/services/LoginCms",
+                               "https://wsaahomo.afip.gov.ar:8443/ws/services/LoginCms",
+                               "http://wsaahomo.afip.gov.ar/ws/services/LoginCms"}) {
+    EXPECT_NE(AlmacenTickets::Clave(a.cert, "wsfe", otroHost), clave) << otroHost;
+  }
+  EXPECT_NE(AlmacenTickets::Clave(otro.cert, "wsfe", url), clave);
+  EXPECT_NE(AlmacenTickets::Clave(a.cert, "wsfex", url), clave);
+  EXPECT_NE(AlmacenTickets::ClaveAnterior(a.cert, "wsfe", url), clave);
+  test::WriteFile(dir / "texto.crt", "certificado A");
+  EXPECT_FALSE(AlmacenTickets::Clave(dir / "texto.crt", "wsfe", url).has_value());
   EXPECT_FALSE(AlmacenTickets::Clave(dir / "falta.crt", "wsfe", url).has_value());
+
+  // The key of the stores earlier versions wrote: the file's bytes, the service and the URL as written.
+  EXPECT_EQ(
+      AlmacenTickets::ClaveAnterior(dir / "texto.crt", "wsfe", "https://127.0.0.1:1/ws/services/LoginCms"),
+      "e014d1809d9438cb404261d2835a0e21d7871d43d66ff1fd1035cc22e64063b1");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace {
 using test::ParClave;
 using test::ServidorTls;
 
-// OpenSSL's configuration for this program: the default list without DHE, as hardened systems set it (tests/data/tls/README.md).
+// OpenSSL's configuration for this program: the default list without DHE, as hardened systems set it
+// (tests/data/tls/README.md).
 const bool kConfiguracionOpenssl =
     test::UsarConfiguracionOpenssl(std::string(OCELAR_TEST_DATA) + "/tls/openssl-sin-dhe.cnf");
 
@@ -99,7 +100,8 @@ TEST_F(TlsPoliticaSinDhe, ADheOnlyHostFailsSayingThisSystemOffersNoDhe) {
       ADD_FAILURE() << "told as passing: " << e.what();
     } catch (const TransportError& e) {
       const std::string mensaje = e.what();
-      EXPECT_NE(mensaje.find("El OpenSSL de este sistema no ofrece intercambio de claves DHE"), std::string::npos)
+      EXPECT_NE(mensaje.find("El OpenSSL de este sistema no ofrece intercambio de claves DHE"),
+                std::string::npos)
           << mensaje;
       EXPECT_NE(mensaje.find("wswhomo.afip.gov.ar"), std::string::npos) << mensaje;
       EXPECT_NE(mensaje.find("!kDHE"), std::string::npos) << mensaje;

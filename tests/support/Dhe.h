@@ -17,7 +17,8 @@ inline std::string SinDheEnBiblioteca() {
   ERR_clear_error();
   SSL_CTX_free(ctx);
   return hay ? std::string()
-             : "this system's OpenSSL library offers no DHE key exchange (\"openssl ciphers kDHE\": no cipher "
+             : "this system's OpenSSL library offers no DHE key exchange (\"openssl ciphers kDHE\": no "
+               "cipher "
                "match)";
 }
 
