@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -10,7 +11,6 @@
 #include <utility>
 
 #include "platform/Errors.h"
-#include "platform/MessageSink.h"
 #include "platform/Permisos.h"
 #include "platform/Process.h"
 #include "platform/Runtime.h"
@@ -179,8 +179,15 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
                        " al firmar el ticket de acceso (límite: valor Timeout de la sección [Servicios])");
   }
   if (resultado.spawnError != 0) {
-    ShowMessage("Error " + std::to_string(resultado.spawnError));
-    return {};
+    // The login stops here, with one message: nothing goes to WSAA without a signature.
+    const std::string ajuste =
+        FConfiguracion.OpenSSL.empty()
+            ? "instale el programa openssl (paquete openssl) o indique cuál usar en el "
+              "valor OpenSSL de la sección [Servicios]"
+            : "revise el valor OpenSSL de la sección [Servicios]";
+    throw Error("Error " + std::to_string(resultado.spawnError) +
+                "\nNo se pudo ejecutar la herramienta de firma " + argumentos.front() + ": " +
+                std::strerror(resultado.spawnError) + "; " + ajuste + ".");
   }
   FSalidaHerramienta = std::string(Recortar(resultado.output));
   return ExtraeBase64(LeeArchivo(FACms));

@@ -156,6 +156,25 @@ TEST(TicketsConsulta, OneLoginForACertificateHowEverItIsSavedAndTheHostWritten) 
   EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
 }
 
+// A ticket answer with empty credentials is a failed login: no voucher is asked for, nothing is kept, and the
+// next run logs in again.
+TEST(TicketsConsulta, ATicketWithoutCredentialsIsAFailedLoginAndIsNotKept) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  p.sim->FijarFalla(sim::Falla::TicketSinCredenciales, 1, "wsaa");
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::LoginFallido);
+  EXPECT_THAT(p.informe.Mensajes(), ElementsAre(HasSubstr("WSAA respondió un ticket de acceso sin token")));
+  EXPECT_EQ(p.sim->CantidadPeticiones("FECompConsultar"), 0u);
+  const bool guardado = std::filesystem::exists(ArchivoTickets(p)) &&
+                        !nlohmann::json::parse(test::ReadFile(ArchivoTickets(p)))["tickets"].empty();
+  EXPECT_FALSE(guardado);
+
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u);
+  EXPECT_THAT(p.Filas(), ElementsAre(1));
+}
+
 TEST(TicketsConsulta, ATicketFileInTheProgramFolderIsTakenOverOnceAndRemovedThere) {
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);

@@ -155,23 +155,30 @@ TEST_F(TOpenSSLTest, ResultIsTheBase64BodyAfterTheMarker) {
   }
 }
 
-TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
+TEST_F(TOpenSSLTest, AToolThatCannotStartRaisesItsErrnoNamingTheTool) {
   const std::string sinPermiso = (dir_ / "openssl").string();
   test::WriteFile(sinPermiso, "#!/bin/sh\n");
   fs::permissions(sinPermiso, fs::perms::owner_read | fs::perms::owner_write);
   struct Caso {
     std::string herramienta;
-    const char* mensaje;
+    const char* error;
   };
-  for (const Caso& c : std::vector<Caso>{{(dir_ / "no-existe" / "openssl").string(), "Error 2"},
-                                         {"ocelar-openssl-inexistente", "Error 2"},
-                                         {sinPermiso, "Error 13"}}) {
+  for (const Caso& c : std::vector<Caso>{{(dir_ / "no-existe" / "openssl").string(), "Error 2\n"},
+                                         {"ocelar-openssl-inexistente", "Error 2\n"},
+                                         {sinPermiso, "Error 13\n"}}) {
     SCOPED_TRACE(c.herramienta);
     mensajes_.clear();
     UsarHerramienta(c.herramienta);
     TOpenSSL openssl(servicios);
-    EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
-    EXPECT_EQ(mensajes_, std::vector<std::string>{c.mensaje});
+    try {
+      openssl.Execute("c.crt", "c.key", "wsfe");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      const std::string mensaje = e.what();
+      EXPECT_EQ(mensaje.rfind(c.error, 0), 0u) << mensaje;
+      EXPECT_NE(mensaje.find(c.herramienta), std::string::npos) << mensaje;
+    }
+    EXPECT_TRUE(mensajes_.empty());
     EXPECT_TRUE(fs::is_empty(temporales_));
   }
 }
@@ -185,9 +192,8 @@ TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
   fs::remove(dir_ / "args.txt");
 
   UsarHerramienta((dir_ / "otra" / "openssl").string());
-  TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+  EXPECT_THROW(TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe"), Error);
   EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
-  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
 }
 
 TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {

@@ -39,6 +39,8 @@ class RegistroTickets {
   void Expirar();
   // Every ticket issued so far becomes unknown.
   void Olvidar();
+  // The ticket with this token becomes unknown.
+  void Olvidar(const std::string& token);
   std::size_t Cantidad() const;
 
  private:

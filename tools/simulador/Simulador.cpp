@@ -185,6 +185,20 @@ class Simulador::Impl {
 
   const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
 
+  // A loginCms answer with the token and the sign of its ticket emptied, that ticket no longer held.
+  std::string SinCredenciales(std::string cuerpo) {
+    for (const std::string elemento : {"token", "sign"}) {
+      const std::string abre = "&lt;" + elemento + "&gt;", cierra = "&lt;/" + elemento + "&gt;";
+      const std::size_t inicio = cuerpo.find(abre);
+      const std::size_t fin = inicio == std::string::npos ? inicio : cuerpo.find(cierra, inicio);
+      if (fin == std::string::npos) continue;
+      const std::string valor = cuerpo.substr(inicio + abre.size(), fin - inicio - abre.size());
+      if (elemento == "token") tickets.Olvidar(valor);
+      cuerpo.erase(inicio + abre.size(), fin - inicio - abre.size());
+    }
+    return cuerpo;
+  }
+
   // The server's TLS context; false with falloTls saying which step failed (the Diffie-Hellman set-up, the
   // certificate, the key, or the two not matching).
   bool PrepararTls(SSL_CTX& ctx) {
@@ -428,6 +442,10 @@ class Simulador::Impl {
       case Falla::TextoExtenso:
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         if (servicio == "wsfev1") r.cuerpo = AlterarRespuesta(f, r.cuerpo, opciones.produccion);
+        break;
+      case Falla::TicketSinCredenciales:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        if (servicio == "wsaa") r.cuerpo = SinCredenciales(r.cuerpo);
         break;
     }
     res.status = r.status;
