@@ -7,6 +7,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -25,6 +26,7 @@
 #include "platform/Archivos.h"
 #include "platform/CarpetasUsuario.h"
 #include "platform/Errors.h"
+#include "platform/Permisos.h"
 
 namespace ocelar {
 namespace {
@@ -68,13 +70,18 @@ std::optional<std::string> LeerArchivo(const std::filesystem::path& archivo, std
   return texto;
 }
 
+// The entries of a store file; none when it is missing, unreadable or not a store.
+std::optional<json> LeerStore(const std::filesystem::path& archivo) {
+  const auto texto = LeerArchivo(archivo, kTamanoMaximo);
+  if (!texto) return std::nullopt;
+  json doc = json::parse(*texto, nullptr, false);
+  if (!doc.is_object() || !doc.contains("tickets") || !doc["tickets"].is_object()) return std::nullopt;
+  return doc["tickets"];
+}
+
 // The store's entries; a missing, unreadable or damaged file reads as none.
 json LeerEntradas(const std::filesystem::path& archivo) {
-  const auto texto = LeerArchivo(archivo, kTamanoMaximo);
-  if (!texto) return json::object();
-  json doc = json::parse(*texto, nullptr, false);
-  if (!doc.is_object() || !doc.contains("tickets") || !doc["tickets"].is_object()) return json::object();
-  return doc["tickets"];
+  return LeerStore(archivo).value_or(json::object());
 }
 
 std::optional<TicketAcceso> Entrada(const json& entradas, const std::string& clave) {
@@ -208,8 +215,9 @@ std::string HostWsaa(std::string_view url) {
 
 }  // namespace
 
-AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj)
-    : archivo_(std::move(archivo)), reloj_(std::move(reloj)) {
+AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj,
+                               std::shared_ptr<TokenCancelacion> cancelacion)
+    : archivo_(std::move(archivo)), reloj_(std::move(reloj)), cancelacion_(std::move(cancelacion)) {
   if (!reloj_) reloj_ = [] { return Clock::now(); };
 }
 
@@ -279,17 +287,43 @@ std::unique_ptr<BloqueoArchivo> AlmacenTickets::Bloquear() {
   } catch (const Error&) {
     // The lock file cannot be made either; the guard then holds nothing.
   }
-  return BloqueoArchivo::Esperar(archivo_.string() + ".lock");
+  return BloqueoArchivo::Esperar(archivo_.string() + ".lock", cancelacion_.get());
+}
+
+void AlmacenTickets::VerificarPropiedad() const {
+  const std::filesystem::path carpeta = archivo_.parent_path();
+  for (const auto& [ruta, que] : {std::pair<std::filesystem::path, const char*>{carpeta, "La carpeta"},
+                                  std::pair<std::filesystem::path, const char*>{archivo_, "El archivo"}}) {
+    struct stat st {};
+    if (ruta.empty() || ::stat(ruta.c_str(), &st) != 0) continue;
+    const std::string nombre = std::string(que) + " de los tickets de acceso " + ruta.string();
+    if (const std::string dueno = DuenoAjeno(st); !dueno.empty()) {
+      throw Error(nombre + " pertenece a otro usuario (" + dueno +
+                  "), que podría leer sus tickets o poner uno suyo. Pida a ese usuario o a root que lo borre "
+                  "(Ocelar lo crea de nuevo, solo para usted), o use otra carpeta de estado (variable "
+                  "XDG_STATE_HOME).");
+    }
+    if (EscribiblePorOtros(st)) {
+      throw Error(nombre + ": otros usuarios pueden modificarlo (permisos " +
+                  std::to_string((st.st_mode >> 6) & 7) + std::to_string((st.st_mode >> 3) & 7) +
+                  std::to_string(st.st_mode & 7) + "). Quite ese permiso con «chmod go-w " + ruta.string() +
+                  "».");
+    }
+  }
 }
 
 void AlmacenTickets::Adoptar(const std::filesystem::path& otro) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(otro, ec)) return;
+  // Only a ticket file of this user: another user's file, or a link, is not read, taken or removed.
+  struct stat st {};
+  if (::lstat(otro.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
   if (std::filesystem::equivalent(otro, archivo_, ec)) return;
+  const auto suyasTodas = LeerStore(otro);
+  if (!suyasTodas) return;
   const auto cerrojo = Bloquear();
   json entradas = Vigentes(LeerEntradas(archivo_), reloj_());
   bool nuevas = false;
-  const json suyas = Vigentes(LeerEntradas(otro), reloj_());
+  const json suyas = Vigentes(*suyasTodas, reloj_());
   for (const auto& [k, v] : suyas.items()) {
     if (entradas.contains(k)) continue;
     entradas[k] = v;

@@ -17,6 +17,8 @@
 
 namespace ocelar {
 
+class TokenCancelacion;
+
 // A ticket as WSAA issued it; vence is its expirationTime text as written in the response's header.
 struct TicketAcceso {
   std::string token;
@@ -31,8 +33,10 @@ class AlmacenTickets {
   // A ticket is offered until this long before it expires.
   static constexpr std::chrono::minutes kMargen{10};
 
-  // The store in `archivo`; reloj gives "now" (the system clock when empty).
-  explicit AlmacenTickets(std::filesystem::path archivo, Reloj reloj = {});
+  // The store in `archivo`; reloj gives "now" (the system clock when empty); a wait for the store's lock ends
+  // at once when cancelacion is set (null: never).
+  explicit AlmacenTickets(std::filesystem::path archivo, Reloj reloj = {},
+                          std::shared_ptr<TokenCancelacion> cancelacion = nullptr);
 
   // The user's store: $XDG_STATE_HOME/ocelar/tickets.json, or ~/.local/state/ocelar/tickets.json when
   // XDG_STATE_HOME is unset or not an absolute path (the home from HOME, else from the user's account).
@@ -65,13 +69,20 @@ class AlmacenTickets {
 
   // The store's lock across processes ("tickets.json.lock" beside the file), held for the guard's life:
   // around "look up, else log in and keep", so that two programs started together log in once. Makes the
-  // folder when missing; a lock that cannot be had gives nothing (null), and the steps run unguarded.
+  // folder when missing; a lock that cannot be had gives nothing (null), and the steps run unguarded. The
+  // wait for another program that holds it ends with CancelledError once the cancel token is set.
   [[nodiscard]] std::unique_ptr<BloqueoArchivo> Bloquear();
 
+  // Raises Error naming the folder or the file and what to do when the store's folder or file belongs to a
+  // user other than this one and root, or others can write it: whoever owns it could read the tickets or
+  // plant one. Nothing when they do not exist yet.
+  void VerificarPropiedad() const;
+
   // Takes over the tickets of another store file (a program folder's, from earlier versions) once: each one
-  // not yet expired whose key this store lacks is kept here, then that file is removed. Nothing when it does
-  // not exist or is this store. When this store cannot be written the other file stays, to be taken over
-  // later.
+  // not yet expired whose key this store lacks is kept here, then that file is removed. Only a ticket file of
+  // this user is taken: a regular file (not a link) that this user owns and that reads as a store; anything
+  // else of that name is left as it is. Nothing when it does not exist or is this store. When this store
+  // cannot be written the other file stays, to be taken over later.
   void Adoptar(const std::filesystem::path& otro);
 
   // Drops the ticket under clave; nothing when there is none.
@@ -82,6 +93,7 @@ class AlmacenTickets {
  private:
   std::filesystem::path archivo_;
   Reloj reloj_;
+  std::shared_ptr<TokenCancelacion> cancelacion_;
 };
 
 // An expirationTime ("2026-12-21T12:00:00.123-03:00"; fraction optional; offset ±hh:mm, ±hhmm or Z; a time

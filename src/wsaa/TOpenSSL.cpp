@@ -1,12 +1,15 @@
 #include "wsaa/TOpenSSL.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -47,11 +50,37 @@ std::int32_t NuevoUniqueId() {
   return distribucion(generador);
 }
 
+// The file a bare program name runs from: the first executable file of that name in a folder of PATH; none
+// when there is none.
+std::optional<std::string> EnPath(const std::string& nombre) {
+  const char* path = std::getenv("PATH");
+  std::string_view resto = path != nullptr ? path : "";
+  while (true) {
+    const std::size_t dos = resto.find(':');
+    const std::string_view carpeta = resto.substr(0, dos);
+    const std::string candidato = (carpeta.empty() ? std::string(".") : std::string(carpeta)) + "/" + nombre;
+    struct stat st {};
+    if (::stat(candidato.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidato.c_str(), X_OK) == 0)
+      return candidato;
+    if (dos == std::string_view::npos) return std::nullopt;
+    resto.remove_prefix(dos + 1);
+  }
+}
+
 // The tool: the OpenSSL setting, else "openssl" in the programs' own folder when it is there, else the one on
-// PATH. The one in the programs' folder runs only when VerificarProgramaPropio accepts it, as it reads the
-// key.
+// PATH. The one the setting names (found on PATH when it is a bare name) and the one in the programs' folder
+// run only when VerificarProgramaPropio accepts them, as they read the key: a settings file can name any
+// program. One the setting names that is not there is left to fail at its start.
 std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
-  if (!servicios.OpenSSL.empty()) return servicios.OpenSSL;
+  if (!servicios.OpenSSL.empty()) {
+    const std::string& nombre = servicios.OpenSSL;
+    if (nombre.find('/') == std::string::npos) {
+      if (const auto archivo = EnPath(nombre)) VerificarProgramaPropio(*archivo);
+    } else if (struct stat st{}; ::stat(nombre.c_str(), &st) == 0) {
+      VerificarProgramaPropio(nombre);
+    }
+    return nombre;
+  }
   if (!servicios.CarpetaEjecutable.empty()) {
     std::string junto = servicios.CarpetaEjecutable + "openssl";
     struct stat st {};

@@ -1,17 +1,23 @@
 #include "app/AlmacenTickets.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <iostream>
 #include <optional>
 #include <string>
 
+#include "platform/BloqueoArchivo.h"
 #include "platform/Errors.h"
 #include "platform/PruebaTls.h"
+#include "platform/TokenCancelacion.h"
 #include "support/TempDir.h"
 
 namespace ocelar {
@@ -195,6 +201,120 @@ TEST(AlmacenTickets, TakesOverAnotherFilesValidTicketsOnceAndRemovesIt) {
   AlmacenTickets(otro, [&] { return ahora; }).Guardar("propio", {"t", "s", "2026-01-02T00:00:00-03:00"});
   AlmacenTickets(dir / "archivo" / "tickets.json", [&] { return ahora; }).Adoptar(otro);
   EXPECT_TRUE(std::filesystem::exists(otro));
+}
+
+// Only a ticket file of this user is taken over, and nothing else of that name is ever removed.
+TEST(AlmacenTickets, LeavesAFileOfThatNameThatIsNoTicketFileOfTheUser) {
+  TempDir dir;
+  const auto ahora = Utc(2026, 1, 1, 12, 0, 0);
+  AlmacenTickets almacen(dir / "estado" / "tickets.json", [&] { return ahora; });
+  const auto otro = dir / "programa" / "tickets.json";
+  std::filesystem::create_directories(otro.parent_path());
+  const std::string guardado =
+      "{\"tickets\": {\"ajena\": {\"token\": \"t\", \"sign\": \"s\", \"expirationTime\": "
+      "\"2026-01-02T00:00:00-03:00\"}}}";
+  struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    bool root = false;  // giving the file to another user needs root
+  };
+  const Caso casos[] = {
+      {"notes of the user", [&] { test::WriteFile(otro, "mis apuntes"); }},
+      {"JSON that is no store", [&] { test::WriteFile(otro, "{\"tickets\": []}"); }},
+      {"a link to a store",
+       [&] {
+         test::WriteFile(dir / "enlazado.json", guardado);
+         std::filesystem::create_symlink(dir / "enlazado.json", otro);
+       }},
+      {"another user's store",
+       [&] {
+         test::WriteFile(otro, guardado);
+         ASSERT_EQ(::chown(otro.c_str(), 4242, static_cast<gid_t>(-1)), 0);
+       },
+       true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.root && ::geteuid() != 0) {
+      std::cout << "[ SKIPPED CASE ] " << c.nombre << ": giving a file to another user needs root\n";
+      continue;
+    }
+    std::filesystem::remove(otro);
+    c.preparar();
+    const std::string antes = test::ReadFile(otro);
+    almacen.Adoptar(otro);
+    EXPECT_TRUE(std::filesystem::exists(otro));
+    EXPECT_EQ(test::ReadFile(otro), antes);
+    EXPECT_FALSE(almacen.Buscar("ajena").has_value());
+  }
+}
+
+// The store's folder and file decide which tickets are used: another user's, or one others can write, is
+// refused with the owner or the permissions and what to do.
+TEST(AlmacenTickets, RefusesAFolderOrFileOfAnotherUserOrThatOthersCanWrite) {
+  TempDir dir;
+  const auto carpeta = dir / "estado";
+  AlmacenTickets almacen(carpeta / "tickets.json");
+  EXPECT_NO_THROW(almacen.VerificarPropiedad()) << "nothing there yet";
+  almacen.Guardar("k", {"t", "s", "2099-01-01T00:00:00-03:00"});
+  EXPECT_NO_THROW(almacen.VerificarPropiedad());
+  struct Caso {
+    const char* nombre;
+    std::filesystem::path ruta;
+    std::filesystem::perms permisos;
+    uid_t dueno;
+    std::string enMensaje;
+  };
+  using std::filesystem::perms;
+  const std::vector<Caso> casos = {
+      {"folder writable by all", carpeta, perms::owner_all | perms::others_all, ::geteuid(),
+       "La carpeta de los tickets de acceso " + carpeta.string() + ": otros usuarios pueden modificarlo"},
+      {"file writable by all", carpeta / "tickets.json",
+       perms::owner_read | perms::owner_write | perms::others_write, ::geteuid(),
+       "chmod go-w " + (carpeta / "tickets.json").string()},
+      {"folder of another user", carpeta, perms::owner_all, 4242,
+       "La carpeta de los tickets de acceso " + carpeta.string() + " pertenece a otro usuario (uid 4242)"},
+      {"file of another user", carpeta / "tickets.json", perms::owner_read | perms::owner_write, 4242,
+       "pertenece a otro usuario (uid 4242)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (c.dueno != ::geteuid() && ::geteuid() != 0) {
+      std::cout << "[ SKIPPED CASE ] " << c.nombre << ": giving a file to another user needs root\n";
+      continue;
+    }
+    const auto st = std::filesystem::status(c.ruta).permissions();
+    ASSERT_EQ(::chown(c.ruta.c_str(), c.dueno, static_cast<gid_t>(-1)), 0);
+    std::filesystem::permissions(c.ruta, c.permisos);
+    try {
+      almacen.VerificarPropiedad();
+      ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.enMensaje), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(::chown(c.ruta.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+    std::filesystem::permissions(c.ruta, st);
+  }
+  EXPECT_NO_THROW(almacen.VerificarPropiedad());
+}
+
+// A wait for the store's lock, which another program holds, ends at once when the cancel token is set, with
+// the lock still held by the other.
+TEST(AlmacenTickets, ACancelEndsTheWaitForTheLockAnotherProgramHolds) {
+  TempDir dir;
+  auto token = std::make_shared<TokenCancelacion>();
+  AlmacenTickets almacen(dir / "tickets.json", {}, token);
+  const auto otro = BloqueoArchivo::Tomar((dir / "tickets.json.lock").string());
+  ASSERT_NE(otro, nullptr);
+  auto espera = std::async(std::launch::async, [&] { return almacen.Bloquear(); });
+  token->Cancelar();
+  ASSERT_EQ(espera.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the wait went on";
+  EXPECT_THROW(espera.get(), CancelledError);
+  EXPECT_EQ(BloqueoArchivo::Tomar((dir / "tickets.json.lock").string()), nullptr)
+      << "the other's lock was lost";
+
+  // A lock free at once is taken whatever the token.
+  EXPECT_NE(AlmacenTickets(dir / "otro.json", {}, token).Bloquear(), nullptr);
 }
 
 // The key is WSAA's: the computer the certificate names, whatever file holds it, the service, and the WSAA

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/AlmacenTickets.h"
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
+#include "platform/BloqueoArchivo.h"
 #include "platform/Runtime.h"
 
 namespace ocelar {
@@ -173,6 +175,22 @@ TEST(TicketsConsulta, ATicketWithoutCredentialsIsAFailedLoginAndIsNotKept) {
   EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
   EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u);
   EXPECT_THAT(p.Filas(), ElementsAre(1));
+}
+
+// While another program holds the store's lock (one stopped with Ctrl+Z, say), a cancel ends the query's
+// wait at once, and nothing is sent.
+TEST(TicketsConsulta, ACancelWhileAnotherProgramHoldsTheStoresLockEndsTheQueryAtOnce) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  std::filesystem::create_directories(ArchivoTickets(p).parent_path());
+  const auto otro = BloqueoArchivo::Tomar(ArchivoTickets(p).string() + ".lock");
+  ASSERT_NE(otro, nullptr);
+  auto consulta = std::async(std::launch::async, [&] { return p.Consultar(kFacturaA, 1, 1, 1); });
+  p.informe.token->Cancelar();
+  ASSERT_EQ(consulta.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the wait went on";
+  EXPECT_EQ(consulta.get().fin, FinConsulta::Cancelada);
+  EXPECT_TRUE(p.sim->Peticiones().empty());
 }
 
 TEST(TicketsConsulta, ATicketFileInTheProgramFolderIsTakenOverOnceAndRemovedThere) {
