@@ -304,11 +304,13 @@ TEST(AlmacenTickets, ACancelEndsTheWaitForTheLockAnotherProgramHolds) {
   TempDir dir;
   auto token = std::make_shared<TokenCancelacion>();
   AlmacenTickets almacen(dir / "tickets.json", {}, token);
-  const auto otro = BloqueoArchivo::Tomar((dir / "tickets.json.lock").string());
+  auto otro = BloqueoArchivo::Tomar((dir / "tickets.json.lock").string());
   ASSERT_NE(otro, nullptr);
   auto espera = std::async(std::launch::async, [&] { return almacen.Bloquear(); });
   token->Cancelar();
-  ASSERT_EQ(espera.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the wait went on";
+  const bool termino = espera.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!termino) otro.reset();  // so that the wait ends and the test with it
+  ASSERT_TRUE(termino) << "the wait went on";
   EXPECT_THROW(espera.get(), CancelledError);
   EXPECT_EQ(BloqueoArchivo::Tomar((dir / "tickets.json.lock").string()), nullptr)
       << "the other's lock was lost";

@@ -184,11 +184,13 @@ TEST(TicketsConsulta, ACancelWhileAnotherProgramHoldsTheStoresLockEndsTheQueryAt
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
   p.EscribirIni();
   std::filesystem::create_directories(ArchivoTickets(p).parent_path());
-  const auto otro = BloqueoArchivo::Tomar(ArchivoTickets(p).string() + ".lock");
+  auto otro = BloqueoArchivo::Tomar(ArchivoTickets(p).string() + ".lock");
   ASSERT_NE(otro, nullptr);
   auto consulta = std::async(std::launch::async, [&] { return p.Consultar(kFacturaA, 1, 1, 1); });
   p.informe.token->Cancelar();
-  ASSERT_EQ(consulta.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the wait went on";
+  const bool termino = consulta.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!termino) otro.reset();  // so that the wait ends and the test with it
+  ASSERT_TRUE(termino) << "the wait went on";
   EXPECT_EQ(consulta.get().fin, FinConsulta::Cancelada);
   EXPECT_TRUE(p.sim->Peticiones().empty());
 }
