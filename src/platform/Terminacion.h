@@ -27,7 +27,8 @@ void LimpiarAlTerminar() noexcept;
 
 // Handlers for SIGTERM, SIGHUP and SIGINT that run LimpiarAlTerminar and then end the process by the same
 // signal with its default action, so that the parent sees how it ended. A signal the process was started with
-// ignored (nohup, a background job) stays ignored. Later calls do nothing.
+// ignored (nohup, a background job) stays ignored. SIGXFSZ is ignored, so that a write past the file-size
+// limit fails with EFBIG ("File too large") where it happens. Later calls do nothing.
 void InstalarLimpiezaAlTerminar();
 
 // No core dump of this process or of the programs it starts (RLIMIT_CORE 0), and the process made not
