@@ -88,6 +88,10 @@ void LimpiarAlTerminar() noexcept {
   for (LugarArchivo& lugar : gArchivos) {
     if (lugar.estado.load(std::memory_order_acquire) == kListo) ::unlink(lugar.ruta);
   }
+  // Then the folders recorded, now that the files in them are gone (rmdir takes only an empty folder).
+  for (LugarArchivo& lugar : gArchivos) {
+    if (lugar.estado.load(std::memory_order_acquire) == kListo) ::rmdir(lugar.ruta);
+  }
 }
 
 void InstalarLimpiezaAlTerminar() {

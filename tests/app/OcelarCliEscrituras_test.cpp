@@ -74,7 +74,8 @@ TEST_P(SalidaLlena, ExitsOneAndSaysSoAndKeepsWhatOnlyItHeld) {
   cli.salidaEstandar = "/dev/full";
   const Salida s = cli.Ejecutar(args);
   EXPECT_EQ(s.codigo, 1) << s.err;
-  EXPECT_THAT(s.err, HasSubstr("ocelar-cli: no se pudo escribir en la salida estándar: No space left on device"));
+  EXPECT_THAT(s.err,
+              HasSubstr("ocelar-cli: no se pudo escribir en la salida estándar: No space left on device"));
   if (*c.respaldo != '\0') {
     EXPECT_THAT(s.err, MatchesRegex(c.respaldo));
   } else {
@@ -83,7 +84,8 @@ TEST_P(SalidaLlena, ExitsOneAndSaysSoAndKeepsWhatOnlyItHeld) {
 }
 
 std::vector<std::string> Autorizar(ProgramaCli& cli, bool json) {
-  std::vector<std::string> args{"autorizar", "--tipo", "1", "--pto-vta", "1", cli.Archivo("lote.json", Lote(3))};
+  std::vector<std::string> args{"autorizar", "--tipo", "1",
+                                "--pto-vta", "1",      cli.Archivo("lote.json", Lote(3))};
   if (json) args.emplace_back("--json");
   return args;
 }
@@ -95,39 +97,42 @@ INSTANTIATE_TEST_SUITE_P(
                         "(.|\n)*Comprobante 3: Resultado A, CAE [0-9]{14}, CAEFchVto [0-9]{8}\nLos CAE de "
                         "arriba no llegaron a la salida estándar: verifique cada comprobante del lote con "
                         "«ocelar-cli comprobante --tipo 1 --pto-vta 1 --numero N».\n"},
-        CasoSalidaLlena{"autorizarJson", [](ProgramaCli& cli, SimuladorPrueba&) { return Autorizar(cli, true); },
-                        "(.|\n)*Comprobante 3: Resultado A, CAE [0-9]{14}(.|\n)*ocelar-cli comprobante(.|\n)*"},
+        CasoSalidaLlena{
+            "autorizarJson", [](ProgramaCli& cli, SimuladorPrueba&) { return Autorizar(cli, true); },
+            "(.|\n)*Comprobante 3: Resultado A, CAE [0-9]{14}(.|\n)*ocelar-cli comprobante(.|\n)*"},
         CasoSalidaLlena{"caeaInformar",
                         [](ProgramaCli& cli, SimuladorPrueba&) {
                           const Salida pedido = cli.Ejecutar(
                               {"caea", "solicitar", "--periodo", "202401", "--orden", "1", "--json"});
-                          const std::string caea = nlohmann::json::parse(pedido.out)
-                                                       .at("ResultGet")
-                                                       .at("CAEA")
-                                                       .get<std::string>();
-                          return std::vector<std::string>{"caea",      "informar", "--tipo",
-                                                          "1",         "--pto-vta", "3",
+                          const std::string caea =
+                              nlohmann::json::parse(pedido.out).at("ResultGet").at("CAEA").get<std::string>();
+                          return std::vector<std::string>{"caea",
+                                                          "informar",
+                                                          "--tipo",
+                                                          "1",
+                                                          "--pto-vta",
+                                                          "3",
                                                           cli.Archivo("informe.json", Lote(1, caea))};
                         },
                         "(.|\n)*Comprobante 1: Resultado A, CAEA [0-9]{14}\nLos resultados de arriba no "
                         "llegaron(.|\n)*"},
         CasoSalidaLlena{"consultar",
                         [](ProgramaCli&, SimuladorPrueba&) {
-                          return std::vector<std::string>{"consultar", "--tipo", "1",       "--pto-vta",
-                                                          "1",         "--desde", "1",       "--hasta",
-                                                          "2"};
+                          return std::vector<std::string>{"consultar", "--tipo", "1",       "--pto-vta", "1",
+                                                          "--desde",   "1",      "--hasta", "2"};
                         },
                         ""},
         CasoSalidaLlena{"consultarJson",
                         [](ProgramaCli&, SimuladorPrueba&) {
-                          return std::vector<std::string>{"consultar", "--tipo", "1",       "--pto-vta", "1",
-                                                          "--desde",   "1",      "--hasta", "2",         "--json"};
+                          return std::vector<std::string>{"consultar", "--tipo",  "1", "--pto-vta",
+                                                          "1",         "--desde", "1", "--hasta",
+                                                          "2",         "--json"};
                         },
                         ""},
-        CasoSalidaLlena{"estado",
-                        [](ProgramaCli&, SimuladorPrueba&) { return std::vector<std::string>{"estado"}; }, ""},
-        CasoSalidaLlena{"ayuda", [](ProgramaCli&, SimuladorPrueba&) { return std::vector<std::string>{"--help"}; },
-                        ""}),
+        CasoSalidaLlena{
+            "estado", [](ProgramaCli&, SimuladorPrueba&) { return std::vector<std::string>{"estado"}; }, ""},
+        CasoSalidaLlena{
+            "ayuda", [](ProgramaCli&, SimuladorPrueba&) { return std::vector<std::string>{"--help"}; }, ""}),
     [](const ::testing::TestParamInfo<CasoSalidaLlena>& caso) { return std::string(caso.param.nombre); });
 
 TEST(OcelarCliEscrituras, WithNeitherOutputWritableAFinishedCommandStillExitsOne) {
@@ -149,8 +154,10 @@ TEST(OcelarCliEscrituras, ATableThatCannotBeDeletedIsRefusedBeforeAnythingIsSent
   SimuladorPrueba sim;
   test::Sembrar(sim.Homo(), 1, 1, 1, 3);
   ProgramaCli cli(sim);
-  const std::vector<std::string> rango{"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "3"};
-  ASSERT_EQ(cli.Ejecutar({"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "2", "--hasta", "3"}).codigo, 0);
+  const std::vector<std::string> rango{"consultar", "--tipo", "1",       "--pto-vta", "1",
+                                       "--desde",   "1",      "--hasta", "3"};
+  ASSERT_EQ(
+      cli.Ejecutar({"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "2", "--hasta", "3"}).codigo, 0);
   ASSERT_THAT(cli.Filas(), ::testing::ElementsAre(2, 3));
   sim->LimpiarRegistro();
 
@@ -158,7 +165,8 @@ TEST(OcelarCliEscrituras, ATableThatCannotBeDeletedIsRefusedBeforeAnythingIsSent
   if (!protegida.Activa()) GTEST_SKIP() << protegida.Motivo();
   const Salida s = cli.Ejecutar(rango);
   EXPECT_EQ(s.codigo, 2);
-  EXPECT_THAT(s.err, HasSubstr("ocelar-cli: No se pudo borrar " + cli.programa.Folder() + kArchivoFacturas + " ("));
+  EXPECT_THAT(s.err,
+              HasSubstr("ocelar-cli: No se pudo borrar " + cli.programa.Folder() + kArchivoFacturas + " ("));
   EXPECT_THAT(s.err, HasSubstr("de una ejecución anterior"));
   EXPECT_THAT(s.out, IsEmpty());
   EXPECT_THAT(sim->Peticiones(), IsEmpty());
@@ -175,7 +183,8 @@ TEST(OcelarCliEscrituras, AFileSizeLimitIsAFailedWriteWithItsMessage) {
   Salida s;
   {
     // The limit passes to the program; the test itself writes no file meanwhile.
-    struct sigaction ignorar {}, previa {};
+    struct sigaction ignorar {
+    }, previa{};
     ignorar.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignorar, &previa);
     rlimit limite = antes;
