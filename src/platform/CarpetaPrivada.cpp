@@ -42,7 +42,8 @@ void Vaciar(int fd) {
   }
   ::closedir(dir);
   for (const std::string& nombre : nombres) {
-    if (::unlinkat(fd, nombre.c_str(), 0) != 0 && errno == EISDIR) ::unlinkat(fd, nombre.c_str(), AT_REMOVEDIR);
+    if (::unlinkat(fd, nombre.c_str(), 0) != 0 && errno == EISDIR)
+      ::unlinkat(fd, nombre.c_str(), AT_REMOVEDIR);
   }
 }
 

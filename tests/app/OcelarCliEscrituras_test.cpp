@@ -1,23 +1,29 @@
 // ocelar-cli never reports as done what the user did not get: a standard output that cannot be written, a
 // table that still holds an earlier run's rows, a file-size limit.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
+#include "platform/IniFile.h"
 #include "support/CarpetaSinBorrado.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
@@ -198,6 +204,62 @@ TEST(OcelarCliEscrituras, AFileSizeLimitIsAFailedWriteWithItsMessage) {
   EXPECT_THAT(s.err, HasSubstr(kArchivoFacturas));
   EXPECT_THAT(s.err, HasSubstr("File too large"));
   EXPECT_THAT(sim->Peticiones(), IsEmpty());
+}
+
+// A run killed outright (SIGKILL, which no handler sees) while the signing tool holds the key: the tool dies
+// with it, and what the signing left in the temporary folder goes at the next start of the program.
+TEST(OcelarCliEscrituras, KilledDuringTheSigningTheToolDiesAndTheNextStartRemovesItsFiles) {
+  SimuladorPrueba sim;
+  ProgramaCli cli(sim);
+  const test::TempDir temporal, herramientas;
+  const fs::path pidHerramienta = herramientas / "pid";
+  const fs::path script = herramientas / "openssl-colgada";
+  test::WriteFile(script, "#!/bin/sh\necho $$ > '" + pidHerramienta.string() + "'.tmp\nmv '" +
+                              pidHerramienta.string() + "'.tmp '" + pidHerramienta.string() +
+                              "'\nexec sleep 300\n");
+  fs::permissions(script, fs::perms::owner_all);
+  IniFile(cli.programa.Folder() + "Ocelar.ini").WriteString("Servicios", "OpenSSL", script.string());
+
+  // The tool, orphaned, comes to this process, which can then wait for it.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const char* const antes = std::getenv("TMPDIR");
+  const std::string tmpdirAntes = antes != nullptr ? antes : "";
+  ::setenv("TMPDIR", temporal.Path().c_str(), 1);
+  const pid_t programa = cli.Lanzar({"ultimo", "--tipo", "1", "--pto-vta", "1"});
+  if (antes != nullptr) {
+    ::setenv("TMPDIR", tmpdirAntes.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_GT(programa, 0);
+  // Bounded waits for what another process does; the test asserts what happened, not how soon.
+  const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(pidHerramienta) && std::chrono::steady_clock::now() < hasta)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(pidHerramienta)) << "the tool never started: " << cli.Esperar(programa).err;
+  const pid_t herramienta = std::stoi(test::ReadFile(pidHerramienta));
+
+  ASSERT_EQ(::kill(programa, SIGKILL), 0);
+  EXPECT_EQ(cli.Esperar(programa).codigo, -1);
+  int estado = 0;
+  pid_t visto = 0;
+  while ((visto = ::waitpid(herramienta, &estado, WNOHANG)) == 0 && std::chrono::steady_clock::now() < hasta)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  if (visto == 0) ::kill(herramienta, SIGKILL);
+  ASSERT_EQ(visto, herramienta) << "the signing tool outlived the program";
+  EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+
+  // The signing's folder, with the request in it, is what the killed run left.
+  std::vector<fs::path> dejadas;
+  for (const auto& e : fs::directory_iterator(temporal.Path())) dejadas.push_back(e.path());
+  ASSERT_EQ(dejadas.size(), 1u);
+  EXPECT_EQ(dejadas[0].filename().string().rfind("ocelar-privada-", 0), 0u) << dejadas[0];
+  EXPECT_FALSE(fs::is_empty(dejadas[0]));
+
+  cli.entorno = {"TMPDIR=" + temporal.Path().string()};
+  EXPECT_EQ(cli.Ejecutar({"--help"}).codigo, 0);
+  EXPECT_TRUE(fs::is_empty(temporal.Path())) << "the next start left the signing files";
 }
 
 }  // namespace

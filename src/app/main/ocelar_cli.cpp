@@ -15,6 +15,7 @@
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/Terminacion.h"
+#include "wsaa/TOpenSSL.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   // the signing step's files and tool go when a signal ends it.
   ocelar::DesactivarVolcadosMemoria();
   ocelar::InstalarLimpiezaAlTerminar();
+  // What a run killed outright left of its signing (the request, the signed output) goes now.
+  ocelar::TOpenSSL::LimpiarFirmasAbandonadas();
   ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar(), OCELAR_CARPETA_INSTALACION);
   CLI::App app{
       "ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
