@@ -240,6 +240,26 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+// Closing the window rewrites only what the user edited: a certificate path that is not UTF-8 keeps its bytes
+// when the CUIT changes, and the next run still finds the file.
+TEST_F(TForm2Test, AlCerrarSoloSeReescribeLoEditado) {
+  const std::string certificado = "/certs/caf\xE9 2024/empresa\xF0\x9F\x98.crt";
+  WriteFile(Ini(), "; mis ajustes\n[Validacion]\nCertificado=" + certificado +
+                       "\nClave = clave.key\nCUIT=20111111112\nHOMO=1\n");
+  {
+    TForm2 ventana(carpetas, nullptr, dialogos);
+    Control<QLineEdit>(ventana, "edCUIT")->setText(QStringLiteral("20-11111111-2"));
+  }
+  EXPECT_EQ(ReadFile(Ini()), "; mis ajustes\n[Validacion]\nCertificado=" + certificado +
+                                 "\nClave = clave.key\nCUIT=20-11111111-2\nHOMO=1\n");
+  // An edited path is written as the user typed it.
+  {
+    TForm2 ventana(carpetas, nullptr, dialogos);
+    Control<QLineEdit>(ventana, "edCertificado")->setText(QStringLiteral("/certs/nuevo.crt"));
+  }
+  EXPECT_EQ(IniFile(Ini().string()).ReadString("Validacion", "Certificado", ""), "/certs/nuevo.crt");
+}
+
 TEST_F(TForm2Test, SalirDeConfiguracionGuardaYMostrarlaRecarga) {
   auto ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
   auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");

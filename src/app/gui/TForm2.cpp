@@ -336,19 +336,20 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadString(kSeccion, "HOMO", "0") == "1");
+  IniFile& ini = archivoIni_;
+  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
+  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
+  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
+  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
+  // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
