@@ -188,11 +188,12 @@ TEST(OcelarCliEscrituras, AFileSizeLimitIsAFailedWriteWithItsMessage) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
   Salida s;
   {
-    // The limit passes to the program; the test itself writes no file meanwhile.
-    struct sigaction ignorar {
+    // The limit passes to the program, and SIGXFSZ at its default, which the program must change itself; the
+    // test writes no file meanwhile.
+    struct sigaction predeterminada {
     }, previa{};
-    ignorar.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignorar, &previa);
+    predeterminada.sa_handler = SIG_DFL;
+    ::sigaction(SIGXFSZ, &predeterminada, &previa);
     rlimit limite = antes;
     limite.rlim_cur = 512;  // below the table's header
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
