@@ -59,7 +59,10 @@ CarpetaPrivada::CarpetaPrivada(const std::string& dentro) {
       throw Error("No se pudo crear una carpeta temporal en " + base + ": " + std::strerror(error));
     }
     Descriptor fd(::open(plantilla.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.Abierto()) continue;
+    if (!fd.Abierto()) {
+      ::rmdir(plantilla.c_str());
+      continue;
+    }
     while (::flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat st {};
