@@ -57,7 +57,11 @@ struct RespuestaWsfev1 {
 
 class Wsfev1Prueba : public ::testing::Test {
  protected:
-  Wsfev1Prueba() { Iniciar(); }
+  // The service's "today" is the day of DetalleCae's default date.
+  Wsfev1Prueba() {
+    opciones_.hoy = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1};
+    Iniciar();
+  }
 
   void Iniciar() {
     servicio_ = std::make_unique<sim::Wsfev1Servicio>(opciones_, tickets_);
