@@ -321,10 +321,11 @@ TEST(OcelarCliWsfev1, AVatConditionThatDoesNotSuitTheClassIsShownWithItsObservat
   // 5 Consumidor Final suits classes B and C, not a Factura A.
   const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1, 5) + "]")));
   EXPECT_EQ(s.codigo, 1);
-  EXPECT_EQ(s.out,
-            "Comprobante 1: Resultado R\n"
-            "  Obs 10242: El campo Condicion IVA receptor no es un valor valido. Consular metodo "
-            "FEParamGetCondicionIvaReceptor\n");
+  EXPECT_EQ(
+      s.out,
+      "Comprobante 1: Resultado R\n"
+      "  Obs 10243: El campo Condicion IVA receptor no es valido para la clase de comprobante informado. "
+      "Consultar metodo FEParamGetCondicionIvaReceptor\n");
   EXPECT_THAT(Textos(Cuerpo(sim, "FECAESolicitar"), "CondicionIVAReceptorId"), ElementsAre("5"));
 
   sim->FijarEtapaRG5616(sim::EtapaRG5616::Observacion);
@@ -332,8 +333,8 @@ TEST(OcelarCliWsfev1, AVatConditionThatDoesNotSuitTheClassIsShownWithItsObservat
   EXPECT_EQ(primera.codigo, 0) << primera.err;
   EXPECT_THAT(primera.out,
               MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
-                           "  Obs 10242: El campo Condicion IVA receptor no es un valor valido\\. "
-                           "Consular metodo FEParamGetCondicionIvaReceptor\n"));
+                           "  Obs 10243: El campo Condicion IVA receptor no es valido para la clase de "
+                           "comprobante informado\\. Consultar metodo FEParamGetCondicionIvaReceptor\n"));
 }
 
 // The newer members reach their elements; amounts are summed in cents, so 0.1 + 0.2 travels as 0.3; monCotiz,
@@ -343,6 +344,7 @@ TEST(OcelarCliWsfev1, TheNewerMembersAndCentSumsReachTheRequest) {
   const ProgramaCli cli(sim);
   const std::string lote = R"([{"concepto": 2, "docTipo": 80, "docNro": 30500010912, "cbteDesde": 1,
       "cbteFch": "20240115", "impTotal": 1.6, "impNeto": 1, "monId": "DOL", "monCotiz": 1025.125,
+      "fchServDesde": "20240101", "fchServHasta": "20240131", "fchVtoPago": "20240125",
       "canMisMonExt": "N", "condicionIVAReceptorId": 1,
       "iva": [{"id": 5, "baseImp": 0.5, "importe": 0.1}, {"id": 5, "baseImp": 0.5, "importe": 0.2}],
       "tributos": [{"id": 99, "baseImp": 1, "alic": 2.125, "importe": 0.1},
@@ -589,6 +591,12 @@ TEST(OcelarCliWsfev1, CaeaIsRequestedConsultedAndReportedWithoutMovement) {
   const Salida antes = caea("consultar");
   EXPECT_EQ(antes.codigo, 1);
   EXPECT_THAT(antes.err, HasSubstr("No existen datos"));
+  // A CAEA is granted only in the five days before its fortnight (16 February).
+  const Salida temprano = caea("solicitar");
+  EXPECT_EQ(temprano.codigo, 1);
+  EXPECT_THAT(temprano.err, HasSubstr("Err 15007: "));
+  sim->LimpiarRegistro();
+  sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 2 / 12});
 
   const Salida pedido = caea("solicitar");
   EXPECT_EQ(pedido.codigo, 0) << pedido.err;

@@ -114,6 +114,23 @@ inline std::string DetalleCae(std::int64_t numero, const std::string& fecha = "2
          "</Importe></AlicIva></Iva></FECAEDetRequest>";
 }
 
+// The same voucher as class C takes it: no VAT detail, the total being the net amount.
+inline std::string SinIva(std::string detalle) {
+  const auto texto = [&](const std::string& elemento) {
+    const auto a = detalle.find("<" + elemento + ">") + elemento.size() + 2;
+    return std::make_pair(a, detalle.find("</" + elemento + ">", a));
+  };
+  const auto iva = detalle.find("<Iva>");
+  detalle.erase(iva, detalle.find("</Iva>") + 6 - iva);
+  const auto [ai, bi] = texto("ImpIVA");
+  detalle.replace(ai, bi - ai, "0");
+  const auto [an, bn] = texto("ImpNeto");
+  const std::string neto = detalle.substr(an, bn - an);
+  const auto [at, bt] = texto("ImpTotal");
+  detalle.replace(at, bt - at, neto);
+  return detalle;
+}
+
 // The FeCAEReq of a batch.
 inline std::string LoteCae(int cantReg, int ptoVta, int cbteTipo, const std::string& detalles) {
   return "<FeCAEReq><FeCabReq><CantReg>" + std::to_string(cantReg) + "</CantReg><PtoVta>" +

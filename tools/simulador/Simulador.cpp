@@ -143,7 +143,8 @@ bool PuertoEnUso(std::uint16_t puerto) {
   dir.sin_family = AF_INET;
   dir.sin_port = htons(puerto);
   dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool enUso = ::bind(fd, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0 && errno == EADDRINUSE;
+  const bool enUso =
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0 && errno == EADDRINUSE;
   ::close(fd);
   return enUso;
 }
@@ -485,8 +486,9 @@ void Simulador::Iniciar() {
   }
   if (puerto <= 0) {
     if (s.opciones.puerto != 0 && PuertoEnUso(s.opciones.puerto)) {
-      throw std::runtime_error("simulador: el puerto 127.0.0.1:" + std::to_string(s.opciones.puerto) +
-                               " ya está en uso (¿otro simulador en marcha?); elija otro, o 0 para uno libre");
+      throw std::runtime_error(
+          "simulador: el puerto 127.0.0.1:" + std::to_string(s.opciones.puerto) +
+          " ya está en uso (¿otro simulador en marcha?); elija otro, o 0 para uno libre");
     }
     throw std::runtime_error("simulador: no se pudo escuchar en 127.0.0.1:" +
                              std::to_string(s.opciones.puerto));

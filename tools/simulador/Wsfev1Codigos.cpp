@@ -6,7 +6,8 @@ const Wsfev1Aviso kCantReg{10000, "El campo CantReg debe estar comprendido entre
 const Wsfev1Aviso kCantRegDistinta{10001, "La cantidad de registros informada en CantReg "};
 const Wsfev1Aviso kPtoVtaFueraDeRango{10004, "El campo PtoVta debe estar comprendido entre 1 y 99998."};
 const Wsfev1Aviso kTipoCbte{10007, "El campo CbteTipo no es valido. Consultar metodo FEParamGetTiposCbte."};
-const Wsfev1Aviso kPtoVtaNoHabilitado{11002, "El punto de venta no se encuentra habilitado a usar en el presente WS"};
+const Wsfev1Aviso kPtoVtaNoHabilitado{
+    11002, "El punto de venta no se encuentra habilitado a usar en el presente WS"};
 
 const Wsfev1Aviso kRango{
     10011,
@@ -14,8 +15,10 @@ const Wsfev1Aviso kRango{
     "consumidor final (DocTipo 99), donde CbteHasta no puede ser menor que CbteDesde."};
 const Wsfev1Aviso kConcepto{
     10012, "El campo Concepto debe ser 1 (Productos), 2 (Servicios) o 3 (Productos y Servicios)."};
-const Wsfev1Aviso kDocTipoClaseA{10013, "Para comprobantes clase A y M el campo DocTipo debe ser igual a 80 (CUIT)"};
-const Wsfev1Aviso kDocNroNoRegistrado{10015, "no se encuentra registrado en los padrones de AFIP y no corresponde a una cuit pais."};
+const Wsfev1Aviso kDocTipoClaseA{10013,
+                                 "Para comprobantes clase A y M el campo DocTipo debe ser igual a 80 (CUIT)"};
+const Wsfev1Aviso kDocNroNoRegistrado{
+    10015, "no se encuentra registrado en los padrones de AFIP y no corresponde a una cuit pais."};
 const Wsfev1Aviso kNoEsElProximo{
     10016,
     "El numero o fecha del comprobante no se corresponde con el proximo a autorizar. "
@@ -36,14 +39,16 @@ const Wsfev1Aviso kTotal{
     "ImpOpEx + ImpTrib + ImpIVA."};
 const Wsfev1Aviso kSumaTributos{
     10049, "El campo ImpTrib debe ser igual a la suma de los importes de Tributos informados."};
-const Wsfev1Aviso kSumaIva{10051, "El campo ImpIVA debe ser igual a la suma de los importes de Iva informados."};
+const Wsfev1Aviso kSumaIva{10051,
+                           "El campo ImpIVA debe ser igual a la suma de los importes de Iva informados."};
 const Wsfev1Aviso kIvaObligatorio{10070, "Si ImpNeto es mayor a 0 el objeto IVA es obligatorio."};
 const Wsfev1Aviso kIvaEnClaseC{10071, "Para comprobantes tipo C el objeto IVA no debe informarse."};
-const Wsfev1Aviso kFceVtoPago{10163, "El campo FchVtoPago es obligatorio informar si es una Factura de Credito."};
-const Wsfev1Aviso kFceCbuInvalido{
-    10165,
-    "El contenido del campo VALOR para Opcionales de Facturas de Credito ID=2101. El valor correcto es un CBU "
-    "valido, numerico de 22 caracteres numericos."};
+const Wsfev1Aviso kFceVtoPago{10163,
+                              "El campo FchVtoPago es obligatorio informar si es una Factura de Credito."};
+const Wsfev1Aviso kFceCbuInvalido{10165,
+                                  "El contenido del campo VALOR para Opcionales de Facturas de Credito "
+                                  "ID=2101. El valor correcto es un CBU "
+                                  "valido, numerico de 22 caracteres numericos."};
 const Wsfev1Aviso kFceSinCbu{
     10168,
     "Si el tipo de comprobante que esta autorizando es MiPyMEs (FCE) Factura de Credito, es obligatorio "
@@ -77,8 +82,11 @@ const Wsfev1Aviso kCaeaFueraDePlazo{
 
 std::string RangoFecha(std::int32_t concepto) {
   const char* dias = concepto == 1 ? "N-5 y N+5" : "N-10 y N+10";
-  const char* nombre = concepto == 1 ? "1 - Productos" : concepto == 2 ? "2 - Servicios" : "3 - Productos y Servicios";
-  return kFueraDeRangoFecha.Msg + dias + " siendo N la fecha de envio del pedido  de autorizacion para " + nombre;
+  const char* nombre = concepto == 1   ? "1 - Productos"
+                       : concepto == 2 ? "2 - Servicios"
+                                       : "3 - Productos y Servicios";
+  return kFueraDeRangoFecha.Msg + dias + " siendo N la fecha de envio del pedido  de autorizacion para " +
+         nombre;
 }
 
 std::string PadronDocNro(char clase, std::int64_t docNro) {
@@ -88,13 +96,39 @@ std::string PadronDocNro(char clase, std::int64_t docNro) {
 
 const std::vector<Wsfev1Aviso>& TablaCodigos() {
   static const std::vector<Wsfev1Aviso> t = {
-      kCantReg,          kCantRegDistinta, kPtoVtaFueraDeRango, kTipoCbte,        kPtoVtaNoHabilitado,
-      kRango,            kConcepto,        kDocTipoClaseA,      kDocNroNoRegistrado, kNoEsElProximo,
-      kFechaInvalida,    kFueraDeRangoFecha, kFchServDesde,     kFchServHasta,    kFchVtoPago,
-      kMonCotizPesos,    kTotal,           kSumaTributos,       kSumaIva,         kIvaObligatorio,
-      kIvaEnClaseC,      kFceVtoPago,      kFceCbuInvalido,     kFceSinCbu,       kNotaSinAsociado,
-      kCondicionIvaInvalida, kCondicionIvaClase, kSinCondicionIva, kCaeaDesconocido, kFueraDeVigencia,
-      kPeriodo,          kOrden,           kCaeaFueraDePlazo,
+      kCantReg,
+      kCantRegDistinta,
+      kPtoVtaFueraDeRango,
+      kTipoCbte,
+      kPtoVtaNoHabilitado,
+      kRango,
+      kConcepto,
+      kDocTipoClaseA,
+      kDocNroNoRegistrado,
+      kNoEsElProximo,
+      kFechaInvalida,
+      kFueraDeRangoFecha,
+      kFchServDesde,
+      kFchServHasta,
+      kFchVtoPago,
+      kMonCotizPesos,
+      kTotal,
+      kSumaTributos,
+      kSumaIva,
+      kIvaObligatorio,
+      kIvaEnClaseC,
+      kFceVtoPago,
+      kFceCbuInvalido,
+      kFceSinCbu,
+      kNotaSinAsociado,
+      kCondicionIvaInvalida,
+      kCondicionIvaClase,
+      kSinCondicionIva,
+      kCaeaDesconocido,
+      kFueraDeVigencia,
+      kPeriodo,
+      kOrden,
+      kCaeaFueraDePlazo,
   };
   return t;
 }

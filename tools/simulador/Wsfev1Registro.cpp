@@ -109,7 +109,8 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
       if (!esFecha(d.FchServHasta)) r.observaciones.push_back(kFchServHasta);
       if (!esFecha(d.FchVtoPago)) r.observaciones.push_back(kFchVtoPago);
     }
-    if (d.MonId.value_or("PES") == "PES" && Distintos(d.MonCotiz, 1)) r.observaciones.push_back(kMonCotizPesos);
+    if (d.MonId.value_or("PES") == "PES" && Distintos(d.MonCotiz, 1))
+      r.observaciones.push_back(kMonCotizPesos);
   }
   if (Distintos(d.ImpTotal, d.ImpTotConc + d.ImpNeto + d.ImpOpEx + d.ImpTrib + d.ImpIVA)) {
     r.observaciones.push_back(kTotal);

@@ -56,7 +56,8 @@ void EscribirTabla(pugi::xml_node resultado, const char* item, const std::vector
 
 // The day itself when it falls Monday to Friday, else the Friday before it.
 std::chrono::sys_days DiaHabilHasta(std::chrono::sys_days dia) {
-  while (std::chrono::weekday{dia} == std::chrono::Saturday || std::chrono::weekday{dia} == std::chrono::Sunday)
+  while (std::chrono::weekday{dia} == std::chrono::Saturday ||
+         std::chrono::weekday{dia} == std::chrono::Sunday)
     dia -= std::chrono::days{1};
   return dia;
 }
