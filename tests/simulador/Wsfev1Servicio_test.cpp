@@ -15,6 +15,7 @@
 #include "Wsfev1Prueba.h"
 #include "platform/Errors.h"
 #include "simulador/Wsfev1Escritor.h"
+#include "simulador/Wsfev1Fecha.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -582,6 +583,7 @@ TEST_F(Wsfev1Servicio, RefusesWhatTheLiveServiceRefusesAndTakesTheVoucherMadeRig
     const auto bien = Pedir("FECAESolicitar", LoteCae(1, 1, caso.tipo, caso.bien.Xml(1)));
     EXPECT_EQ(bien.Valor("FeDetResp/FECAEDetResponse/Resultado"), "A") << bien.cuerpo;
     EXPECT_EQ(bien.Valor("FeDetResp/FECAEDetResponse/CAE").size(), 14u);
+    EXPECT_EQ(bien.Valor("FeCabResp/FchProceso").substr(0, 8), "20240301");  // stamped on the set day
     EXPECT_EQ(ultimo(), "1");
 
     // With the lenient rules the broken voucher goes through (only numbering, amounts and RG 5616 apply).
@@ -1049,6 +1051,15 @@ TEST_F(Wsfev1Servicio, RemembersTheNewerElementsOfAnAuthorisedVoucher) {
   EXPECT_EQ(Nombres(c.Resultado().child("ResultGet").child("PeriodoAsoc")),
             (std::vector<std::string>{"FchDesde"}));
   EXPECT_EQ(c.Valor("ResultGet/Actividades/Actividad/Id"), "620900");
+}
+
+// The service's day is Argentina's (UTC-3 all year), whatever the machine's time zone.
+TEST(Wsfev1Fecha, TheDayIsArgentinasWhateverTheTimeZone) {
+  using namespace std::chrono;
+  const sys_days dia{year{2024} / 3 / 2};
+  EXPECT_EQ(sim::AAAAMMDD(sim::DiaArgentina(dia + hours{2} + minutes{59})), "20240301");
+  EXPECT_EQ(sim::AAAAMMDD(sim::DiaArgentina(dia + hours{3})), "20240302");
+  EXPECT_EQ(sim::AAAAMMDDHHMMSS(dia + hours{3} + minutes{4} + seconds{5}), "20240302000405");
 }
 
 TEST(Wsfev1TextoDouble, WritesDoublesAsTheServiceRuntimeDoes) {

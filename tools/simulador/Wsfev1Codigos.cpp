@@ -2,6 +2,9 @@
 
 namespace ocelar::sim::codigos {
 
+const Wsfev1Aviso kAuth{600, "ValidacionDeToken: "};
+const Wsfev1Aviso kSinDatos{602, "No existen datos en nuestros registros para los parametros ingresados."};
+
 const Wsfev1Aviso kCantReg{10000, "El campo CantReg debe estar comprendido entre 1 y "};
 const Wsfev1Aviso kCantRegDistinta{10001, "La cantidad de registros informada en CantReg "};
 const Wsfev1Aviso kPtoVtaFueraDeRango{10004, "El campo PtoVta debe estar comprendido entre 1 y 99998."};
@@ -96,6 +99,8 @@ std::string PadronDocNro(char clase, std::int64_t docNro) {
 
 const std::vector<Wsfev1Aviso>& TablaCodigos() {
   static const std::vector<Wsfev1Aviso> t = {
+      kAuth,
+      kSinDatos,
       kCantReg,
       kCantRegDistinta,
       kPtoVtaFueraDeRango,

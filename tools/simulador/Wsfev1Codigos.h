@@ -10,6 +10,10 @@
 
 namespace ocelar::sim::codigos {
 
+// Every operation but FEDummy.
+extern const Wsfev1Aviso kAuth;      // 600 (text completed with the cause)
+extern const Wsfev1Aviso kSinDatos;  // 602
+
 // Batch header (Errors of FECAESolicitar and FECAEARegInformativo).
 extern const Wsfev1Aviso kCantReg;             // 10000 (text completed with the limit)
 extern const Wsfev1Aviso kCantRegDistinta;     // 10001 (text completed with both counts)

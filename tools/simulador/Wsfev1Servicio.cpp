@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kServicio = "wsfe";
 constexpr std::int32_t kRegistrosPorRequest = 250;
 
-const Wsfev1Aviso kSinDatos{602, "No existen datos en nuestros registros para los parametros ingresados."};
+using codigos::kSinDatos;
 
 // One request being answered.
 struct Pedido {
