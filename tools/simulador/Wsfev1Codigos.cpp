@@ -93,8 +93,9 @@ std::string RangoFecha(std::int32_t concepto) {
 }
 
 std::string PadronDocNro(char clase, std::int64_t docNro) {
-  return std::string("Comprobante ") + clase + " (CbteDesde igual a CbteHasta), DocTipo: 80, DocNro " +
-         std::to_string(docNro) + " " + kDocNroNoRegistrado.Msg;
+  const std::string comprobante = clase == '\0' ? "Comprobante" : std::string("Comprobante ") + clase;
+  return comprobante + " (CbteDesde igual a CbteHasta), DocTipo: 80, DocNro " + std::to_string(docNro) + " " +
+         kDocNroNoRegistrado.Msg;
 }
 
 const std::vector<Wsfev1Aviso>& TablaCodigos() {

@@ -55,7 +55,8 @@ extern const Wsfev1Aviso kCaeaFueraDePlazo;  // 15007
 
 // 10016's text for a date outside the window of that concept (1, 2 or 3): N-5/N+5 or N-10/N+10.
 std::string RangoFecha(std::int32_t concepto);
-// 10015's text for a receiver's CUIT that the registry does not hold, on a voucher of that class.
+// 10015's text for a receiver's CUIT that the registry does not hold, on a voucher of that class ('\0': a
+// type without class).
 std::string PadronDocNro(char clase, std::int64_t docNro);
 
 // Every code above with its text (the fixed part, for the codes whose text is completed), in order: the
