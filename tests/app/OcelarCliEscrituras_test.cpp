@@ -107,9 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
             "autorizarJson", [](ProgramaCli& cli, SimuladorPrueba&) { return Autorizar(cli, true); },
             "(.|\n)*Comprobante 3: Resultado A, CAE [0-9]{14}(.|\n)*ocelar-cli comprobante(.|\n)*"},
         CasoSalidaLlena{"caeaInformar",
-                        [](ProgramaCli& cli, SimuladorPrueba&) {
+                        [](ProgramaCli& cli, SimuladorPrueba& sim) {
+                          // A CAEA is asked for before its period begins.
+                          sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2023} / 12 / 29});
                           const Salida pedido = cli.Ejecutar(
                               {"caea", "solicitar", "--periodo", "202401", "--orden", "1", "--json"});
+                          sim->FijarHoy(test::kHoyPrueba);
                           const std::string caea =
                               nlohmann::json::parse(pedido.out).at("ResultGet").at("CAEA").get<std::string>();
                           return std::vector<std::string>{"caea",
