@@ -82,13 +82,11 @@ std::string TextoSerial(double serial) {
   return std::string(texto, escrito.ptr);
 }
 
-// FIXME(formula rule): the project's one rule for text a spreadsheet would run as a formula belongs here;
-// until it is shared by the exports, text that starts with "=", "+", "-", "@", a tab or a carriage return is
-// written after an apostrophe, which the spreadsheets take as "this is text".
-std::string ComoTextoSeguro(const std::string& texto) {
-  if (!texto.empty() && std::string_view("=+-@\t\r").find(texto.front()) != std::string_view::npos)
-    return "'" + texto;
-  return texto;
+// A cell that is not typed, as a copy writes it: the type's description, or the field's value with the rule
+// for text a spreadsheet would run as a formula (TextoParaPlanilla).
+std::string TextoDeCopia(const DataSet& tabla, std::int64_t fila, int campo, const CeldaFactura& celda) {
+  if (celda.clase == ClaseCelda::Tipo || campo < 0) return celda.texto;
+  return TextoParaPlanilla(tabla.Value(fila, campo), tabla.Field(campo));
 }
 
 std::string EscaparHtml(const std::string& texto) {
@@ -257,12 +255,12 @@ std::string TextoTabuladoLocal(const DataSet& tabla, const std::vector<std::int6
       const CeldaFactura celda = CeldaDe(tabla, fila, campos[c], columnas[c].clase, local);
       if (celda.clase == ClaseCelda::Entero || celda.clase == ClaseCelda::Importe ||
           celda.clase == ClaseCelda::Numero) {
-        texto +=
-            celda.tipada() ? NumeroLocal(celda.valor, local, false) : SinSaltos(ComoTextoSeguro(celda.texto));
+        texto += celda.tipada() ? NumeroLocal(celda.valor, local, false)
+                                : SinSaltos(TextoDeCopia(tabla, fila, campos[c], celda));
       } else if (celda.tipada()) {
         texto += celda.texto;
       } else {
-        texto += SinSaltos(ComoTextoSeguro(celda.texto));
+        texto += SinSaltos(TextoDeCopia(tabla, fila, campos[c], celda));
       }
     }
     texto += '\n';
@@ -290,7 +288,7 @@ std::string HtmlFacturas(const DataSet& tabla, const std::vector<std::int64_t>& 
       if (!celda.tipada() || EsTexto(celda.clase)) {
         // Marked as text for both kinds of spreadsheet: digits stay digits, nothing runs as a formula.
         html += "<td sdnum=\"1033;0;@\" style=\"mso-number-format:'\\@'\">" +
-                EscaparHtml(ComoTextoSeguro(celda.texto)) + "</td>";
+                EscaparHtml(TextoDeCopia(tabla, fila, campos[c], celda)) + "</td>";
         continue;
       }
       std::string formato;     // in the spreadsheet's own (English) codes

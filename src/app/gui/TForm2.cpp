@@ -196,8 +196,9 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirComponentes();
   CargarConfiguracion();
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
-  BorrarTablaFacturas(carpetas_.programa);
+  const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
+  AnotarTablaNoBorrada(noBorrada);
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
@@ -205,6 +206,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
   MostrarFilas(grilla_->Filas());
   estado_ = std::make_unique<LineaEstado>(*statusBar());
+  if (!tablaNoBorrada_.isEmpty()) estado_->MostrarResultado(tablaNoBorrada_, {});
   // After the settings tab's own handlers, which load or save the file.
   connect(cxPageControl1, &QTabWidget::currentChanged, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
@@ -446,8 +448,9 @@ void TForm2::VaciarTabla() {
   origen_.reset();
   std::exception_ptr fallo;
   try {
-    BorrarTablaFacturas(carpetas_.programa);
+    const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
     AbrirTablaFacturas();
+    AnotarTablaNoBorrada(noBorrada);
   } catch (...) {
     // The grid needs a table all the same: the file as it is, then the failure is told.
     fallo = std::current_exception();
@@ -537,7 +540,7 @@ void TForm2::btnVaciarClick() {
           .arg(ADOTable1->RecordCount());
   if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar"), QStringLiteral("Cancelar")}) != 0) return;
   VaciarTabla();
-  estado_->MostrarResultado(QStringLiteral("Tabla vaciada"));
+  estado_->MostrarResultado(tablaNoBorrada_.isEmpty() ? QStringLiteral("Tabla vaciada") : tablaNoBorrada_);
 }
 
 void TForm2::btnAcercaDeClick() {
@@ -554,7 +557,18 @@ void TForm2::btnAcercaDeClick() {
 
 void TForm2::MostrarFilas(std::int64_t filas) {
   grilla_->Mostrar(filas);
-  totales_->Actualizar(*ADOTable1, filas);
+  totales_->Actualizar(*ADOTable1, filas, filasAnteriores_);
+}
+
+void TForm2::AnotarTablaNoBorrada(int error) {
+  filasAnteriores_ = 0;
+  tablaNoBorrada_.clear();
+  if (error == 0) return;
+  filasAnteriores_ = ADOTable1->RecordCount();
+  tablaNoBorrada_ = QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, error)) +
+                    QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
+                        .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
+                                                   : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
@@ -562,19 +576,20 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadString(kSeccion, "HOMO", "0") == "1");
+  IniFile& ini = archivoIni_;
+  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
+  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
+  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
+  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
+  // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
   // The status line tells the settings as saved, from every save on.
   if (estado_ != nullptr) ActualizarEstadoConfiguracion();
 }
@@ -597,7 +612,7 @@ void TForm2::edCUITExit() {
   if (texto == cuitVerificado_) return;
   if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar la CUIT"))) {
     // The CUIT of the rows stays, as it was saved.
-    edCUIT->setText(QString::fromStdString(archivoIni_.ReadString(kSeccion, "CUIT", "")));
+    edCUIT->setText(QString::fromStdString(archivoIni_.ReadStringForEdit(kSeccion, "CUIT", "")));
     cuitVerificado_ = edCUIT->text();
     return;
   }

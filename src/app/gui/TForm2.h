@@ -129,6 +129,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The table emptied as at start: the file deleted and made again, the grid and the totals following it, the
   // count of queries back to 0.
   void VaciarTabla();
+  // After the table file was to be deleted: error 0 (it was) forgets any earlier run's rows; another keeps
+  // their count and the reason, which the status line and the totals tell.
+  void AnotarTablaNoBorrada(int error);
   // The mode and CUIT of the settings as saved (OrigenGuardado) or as the fields have them (OrigenDeCampos),
   // as the rows of a query are tagged with them.
   struct OrigenTabla {
@@ -259,6 +262,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
+  // A table that could not be deleted (at the start, or by "Vaciar") keeps an earlier run's rows: their
+  // count, and why.
+  std::int64_t filasAnteriores_ = 0;
+  QString tablaNoBorrada_;
   // Declared in this order so that the grid (and its model, DataSource1) lets go of the table before the
   // table closes.
   std::unique_ptr<DbfTable> ADOTable1;

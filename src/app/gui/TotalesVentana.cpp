@@ -44,11 +44,13 @@ TotalesVentana::TotalesVentana(QWidget& hoja) : local_(LocalizacionDe(QLocale())
   if (consultas != nullptr) consultas->addWidget(pnTotales_);
 }
 
-void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas) {
+void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas, std::int64_t anteriores) {
   totales_.Actualizar(tabla, cuantas);
   const std::int64_t filas = totales_.Filas();
-  lbFilas_->setText(filas == 1 ? QStringLiteral("1 comprobante")
-                               : QStringLiteral("%1 comprobantes").arg(filas));
+  QString cuenta =
+      filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
+  if (anteriores > 0) cuenta += QStringLiteral(" (%1 de una ejecución anterior)").arg(anteriores);
+  lbFilas_->setText(cuenta);
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
   tvTotales_->setRowCount(static_cast<int>(lineas.size()));

@@ -21,7 +21,8 @@ class TotalesVentana {
   explicit TotalesVentana(QWidget& hoja);
 
   // The totals of the table's first `filas` rows (posted, whole). Rows already counted are not read again.
-  void Actualizar(const DataSet& tabla, std::int64_t filas);
+  // anteriores: rows of an earlier run among them (a table that could not be deleted), said beside the count.
+  void Actualizar(const DataSet& tabla, std::int64_t filas, std::int64_t anteriores = 0);
 
   const TotalesFacturas& Totales() const noexcept { return totales_; }
 
