@@ -53,7 +53,8 @@ void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas, std:
   lbFilas_->setText(cuenta);
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
-  tvTotales_->setRowCount(static_cast<int>(lineas.size()));
+  if (tvTotales_->rowCount() != static_cast<int>(lineas.size()))
+    tvTotales_->setRowCount(static_cast<int>(lineas.size()));
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     const LineaTotales& linea = lineas[i];
     const int fila = static_cast<int>(i);
@@ -62,12 +63,19 @@ void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas, std:
     const auto importe = [this](std::int64_t centavos) {
       return QString::fromStdString(NumeroLocal(TextoDeCentavos(centavos), local_, true));
     };
+    // A cell changes only when its text or tooltip does, so a batch of rows redraws what it changed.
     const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
-      auto* celda = new QTableWidgetItem(texto);
-      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
-                                     : (Qt::AlignLeft | Qt::AlignVCenter));
-      if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
-      tvTotales_->setItem(fila, columna, celda);
+      QTableWidgetItem* celda = tvTotales_->item(fila, columna);
+      if (celda == nullptr) {
+        celda = new QTableWidgetItem(texto);
+        celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
+                                       : (Qt::AlignLeft | Qt::AlignVCenter));
+        celda->setToolTip(ayuda);
+        tvTotales_->setItem(fila, columna, celda);
+        return;
+      }
+      if (celda->text() != texto) celda->setText(texto);
+      if (celda->toolTip() != ayuda) celda->setToolTip(ayuda);
     };
     poner(0, tipo, false);
     poner(1, QString::fromStdString(linea.moneda), false);
@@ -89,9 +97,11 @@ void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas, std:
   }
   // Room for up to four lines; more scroll.
   const int visibles = std::clamp(static_cast<int>(lineas.size()), 1, 4);
-  tvTotales_->setFixedHeight(tvTotales_->horizontalHeader()->sizeHint().height() + visibles * 19 +
-                             2 * tvTotales_->frameWidth());
-  tvTotales_->setVisible(!lineas.empty());
+  const int alto =
+      tvTotales_->horizontalHeader()->sizeHint().height() + visibles * 19 + 2 * tvTotales_->frameWidth();
+  if (tvTotales_->minimumHeight() != alto || tvTotales_->maximumHeight() != alto)
+    tvTotales_->setFixedHeight(alto);
+  if (tvTotales_->isHidden() != lineas.empty()) tvTotales_->setVisible(!lineas.empty());
 }
 
 }  // namespace ocelar
