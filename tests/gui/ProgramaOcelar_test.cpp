@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/Process.h"
@@ -37,6 +39,18 @@ TEST(ProgramaOcelar, HelpAndVersionPrintToTheTerminal) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output, "ocelar " OCELAR_VERSION "\n");
   }
+}
+
+// The window is tied to its desktop entry both ways a desktop looks: the entry's name (Wayland's app id, set
+// by the application object) and the X11 window class the entry names.
+TEST(ProgramaOcelar, TheDesktopEntryNamesTheWindowsClass) {
+  const std::filesystem::path entrada =
+      std::filesystem::path(OCELAR_TEST_DATA) / ".." / ".." / "packaging" / "ar.com.corvanta.ocelar.desktop";
+  std::ifstream archivo(entrada);
+  ASSERT_TRUE(archivo) << entrada;
+  const std::string texto((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+  EXPECT_THAT(texto, HasSubstr("\nStartupWMClass=Ocelar\n")) << "Qt's class is the application's name";
+  EXPECT_THAT(texto, HasSubstr("\nIcon=ar.com.corvanta.ocelar\n"));
 }
 
 }  // namespace
