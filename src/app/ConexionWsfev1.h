@@ -47,8 +47,9 @@ class ConexionWsfev1 {
   SesionWsfev1& Sesion();
 
   // Another facade from the same settings, with the same CUIT, URL and ticket (the one Facade() holds now),
-  // for a request of its own; it has no renewal rule. Raises std::logic_error before Ingresar answered Listo.
-  std::unique_ptr<Twsfev1> OtraFacade() const;
+  // for a request of its own; it has no renewal rule. Its transfers end on `cancelacion` when one is given,
+  // else on the connection's own token. Raises std::logic_error before Ingresar answered Listo.
+  std::unique_ptr<Twsfev1> OtraFacade(std::shared_ptr<TokenCancelacion> cancelacion = nullptr) const;
 
  private:
   // The settings of the facades: the login settings' section "Servicios" with the cancel token.
