@@ -41,6 +41,8 @@ class ConexionWsfev1 {
   Ingreso Ingresar();
 
   const TLoginInfo& Login() const noexcept { return *login_; }
+  // The token every transfer and signing run of its facades ends on; null when none.
+  const TokenCancelacion* Cancelacion() const noexcept { return cancelacion_.get(); }
   Twsfev1& Facade() noexcept { return *facade_; }
   const Twsfev1& Facade() const noexcept { return *facade_; }
   // The renewal rule for calls on Facade(). Raises std::logic_error before Ingresar answered Listo.

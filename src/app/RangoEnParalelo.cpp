@@ -22,7 +22,8 @@ bool PideMenosConexiones(long status) { return status == 503 || status == 429; }
 
 RangoEnParalelo::RangoEnParalelo(CanalesRango& canales, TProcesadorFactura& procesador,
                                  InformeConsulta& informe, const PedidoRango& pedido, int conexiones,
-                                 std::shared_ptr<TokenCancelacion> usuario, std::shared_ptr<TokenCancelacion> corte)
+                                 std::shared_ptr<TokenCancelacion> usuario,
+                                 std::shared_ptr<TokenCancelacion> corte)
     : canales_(canales),
       procesador_(procesador),
       informe_(informe),
@@ -165,8 +166,8 @@ void RangoEnParalelo::Trabajar(std::size_t indice) {
 }
 
 // FECompConsultar of one number, tried again after a failure in passing up to pedido_.reintentos times, with
-// the pauses of PausaDeReintento; once the range stops, nothing is tried again or paused for. The last failure
-// leaves as it came.
+// the pauses of PausaDeReintento; once the range stops, nothing is tried again or paused for. The last
+// failure leaves as it came.
 RespuestaNumero RangoEnParalelo::ConsultarConReintentos(std::size_t indice, std::int64_t numero) {
   for (int intento = 0;; ++intento) {
     long status = 0;

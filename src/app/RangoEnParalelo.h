@@ -28,8 +28,8 @@ struct ResultadoConsulta;
 // One FECompConsultar answer as the range sees it.
 struct RespuestaNumero {
   bool ok = false;
-  std::int32_t codigo = 0;  // the error pair's code when !ok
-  std::string texto;        // the response body when ok, else the error description
+  std::int32_t codigo = 0;                    // the error pair's code when !ok
+  std::string texto;                          // the response body when ok, else the error description
   std::vector<AvisoWsfev1> eventos, errores;  // the answer's Evt and Err
 };
 
@@ -39,7 +39,8 @@ class CanalesRango {
  public:
   virtual ~CanalesRango() = default;
   // FECompConsultar of numero on connection `conexion`, sent once. Raises what the call raises; once the
-  // range's cut token is set (its first error, a cancel) the transfer in flight ends at once (CancelledError).
+  // range's cut token is set (its first error, a cancel) the transfer in flight ends at once
+  // (CancelledError).
   virtual RespuestaNumero Consultar(std::size_t conexion, std::int64_t numero) = 0;
   // Whether connection's refusal r (code 600) asks for the query's one renewal; may explain r.texto.
   virtual bool PuedeRenovar(std::size_t conexion, RespuestaNumero& r) = 0;

@@ -20,8 +20,8 @@ using PausaReintento = std::function<void(std::chrono::milliseconds, const Token
 std::chrono::milliseconds PausaDeReintento(int intento);
 
 // AFIP's general internal errors in an answer's Errors, which its manual lists as the service's own failure
-// and which its users see pass by themselves: 500 "Error interno de aplicación", 501 "Error interno de base de
-// datos", 502 (the authorising back end's internal error).
+// and which its users see pass by themselves: 500 "Error interno de aplicación", 501 "Error interno de base
+// de datos", 502 (the authorising back end's internal error).
 bool ErrorPasajeroDeAfip(std::int32_t codigo);
 
 // A failure of a call that a later try may well not meet: a TransientTransportError (its HTTP status, 0 when
@@ -41,9 +41,9 @@ struct PoliticaReintentos {
 
 // Runs llamada (one call on facade) and, when it fails in passing (FallaPasajera, or a false result whose
 // error code is ErrorPasajeroDeAfip), runs it again up to p.reintentos times after the pauses of
-// PausaDeReintento, but only when the operation facade last sent may be sent again (not the login, not a batch,
-// a CAEA or a report). When the tries are spent, the last failure leaves as it came: its exception, or the
-// false result with AFIP's error pair.
+// PausaDeReintento, but only when the operation facade last sent may be sent again (not the login, not a
+// batch, a CAEA or a report). When the tries are spent, the last failure leaves as it came: its exception, or
+// the false result with AFIP's error pair.
 std::uint16_t LlamarConReintentos(Twsfev1& facade, const PoliticaReintentos& p,
                                   const std::function<std::uint16_t()>& llamada);
 
