@@ -40,11 +40,13 @@ constexpr auto kNunca = 30s;
 
 // FECompConsultar's answer for voucher numero of type 1, point of sale 1.
 std::string Fila(std::int64_t numero) {
-  static const std::string modelo = test::ReadFile(std::string(OCELAR_TEST_DATA) + "/wsfev1/FECompConsultar-ok.xml");
+  static const std::string modelo =
+      test::ReadFile(std::string(OCELAR_TEST_DATA) + "/wsfev1/FECompConsultar-ok.xml");
   std::string texto = modelo;
   for (const char* etiqueta : {"CbteDesde", "CbteHasta"}) {
     const std::string viejo = std::string("<") + etiqueta + ">15<";
-    texto.replace(texto.find(viejo), viejo.size(), std::string("<") + etiqueta + ">" + std::to_string(numero) + "<");
+    texto.replace(texto.find(viejo), viejo.size(),
+                  std::string("<") + etiqueta + ">" + std::to_string(numero) + "<");
   }
   return texto;
 }
@@ -175,8 +177,8 @@ struct Rango {
     tabla = AbrirTablaFacturas(carpeta.Folder());
     procesador = TProcesadorFactura::Create(*tabla);
   }
-  // Runs desde..hasta as the range query does (a cancel that leaves it ends it Cancelada); another failure that
-  // leaves the range is kept in falla.
+  // Runs desde..hasta as the range query does (a cancel that leaves it ends it Cancelada); another failure
+  // that leaves the range is kept in falla.
   ResultadoConsulta Ejecutar(std::int64_t desde, std::int64_t hasta) {
     ResultadoConsulta r;
     try {
@@ -193,7 +195,8 @@ struct Rango {
   std::vector<std::int64_t> Filas() const {
     std::vector<std::int64_t> numeros;
     const int campo = tabla->FindField("CbteDesde");
-    for (std::int64_t i = 0; i < tabla->RecordCount(); ++i) numeros.push_back(std::get<std::int64_t>(tabla->Value(i, campo)));
+    for (std::int64_t i = 0; i < tabla->RecordCount(); ++i)
+      numeros.push_back(std::get<std::int64_t>(tabla->Value(i, campo)));
     return numeros;
   }
 
@@ -291,8 +294,8 @@ TEST(RangoEnParalelo, TheFirstErrorCutsTheRequestsAboveItAndIsToldWhenAllHaveEnd
   }
 }
 
-// A request that failed in passing waits its pause; the stop (an error below it) or the user's cancel ends the
-// pause at once, and the request is not tried again.
+// A request that failed in passing waits its pause; the stop (an error below it) or the user's cancel ends
+// the pause at once, and the request is not tried again.
 TEST(RangoEnParalelo, APauseBeforeATryAgainEndsAtOnceOnTheStopOrACancel) {
   for (const bool cancelar : {false, true}) {
     SCOPED_TRACE(cancelar ? "cancelación" : "error más abajo");
@@ -325,8 +328,8 @@ TEST(RangoEnParalelo, APauseBeforeATryAgainEndsAtOnceOnTheStopOrACancel) {
   }
 }
 
-// Number 3's ticket is refused and its renewal is under way when number 2 answers 602: the renewal is not cut,
-// it ends before the query does, and nothing is asked with the new ticket.
+// Number 3's ticket is refused and its renewal is under way when number 2 answers 602: the renewal is not
+// cut, it ends before the query does, and nothing is asked with the new ticket.
 TEST(RangoEnParalelo, ARenewalUnderWayWhenTheRangeStopsEndsAndAsksNothingMore) {
   Rango r(4);
   r.canales.responder = [&](std::int64_t numero, int vez) {
@@ -351,13 +354,15 @@ TEST(RangoEnParalelo, ARenewalUnderWayWhenTheRangeStopsEndsAndAsksNothingMore) {
   EXPECT_THAT(r.Filas(), ElementsAre(1));
   EXPECT_EQ(r.canales.Renovaciones(), 1);
   const std::vector<std::string> log = r.canales.Log();
-  EXPECT_LT(Posicion(log, "renovado"), Posicion(log, "mensaje")) << "the renewal ends before the user is told";
+  EXPECT_LT(Posicion(log, "renovado"), Posicion(log, "mensaje"))
+      << "the renewal ends before the user is told";
   const std::vector<std::int64_t> pedidos = r.canales.Pedidos();
   EXPECT_EQ(std::count(pedidos.begin(), pedidos.end(), 3), 1) << "asked again after the stop";
 }
 
 // Number 2's refusal starts the renewal; number 1 is refused with the old ticket while it runs; the user
-// cancels: every request refused meanwhile ends cancelled, so the query does (not with the service's refusal).
+// cancels: every request refused meanwhile ends cancelled, so the query does (not with the service's
+// refusal).
 TEST(RangoEnParalelo, ACancelDuringTheRenewalEndsTheQueryCancelled) {
   Rango r(4);
   r.canales.responder = [&](std::int64_t numero, int) {
@@ -384,7 +389,7 @@ TEST(RangoEnParalelo, ACancelDuringTheRenewalEndsTheQueryCancelled) {
 TEST(RangoEnParalelo, AfipsErrorsInPassingAreTriedAgainWithinTheBudget) {
   struct Caso {
     const char* nombre;
-    int reintentos, fallas;      // tries again allowed; times number 3 fails
+    int reintentos, fallas;  // tries again allowed; times number 3 fails
     std::function<RespuestaNumero()> falla;
     FinConsulta fin;
     int pedidos3;  // times number 3 was asked
