@@ -1,20 +1,10 @@
 #include "app/ConsultaComprobantes.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
-#include <utility>
-#include <vector>
 
+#include "app/CanalesWsfev1.h"
 #include "app/ConexionWsfev1.h"
 #include "app/DatosLogin.h"
 #include "app/RangoEnParalelo.h"
@@ -54,59 +44,6 @@ void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string 
   informe.Mensaje(resultado.mensaje);
 }
 
-// The range's connections on facades of the session's settings, each with its ticket, their transfers ending
-// on the range's cut token; the renewal is the session's, on its own facade.
-class CanalesFacades final : public CanalesRango {
- public:
-  CanalesFacades(ConexionWsfev1& conexion, std::int32_t tipo, std::int32_t ptoVta, int conexiones,
-                 const std::shared_ptr<TokenCancelacion>& corte, PausaReintento pausa)
-      : conexion_(conexion), tipo_(tipo), ptoVta_(ptoVta), pausa_(std::move(pausa)) {
-    for (int i = 0; i < conexiones; ++i) facades_.push_back(conexion_.OtraFacade(corte));
-  }
-
-  RespuestaNumero Consultar(std::size_t conexion, std::int64_t numero) override {
-    Twsfev1& facade = *facades_[conexion];
-    RespuestaNumero r;
-    r.ok = facade.CmpConsultar(tipo_, ptoVta_, numero) != 0;
-    r.eventos = facade.Eventos();
-    if (r.ok) {
-      r.texto = facade.xmlResponse();
-    } else {
-      r.codigo = facade.Get_ErrorCode();
-      r.texto = DescripcionError(facade);
-      r.errores = facade.Errores();
-    }
-    return r;
-  }
-  bool PuedeRenovar(std::size_t conexion, RespuestaNumero& r) override {
-    const bool puede = conexion_.Sesion().PuedeRenovar(*facades_[conexion]);
-    r.texto = DescripcionError(*facades_[conexion]);
-    return puede;
-  }
-  std::optional<std::string> Renovar(std::size_t conexion) override {
-    if (conexion_.Sesion().Renovar(*facades_[conexion])) return std::nullopt;
-    return conexion_.Sesion().RenovacionFallida().value_or(DescripcionError(conexion_.Facade()));
-  }
-  void TomarTicket(std::size_t conexion) override {
-    const Twsfev1& principal = conexion_.Facade();
-    facades_[conexion]->EstablecerTicket(principal.Get_Token(), principal.Get_Sign(),
-                                         principal.Get_TicketVence());
-  }
-  void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion& corte) override {
-    if (pausa_) {
-      pausa_(tiempo, &corte);
-    } else {
-      ocelar::Pausar(tiempo, &corte);
-    }
-  }
-
- private:
-  ConexionWsfev1& conexion_;
-  const std::int32_t tipo_, ptoVta_;
-  PausaReintento pausa_;
-  std::vector<std::unique_ptr<Twsfev1>> facades_;
-};
-
 // Everything of the query after the checks of the numbers; resultado counts the rows as they are appended and
 // follows the voucher in course.
 void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, std::int64_t hasta,
@@ -145,7 +82,7 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
   if (conexiones > 1 && total > 1) {
     const int enVuelo = static_cast<int>(std::min<std::int64_t>(conexiones, total));
     const auto corte = std::make_shared<TokenCancelacion>();
-    CanalesFacades canales(conexion, aTipoCmp, aPtoVta, enVuelo, corte, opciones.pausa);
+    CanalesWsfev1 canales(conexion, aTipoCmp, aPtoVta, enVuelo, corte, opciones.pausa);
     RangoEnParalelo(canales, *procesador, informe, {aTipoCmp, aPtoVta, servicios.Reintentos}, enVuelo,
                     cancelacion, corte)
         .Ejecutar(desde, hasta, resultado);
