@@ -45,7 +45,8 @@ std::optional<std::string> CanalesWsfev1::Renovar(std::size_t conexion) {
 
 void CanalesWsfev1::TomarTicket(std::size_t conexion) {
   const Twsfev1& principal = conexion_.Facade();
-  facades_[conexion]->EstablecerTicket(principal.Get_Token(), principal.Get_Sign(), principal.Get_TicketVence());
+  facades_[conexion]->EstablecerTicket(principal.Get_Token(), principal.Get_Sign(),
+                                       principal.Get_TicketVence());
 }
 
 void CanalesWsfev1::Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion& corte) {

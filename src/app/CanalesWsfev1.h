@@ -1,8 +1,8 @@
 #pragma once
 // The parallel range's connections on WSFEv1: one facade per connection made from a logged-in ConexionWsfev1,
-// each with the session's ticket, their transfers ending on the range's cut token; the renewal is the session's,
-// on its own facade, so its ticket is kept. Any query of the core that runs a RangoEnParalelo on WSFEv1 takes
-// these.
+// each with the session's ticket, their transfers ending on the range's cut token; the renewal is the
+// session's, on its own facade, so its ticket is kept. Any query of the core that runs a RangoEnParalelo on
+// WSFEv1 takes these.
 #include <chrono>
 #include <cstdint>
 #include <memory>
