@@ -1,0 +1,103 @@
+#include "platform/AjustesIni.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "platform/IniFile.h"
+
+namespace ocelar {
+namespace {
+
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<int> Entero(std::string_view texto) {
+  int valor = 0;
+  const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  if (ec != std::errc() || fin != texto.data() + texto.size()) return std::nullopt;
+  return valor;
+}
+
+// HOST or HOST:PORT, as it goes between "https://" and the service's path: anything else (a scheme, a path,
+// a user, a blank) would make another URL than the one meant.
+bool EsServidor(std::string_view texto) {
+  std::string_view host = texto;
+  std::string_view puerto;
+  if (texto.starts_with('[')) {
+    const std::size_t cierre = texto.find(']');
+    if (cierre == std::string_view::npos || cierre == 1) return false;
+    const std::string_view dentro = texto.substr(1, cierre - 1);
+    if (!std::ranges::all_of(dentro, [](char c) {
+          return EsDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+        }))
+      return false;
+    const std::string_view resto = texto.substr(cierre + 1);
+    if (!resto.empty() && !resto.starts_with(':')) return false;
+    if (!resto.empty()) puerto = resto.substr(1);
+    host = {};
+    if (resto.empty()) return true;
+  } else {
+    const std::size_t dos = texto.find(':');
+    if (dos != std::string_view::npos) {
+      host = texto.substr(0, dos);
+      puerto = texto.substr(dos + 1);
+      if (host.empty()) return false;
+    }
+    const bool nombre = std::ranges::all_of(host, [](char c) {
+      return EsDigito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.';
+    });
+    if (!nombre || host.starts_with('.') || host.starts_with('-')) return false;
+    if (dos == std::string_view::npos) return true;
+  }
+  if (puerto.empty() || !std::ranges::all_of(puerto, EsDigito)) return false;
+  const std::optional<int> numero = Entero(puerto);
+  return numero && *numero >= 1 && *numero <= 65535;
+}
+
+}  // namespace
+
+std::string DebeSer(const AjusteIni& ajuste) {
+  switch (ajuste.valores) {
+    case ValoresAjuste::Entero:
+      return "un número entero de " + std::to_string(ajuste.minimo) + " a " + std::to_string(ajuste.maximo);
+    case ValoresAjuste::Servidor:
+      return "un nombre de servidor, con :PUERTO o sin él (sin https:// ni ruta)";
+    case ValoresAjuste::Opcion:
+      return std::string(ajuste.debeSer);
+    case ValoresAjuste::Texto:
+    case ValoresAjuste::Cuit:
+      break;
+  }
+  return "";
+}
+
+std::string RechazoDe(const AjusteIni& ajuste, std::string_view valor) {
+  if (valor.empty()) return "";
+  bool tomado = true;
+  switch (ajuste.valores) {
+    case ValoresAjuste::Entero: {
+      const std::optional<int> numero = Entero(valor);
+      tomado = numero && *numero >= ajuste.minimo && *numero <= ajuste.maximo;
+      break;
+    }
+    case ValoresAjuste::Servidor:
+      tomado = EsServidor(valor);
+      break;
+    case ValoresAjuste::Opcion:
+      tomado = std::ranges::find(ajuste.opciones, valor) != ajuste.opciones.end();
+      break;
+    case ValoresAjuste::Texto:
+    case ValoresAjuste::Cuit:
+      break;
+  }
+  if (tomado) return "";
+  return "El valor " + std::string(ajuste.clave) + " de la sección [" + std::string(ajuste.seccion) +
+         "] de Ocelar.ini debe ser " + DebeSer(ajuste) + "; dice: " + std::string(valor);
+}
+
+std::string LeerAjuste(const IniFile& ini, const AjusteIni& ajuste) {
+  std::string valor = ini.ReadString(ajuste.seccion, ajuste.clave, "");
+  return valor.empty() ? std::string(ajuste.predeterminado) : valor;
+}
+
+}  // namespace ocelar

@@ -1,0 +1,196 @@
+#pragma once
+// The keys of the settings file Ocelar.ini that a user writes, each once: its section, name, default, the
+// values it takes and what it is. Every reader takes its key's name and default from here, a value it does
+// not take is refused here with one message, and the README, the guide and the man page are tested against
+// this table, so a default or a range is changed in one line.
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ocelar {
+
+class IniFile;
+
+inline constexpr std::string_view kSeccionValidacion = "Validacion";
+inline constexpr std::string_view kSeccionServicios = "Servicios";
+
+// The values a key takes; an empty value always stands for the default.
+enum class ValoresAjuste {
+  Texto,     // any text: a path, or a flag whose every other value has a meaning of its own
+  Cuit,      // a CUIT with or without hyphens, checked with its check digit when a login needs it
+  Servidor,  // HOST or HOST:PORT: a name, an IPv4 address or a bracketed IPv6 address, a port from 1 to 65535
+  Entero,    // a whole number from minimo to maximo
+  Opcion,    // one of opciones
+};
+
+struct AjusteIni {
+  std::string_view seccion;
+  std::string_view clave;  // as the window writes it; matched without regard to case
+  std::string_view predeterminado;
+  ValoresAjuste valores = ValoresAjuste::Texto;
+  int minimo = 0;
+  int maximo = 0;
+  std::array<std::string_view, 3> opciones{};
+  // What a refused value of an Opcion must be, after "debe ser" (Spanish, as the refusal and the Spanish
+  // documents say it); the other kinds' texts are built from their kind (and minimo and maximo).
+  std::string_view debeSer;
+  // What the key is, in one line.
+  std::string_view descripcion;
+
+  constexpr int EnteroPredeterminado() const {
+    int valor = 0;
+    for (const char c : predeterminado) valor = valor * 10 + (c - '0');
+    return valor;
+  }
+};
+
+inline constexpr std::array<AjusteIni, 14> kAjustesIni{{
+    {kSeccionValidacion,
+     "Certificado",
+     "",
+     ValoresAjuste::Texto,
+     0,
+     0,
+     {},
+     "",
+     "the AFIP certificate file; a bare name is a file of the program folder"},
+    {kSeccionValidacion,
+     "Clave",
+     "",
+     ValoresAjuste::Texto,
+     0,
+     0,
+     {},
+     "",
+     "the certificate's private-key file; a bare name is a file of the program folder"},
+    {kSeccionValidacion,
+     "CUIT",
+     "",
+     ValoresAjuste::Cuit,
+     0,
+     0,
+     {},
+     "",
+     "the taxpayer's CUIT, hyphens allowed"},
+    {kSeccionValidacion,
+     "HOMO",
+     "0",
+     ValoresAjuste::Texto,
+     0,
+     0,
+     {},
+     "",
+     "\"1\": AFIP's test endpoints (homologación); any other value: production"},
+    {kSeccionServicios,
+     "WSAAHomo",
+     "wsaahomo.afip.gov.ar",
+     ValoresAjuste::Servidor,
+     0,
+     0,
+     {},
+     "",
+     "WSAA's test host"},
+    {kSeccionServicios,
+     "WSAAProd",
+     "wsaa.afip.gov.ar",
+     ValoresAjuste::Servidor,
+     0,
+     0,
+     {},
+     "",
+     "WSAA's production host"},
+    {kSeccionServicios,
+     "WSWHomo",
+     "wswhomo.afip.gov.ar",
+     ValoresAjuste::Servidor,
+     0,
+     0,
+     {},
+     "",
+     "WSFEv1's test host"},
+    {kSeccionServicios,
+     "WSWProd",
+     "servicios1.afip.gov.ar",
+     ValoresAjuste::Servidor,
+     0,
+     0,
+     {},
+     "",
+     "WSFEv1's production host"},
+    {kSeccionServicios,
+     "CA",
+     "",
+     ValoresAjuste::Texto,
+     0,
+     0,
+     {},
+     "",
+     "PEM bundle of the only TLS trust anchors; empty: the system's store"},
+    {kSeccionServicios,
+     "OpenSSL",
+     "",
+     ValoresAjuste::Texto,
+     0,
+     0,
+     {},
+     "",
+     "the signing tool; empty: openssl beside the programs when present, else the one on PATH"},
+    {kSeccionServicios,
+     "Timeout",
+     "60",
+     ValoresAjuste::Entero,
+     1,
+     3600,
+     {},
+     "",
+     "seconds, the bound of each web-service call and of the signing tool's run"},
+    {kSeccionServicios,
+     "Conexiones",
+     "4",
+     ValoresAjuste::Entero,
+     1,
+     16,
+     {},
+     "",
+     "FECompConsultar requests of a range query in flight at once"},
+    {kSeccionServicios,
+     "Reintentos",
+     "2",
+     ValoresAjuste::Entero,
+     0,
+     10,
+     {},
+     "",
+     "tries again of a read-only request that failed in passing"},
+    {kSeccionServicios,
+     "TLSSeguridadBaja",
+     "",
+     ValoresAjuste::Opcion,
+     0,
+     0,
+     {"0", "1", "2"},
+     "0 (solo los servidores de AFIP), 1 (todos) o 2 (ninguno)",
+     "when OpenSSL's security level is lowered to 1: empty or 0 automatic, 1 every host, 2 never"},
+}};
+
+// The key of the table; a name that is not in it does not compile where the look-up is a constant.
+constexpr const AjusteIni& Ajuste(std::string_view seccion, std::string_view clave) {
+  for (const AjusteIni& ajuste : kAjustesIni) {
+    if (ajuste.seccion == seccion && ajuste.clave == clave) return ajuste;
+  }
+  throw std::logic_error("a key that is not in the settings table");
+}
+
+// What a value of the key must be, as the refusal says it ("" for a key that takes any text).
+std::string DebeSer(const AjusteIni& ajuste);
+
+// The refusal of valor, naming the key, its section and what it must be; "" when the key takes it. An
+// empty value is taken (it stands for the default). A CUIT is refused by the login's own check, with its
+// check digit, not here.
+std::string RechazoDe(const AjusteIni& ajuste, std::string_view valor);
+
+// The key's value in ini, its default when the key is absent or empty.
+std::string LeerAjuste(const IniFile& ini, const AjusteIni& ajuste);
+
+}  // namespace ocelar
