@@ -76,6 +76,26 @@ bool Contiene(const std::string& texto, const std::string& parte) {
   return texto.find(parte) != std::string::npos;
 }
 
+// The paragraph (between blank lines) that holds frase; empty when none does.
+std::string Parrafo(const std::string& texto, const std::string& frase) {
+  const std::size_t en = texto.find(frase);
+  if (en == std::string::npos) return "";
+  const std::size_t antes = texto.rfind("\n\n", en);
+  const std::size_t inicio = antes == std::string::npos ? 0 : antes + 2;
+  return texto.substr(inicio, texto.find("\n\n", en) - inicio);
+}
+
+// Every key of [Servicios] whose values are bounded is named in the paragraph that says they are refused.
+void NombraCadaRechazo(const std::string& parrafo) {
+  ASSERT_FALSE(parrafo.empty()) << "the paragraph of the refusals";
+  for (const AjusteIni& ajuste : kAjustesIni) {
+    if (ajuste.seccion == kSeccionServicios && ajuste.valores != ValoresAjuste::Texto) {
+      EXPECT_TRUE(Contiene(parrafo, "`" + std::string(ajuste.clave) + "`"))
+          << ajuste.clave << " in: " << parrafo;
+    }
+  }
+}
+
 // Each setting as the file would write it; the TLS rule as the text it is read from when left empty.
 std::map<std::string, std::string> ComoEnElArchivo(const ConfiguracionServicios& s) {
   return {
@@ -114,6 +134,8 @@ TEST(ConfiguracionServicios, WithoutTheSectionEverySettingIsTheTableDefaultTheRe
     const auto valor = leido.find(clave);
     ASSERT_NE(valor, leido.end()) << "a key of the settings table that this test does not read";
     EXPECT_EQ(valor->second, ajuste.predeterminado) << "read without the section";
+    EXPECT_EQ(ComoEnElArchivo(ConfiguracionServicios{}).at(clave), ajuste.predeterminado)
+        << "the settings before any file is read";
 
     const auto fila = tabla.find(clave);
     ASSERT_NE(fila, tabla.end()) << "missing from the README's table";
@@ -154,6 +176,7 @@ TEST(ConfiguracionServicios, WithoutTheSectionEverySettingIsTheTableDefaultTheRe
   // The README quotes the start of the refusal as the program writes it.
   EXPECT_TRUE(
       Contiene(readme, "(\"El valor Timeout de la sección [Servicios] de Ocelar.ini debe ser …; dice: …\")"));
+  NombraCadaRechazo(Parrafo(readme, "is refused by name"));
   EXPECT_EQ(RechazoDe(Ajuste(kSeccionServicios, "Timeout"), "x")
                 .rfind("El valor Timeout de la sección [Servicios] de Ocelar.ini debe ser ", 0),
             0u);
@@ -198,6 +221,7 @@ TEST(ConfiguracionServicios, TheGuideGivesEveryKeyOfTheTableWithItsDefaultAndRan
       EXPECT_EQ(ejemplo.at(clave), ajuste.predeterminado) << "in the example file";
     }
   }
+  NombraCadaRechazo(Parrafo(guia, "se rechaza con su nombre"));
   for (const auto& [clave, columnas] : tabla) {
     bool conocida = false;
     for (const AjusteIni& ajuste : kAjustesIni) conocida = conocida || ajuste.clave == clave;
