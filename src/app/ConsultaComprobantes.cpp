@@ -55,11 +55,34 @@ void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string 
 // WSFEv1's code for a token or sign it does not accept.
 constexpr std::int32_t kErrorAutenticacion = 600;
 
-// What a query of one number asks of the range: its voucher type, point of sale, retries and token.
+// WSFEv1's code for a number with no voucher.
+constexpr std::int32_t kSinDatos = 602;
+
+// What a query of one number asks of the range: its voucher type, point of sale, retries and token, and the
+// period query's additions (answers at hand, the vouchers kept, numbers without a voucher passed over).
 struct Pedido {
   std::int32_t tipo = 0, ptoVta = 0;
   int reintentos = 0;
   const TokenCancelacion* token = nullptr;
+  const RangoConectado* rango = nullptr;
+
+  const std::string* Traida(std::int64_t numero) const {
+    if (rango == nullptr || rango->traidas == nullptr) return nullptr;
+    const auto it = rango->traidas->find(numero);
+    return it == rango->traidas->end() ? nullptr : &it->second;
+  }
+  bool Conservar(const std::string& respuesta) const {
+    return rango == nullptr || !rango->conservar || rango->conservar(respuesta);
+  }
+  // The error answer of numero is one to pass over (told to the range's sinDatos).
+  bool Saltar(std::int64_t numero, const std::string& descripcion,
+              const std::vector<AvisoWsfev1>& errores) const {
+    if (rango == nullptr || !rango->sinDatos) return false;
+    const bool sinDatos =
+        std::any_of(errores.begin(), errores.end(), [](const AvisoWsfev1& e) { return e.Code == kSinDatos; });
+    if (sinDatos) rango->sinDatos(numero, descripcion);
+    return sinDatos;
+  }
 };
 
 // FECompConsultar of one number on facade, tried again after a failure in passing (TransientTransportError)
@@ -136,7 +159,9 @@ class RangoEnParalelo {
     for (std::int64_t numero = desde; numero <= hasta; ++numero) {
       resultado.enCurso = numero - desde + 1;
       informe_.Progreso(resultado.enCurso, total);
-      Respuesta r = Esperar(numero);
+      const std::string* traida = pedido_.Traida(numero);
+      Respuesta r =
+          traida != nullptr ? Respuesta{Respuesta::Tipo::Fila, *traida, {}, {}, {}} : Esperar(numero);
       if (r.tipo == Respuesta::Tipo::Falla) {
         Parar();
         std::rethrow_exception(r.falla);
@@ -149,15 +174,18 @@ class RangoEnParalelo {
         return;
       }
       informe_.Eventos(r.eventos);
-      if (r.tipo == Respuesta::Tipo::Error) {
+      const bool saltar = r.tipo == Respuesta::Tipo::Error && pedido_.Saltar(numero, r.texto, r.errores);
+      if (r.tipo == Respuesta::Tipo::Error && !saltar) {
         Parar();
         resultado.mensaje = r.texto;
         informe_.ErroresDelServicio(resultado.mensaje, r.errores);
         resultado.fin = FinConsulta::ErrorServicio;
         return;
       }
-      procesador_.Procesa(SanearUtf8(r.texto), pedido_.tipo, pedido_.ptoVta, numero);
-      ++resultado.filas;
+      if (!saltar && pedido_.Conservar(r.texto)) {
+        procesador_.Procesa(SanearUtf8(r.texto), pedido_.tipo, pedido_.ptoVta, numero);
+        ++resultado.filas;
+      }
       {
         std::lock_guard lock(mutex_);
         pendiente_ = numero + 1;
@@ -226,6 +254,7 @@ class RangoEnParalelo {
         }
         numero = siguiente_++;
       }
+      if (pedido_.Traida(numero) != nullptr) continue;  // at hand: the coordinating thread takes it
       Respuesta r = Pedir(indice, numero);
       {
         std::lock_guard lock(mutex_);
@@ -355,6 +384,63 @@ class RangoEnParalelo {
   std::vector<int> generaciones_;
 };
 
+// The range after the login, one request at a time or several in flight.
+void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, InformeConsulta& informe,
+                    const Pedido& pedido, std::int64_t desde, std::int64_t hasta, int conexiones,
+                    ResultadoConsulta& resultado) {
+  const std::int64_t total = hasta - desde + 1;
+  resultado.total = total;
+  if (conexiones > 1 && total > 1) {
+    const int enVuelo = static_cast<int>(std::min<std::int64_t>(conexiones, total));
+    RangoEnParalelo(conexion, procesador, informe, pedido, enVuelo).Ejecutar(desde, hasta, resultado);
+    return;
+  }
+  Twsfev1* const facade = &conexion.Facade();
+  SesionWsfev1& sesion = conexion.Sesion();
+  Avisos avisos;
+
+  for (std::int64_t numero = desde; numero <= hasta; ++numero) {
+    resultado.enCurso = numero - desde + 1;
+    informe.Progreso(resultado.enCurso, total);
+    if (const std::string* traida = pedido.Traida(numero)) {
+      if (pedido.Conservar(*traida)) {
+        procesador.Procesa(SanearUtf8(*traida), pedido.tipo, pedido.ptoVta, numero);
+        ++resultado.filas;
+      }
+      continue;
+    }
+    const std::uint16_t ok = sesion.Llamar([&] {
+      return CmpConsultarConReintentos(*facade, pedido, numero, [&](long, const std::string& causa) {
+        if (std::string a = avisos.Reintento(numero, causa); !a.empty()) informe.Aviso(a);
+      });
+    });
+    resultado.avisos = facade->Eventos();
+    if (const auto& fallo = sesion.RenovacionFallida()) {
+      Avisar(informe, resultado, *fallo);
+      resultado.fin = FinConsulta::LoginFallido;
+      return;
+    }
+    informe.Eventos(facade->Eventos());
+    if (ok == 0) {
+      const std::string descripcion = DescripcionError(*facade);
+      if (pedido.Saltar(numero, descripcion, facade->Errores())) continue;
+      resultado.mensaje = descripcion;
+      informe.ErroresDelServicio(resultado.mensaje, facade->Errores());
+      resultado.fin = FinConsulta::ErrorServicio;
+      return;
+    }
+    if (pedido.Conservar(facade->xmlResponse())) {
+      procesador.Procesa(SanearUtf8(facade->xmlResponse()), pedido.tipo, pedido.ptoVta, numero);
+      ++resultado.filas;
+    }
+    // A cancel that comes once the last voucher is in leaves the query complete.
+    if (numero < hasta && pedido.token != nullptr && pedido.token->Cancelado()) {
+      resultado.fin = FinConsulta::Cancelada;
+      return;
+    }
+  }
+}
+
 // Everything of the query after the checks of the numbers; resultado counts the rows as they are appended and
 // follows the voucher in course.
 void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, std::int64_t hasta,
@@ -375,9 +461,8 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
     return;
   }
   const int conexiones = opciones.conexiones.value_or(servicios.Conexiones);
-  const Pedido pedido{aTipoCmp, aPtoVta, servicios.Reintentos, cancelacion.get()};
 
-  const auto procesador = TProcesadorFactura::Create(tabla);
+  const auto procesador = TProcesadorFactura::Create(tabla, opciones.alicuotas);
   Twsfev1* const facade = &conexion.Facade();
   const std::int64_t total = hasta - desde + 1;
   resultado.total = total;
@@ -389,46 +474,21 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
     resultado.fin = FinConsulta::LoginFallido;
     return;
   }
-  if (conexiones > 1 && total > 1) {
-    const int enVuelo = static_cast<int>(std::min<std::int64_t>(conexiones, total));
-    RangoEnParalelo(conexion, *procesador, informe, pedido, enVuelo).Ejecutar(desde, hasta, resultado);
-    return;
-  }
-  SesionWsfev1& sesion = conexion.Sesion();
-  Avisos avisos;
-
-  for (std::int64_t numero = desde; numero <= hasta; ++numero) {
-    resultado.enCurso = numero - desde + 1;
-    informe.Progreso(resultado.enCurso, total);
-    const std::uint16_t ok = sesion.Llamar([&] {
-      return CmpConsultarConReintentos(*facade, pedido, numero, [&](long, const std::string& causa) {
-        if (std::string a = avisos.Reintento(numero, causa); !a.empty()) informe.Aviso(a);
-      });
-    });
-    resultado.avisos = facade->Eventos();
-    if (const auto& fallo = sesion.RenovacionFallida()) {
-      Avisar(informe, resultado, *fallo);
-      resultado.fin = FinConsulta::LoginFallido;
-      return;
-    }
-    informe.Eventos(facade->Eventos());
-    if (ok == 0) {
-      resultado.mensaje = DescripcionError(*facade);
-      informe.ErroresDelServicio(resultado.mensaje, facade->Errores());
-      resultado.fin = FinConsulta::ErrorServicio;
-      return;
-    }
-    procesador->Procesa(SanearUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
-    ++resultado.filas;
-    // A cancel that comes once the last voucher is in leaves the query complete.
-    if (numero < hasta && cancelacion && cancelacion->Cancelado()) {
-      resultado.fin = FinConsulta::Cancelada;
-      return;
-    }
-  }
+  const Pedido pedido{aTipoCmp, aPtoVta, servicios.Reintentos, cancelacion.get(), nullptr};
+  ConsultarRango(conexion, *procesador, informe, pedido, desde, hasta, conexiones, resultado);
 }
 
 }  // namespace
+
+ResultadoConsulta ConsultarRangoConectado(ConexionWsfev1& conexion, TProcesadorFactura& procesador,
+                                          InformeConsulta& informe, const RangoConectado& rango,
+                                          int conexiones, int reintentos,
+                                          const std::shared_ptr<TokenCancelacion>& cancelacion) {
+  const Pedido pedido{rango.tipo, rango.ptoVta, reintentos, cancelacion.get(), &rango};
+  ResultadoConsulta resultado;
+  ConsultarRango(conexion, procesador, informe, pedido, rango.desde, rango.hasta, conexiones, resultado);
+  return resultado;
+}
 
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                         std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,

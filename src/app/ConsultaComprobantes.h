@@ -3,6 +3,8 @@
 // through InformeConsulta. Failures raised by the services' calls or by the loader leave it as exceptions,
 // after the cursor is restored; rows appended before stay.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,9 @@
 
 namespace ocelar {
 
+class ConexionWsfev1;
+class TProcesadorFactura;
+class Twsfev1;
 class TokenCancelacion;
 
 // How the command talks to its user.
@@ -61,6 +66,8 @@ enum class FinConsulta {
 struct OpcionesConsulta {
   // FECompConsultar in flight at once, 1 to kMaximoConexiones, instead of the setting Conexiones.
   std::optional<int> conexiones;
+  // The companion table of VAT rates (ALICUOTAS) that the loader fills beside the vouchers; null: none.
+  DataSet* alicuotas = nullptr;
 };
 
 struct ResultadoConsulta {
@@ -83,5 +90,28 @@ struct ResultadoConsulta {
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                         std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
                                         InformeConsulta& informe, const OpcionesConsulta& opciones = {});
+
+// One pair's number range asked for inside a query that is already logged in (the period query), with the
+// range's connections, retries, renewal, stop rule and loader.
+struct RangoConectado {
+  std::int32_t tipo = 0, ptoVta = 0;
+  std::int64_t desde = 0, hasta = 0;
+  // Answers of FECompConsultar already at hand for numbers of the range (raw bodies, by number): loaded as
+  // they stand and never asked for again.
+  const std::map<std::int64_t, std::string>* traidas = nullptr;
+  // Whether the voucher of an answer goes to the table (null: every one); a voucher left out is no row.
+  std::function<bool(const std::string& respuesta)> conservar;
+  // Set: a number the service answers with 602 (no such voucher) is told here and passed over instead of
+  // ending the range.
+  std::function<void(std::int64_t numero, const std::string& descripcion)> sinDatos;
+};
+
+// The range on conexion (Ingresar answered Listo): up to `conexiones` requests in flight, each failure in
+// passing tried again up to `reintentos` times. Ends as ConsultarComprobantes does after its login; rows
+// through procesador.
+ResultadoConsulta ConsultarRangoConectado(ConexionWsfev1& conexion, TProcesadorFactura& procesador,
+                                          InformeConsulta& informe, const RangoConectado& rango,
+                                          int conexiones, int reintentos,
+                                          const std::shared_ptr<TokenCancelacion>& cancelacion);
 
 }  // namespace ocelar

@@ -14,6 +14,7 @@
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Fecha.h"
 #include "simulador/Wsfev1Lector.h"
+#include "simulador/Wsfev1Periodo.h"
 #include "simulador/Wsfev1Registro.h"
 #include "simulador/Wsfev1Tablas.h"
 
@@ -105,6 +106,10 @@ struct Wsfev1Servicio::Impl {
   void FEParamGetTiposCbte(const Pedido& p) { Tabla(p, "CbteTipo", TablaTiposCbte()); }
   void FEParamGetTiposDoc(const Pedido& p) { Tabla(p, "DocTipo", TablaTiposDoc()); }
   void FEParamGetPtosVenta(const Pedido& p);
+  std::optional<std::vector<Wsfev1PuntoVenta>> PuntosVentaFijados() const {
+    std::lock_guard lock(mutexEventos);
+    return puntosVenta;
+  }
   void FEParamGetCondicionIvaReceptor(const Pedido& p);
   void FEParamGetActividades(const Pedido& p);
   void FEParamGetTiposPaises(const Pedido& p);
@@ -115,6 +120,8 @@ struct Wsfev1Servicio::Impl {
   Wsfev1Registro registro;
   mutable std::mutex mutexEventos;
   std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
+  // FEParamGetPtosVenta's list when a test set one; under mutexEventos.
+  std::optional<std::vector<Wsfev1PuntoVenta>> puntosVenta;
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -500,6 +507,10 @@ void Wsfev1Servicio::Impl::FEParamGetTiposPaises(const Pedido& p) {
 void Wsfev1Servicio::Impl::FEParamGetPtosVenta(const Pedido& p) {
   const auto r = p.Resultado();
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  if (const auto fijados = PuntosVentaFijados()) {
+    if (fijados->empty()) return Errores(r, {{602, "Sin Resultados: - Metodo FEParamGetPtosVenta"}});
+    return EscribirPuntosVenta(r, *fijados);
+  }
   auto lista = AgregarElemento(r, "ResultGet");
   for (const auto& pv : TablaPuntosVenta()) {
     auto e = AgregarElemento(lista, "PtoVenta");
@@ -562,6 +573,17 @@ void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std:
 }
 
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
+
+void Wsfev1Servicio::SembrarSerie(const SerieComprobantes& serie) {
+  for (auto& c : ComprobantesDeSerie(serie)) impl_->registro.Sembrar(std::move(c));
+}
+
+void Wsfev1Servicio::FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos) {
+  std::vector<Wsfev1PuntoVenta> lista;
+  for (const auto& p : puntos) lista.push_back({p.nro, p.emisionTipo, p.bloqueado, p.fchBaja});
+  std::lock_guard lock(impl_->mutexEventos);
+  impl_->puntosVenta = std::move(lista);
+}
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {
