@@ -90,14 +90,14 @@ std::optional<LimitesPeriodo> BuscarLimites(
   LimitesPeriodo limites;
   if (ultimo <= 0) return limites;
   Sondeos sondeos(limites);
-  const auto primero =
-      sondeos.Primero(1, ultimo, [&](const std::string& f) { return f >= desde; }, fecha);
+  const auto primero = sondeos.Primero(
+      1, ultimo, [&](const std::string& f) { return f >= desde; }, fecha);
   if (!primero) return std::nullopt;
   if (limites.ordenRoto) return limites;
   limites.primero = *primero;
   if (*primero > ultimo) return limites;
-  const auto pasado =
-      sondeos.Primero(*primero, ultimo, [&](const std::string& f) { return f > hasta; }, fecha);
+  const auto pasado = sondeos.Primero(
+      *primero, ultimo, [&](const std::string& f) { return f > hasta; }, fecha);
   if (!pasado) return std::nullopt;
   limites.ultimo = *pasado - 1;
   return limites;

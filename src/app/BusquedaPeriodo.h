@@ -28,8 +28,8 @@ bool EsFechaAfip(const std::string& fecha);
 // ends the search (the caller knows why) and so does BuscarLimites, with nullopt. Each number is probed at
 // most once: ⌈log2(ultimo + 1)⌉ probes for each end at most, fewer when the first search's probes bound the
 // second.
-std::optional<LimitesPeriodo> BuscarLimites(std::int64_t ultimo, const std::string& desde,
-                                            const std::string& hasta,
-                                            const std::function<std::optional<std::string>(std::int64_t)>& fecha);
+std::optional<LimitesPeriodo> BuscarLimites(
+    std::int64_t ultimo, const std::string& desde, const std::string& hasta,
+    const std::function<std::optional<std::string>(std::int64_t)>& fecha);
 
 }  // namespace ocelar

@@ -104,8 +104,8 @@ class BusquedaEnParalelo {
       : conexion_(conexion), pedido_(pedido), reintentos_(reintentos), token_(token) {}
 
   void Ejecutar(std::vector<Busqueda>& busquedas, int conexiones) {
-    const std::size_t hilos = std::min<std::size_t>(static_cast<std::size_t>(std::max(conexiones, 1)),
-                                                    busquedas.size());
+    const std::size_t hilos =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(conexiones, 1)), busquedas.size());
     std::vector<std::unique_ptr<Twsfev1>> facades;
     for (std::size_t i = 0; i < hilos; ++i) facades.push_back(conexion_.OtraFacade());
     std::vector<std::thread> trabajadores;
@@ -136,8 +136,9 @@ class BusquedaEnParalelo {
           return llamada();
         } catch (const TransientTransportError&) {
           if (intento >= reintentos_) throw;
-          Pausar(std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima),
-                 token_);
+          Pausar(
+              std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima),
+              token_);
         }
       }
     };
@@ -185,8 +186,8 @@ class BusquedaEnParalelo {
       if (token_ != nullptr && token_->Cancelado()) throw CancelledError("Consulta cancelada");
       std::int64_t ultimo = 0;
       if (Llamar(
-              facade, generacion, [&] { return facade.RecuperaLastCMP(par.ptoVta, par.tipo, ultimo); }, fallo) ==
-          0) {
+              facade, generacion, [&] { return facade.RecuperaLastCMP(par.ptoVta, par.tipo, ultimo); },
+              fallo) == 0) {
         fallar();
         return;
       }
@@ -403,7 +404,8 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
                  "services, no los de la facturación en línea de AFIP.");
     return false;
   }
-  std::sort(puntos.begin(), puntos.end(), [](const PuntoDeVenta& a, const PuntoDeVenta& b) { return a.nro < b.nro; });
+  std::sort(puntos.begin(), puntos.end(),
+            [](const PuntoDeVenta& a, const PuntoDeVenta& b) { return a.nro < b.nro; });
   puntos.erase(std::unique(puntos.begin(), puntos.end(),
                            [](const PuntoDeVenta& a, const PuntoDeVenta& b) { return a.nro == b.nro; }),
                puntos.end());
@@ -420,9 +422,9 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
   return true;
 }
 
-void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& tabla, InformeConsulta& informe,
-               const OpcionesPeriodo& opciones, const std::shared_ptr<TokenCancelacion>& cancelacion,
-               ResultadoPeriodo& resultado) {
+void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& tabla,
+               InformeConsulta& informe, const OpcionesPeriodo& opciones,
+               const std::shared_ptr<TokenCancelacion>& cancelacion, ResultadoPeriodo& resultado) {
   ConexionWsfev1 conexion(carpetas, cancelacion);
   if (conexion.FaltanDatos()) {
     Rechazar(informe, resultado, FinPeriodo::FaltanDatos, "Faltan parámetros necesarios");
@@ -445,7 +447,8 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
   std::vector<Busqueda> busquedas;
   if (!Pares(conexion, pedido, informe, resultado, busquedas)) return;
 
-  BusquedaEnParalelo(conexion, pedido, servicios.Reintentos, cancelacion.get()).Ejecutar(busquedas, conexiones);
+  BusquedaEnParalelo(conexion, pedido, servicios.Reintentos, cancelacion.get())
+      .Ejecutar(busquedas, conexiones);
 
   const auto procesador = TProcesadorFactura::Create(tabla, opciones.alicuotas);
   bool cancelada = false;
@@ -453,8 +456,8 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
     if (b.cancelacion) cancelada = true;
     if (!cancelada && b.buscado && !b.par.fallo) {
       const std::int64_t antes = tabla.RecordCount();
-      cancelada = !TraerPar(conexion, *procesador, informe, pedido, b, conexiones, servicios.Reintentos,
-                            cancelacion);
+      cancelada =
+          !TraerPar(conexion, *procesador, informe, pedido, b, conexiones, servicios.Reintentos, cancelacion);
       b.par.encontrados = tabla.RecordCount() - antes;
     } else if (b.par.fallo) {
       informe.Aviso(InformePar::LineaResumen(b.par.tipo, b.par.ptoVta, b.par.descripcionTipo) + ": " +
@@ -510,7 +513,8 @@ ResultadoPeriodo ConsultarPeriodo(const PedidoPeriodo& pedido, const Carpetas& c
     return resultado;
   }
   if (pedido.hasta < pedido.desde) {
-    Rechazar(informe, resultado, FinPeriodo::Validacion, "La fecha final debe ser igual o posterior a la inicial");
+    Rechazar(informe, resultado, FinPeriodo::Validacion,
+             "La fecha final debe ser igual o posterior a la inicial");
     return resultado;
   }
   if (pedido.tipo && *pedido.tipo <= 0) {

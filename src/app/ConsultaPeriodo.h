@@ -17,8 +17,8 @@
 namespace ocelar {
 
 struct PedidoPeriodo {
-  std::string desde, hasta;          // yyyymmdd, both included
-  std::optional<std::int32_t> tipo;  // none: every type of FEParamGetTiposCbte
+  std::string desde, hasta;            // yyyymmdd, both included
+  std::optional<std::int32_t> tipo;    // none: every type of FEParamGetTiposCbte
   std::optional<std::int32_t> ptoVta;  // none: every point of sale of FEParamGetPtosVenta
 };
 
@@ -37,9 +37,10 @@ struct ResumenPar {
   std::int64_t ultimo = 0;      // FECompUltimoAutorizado; 0: none issued
   // Why 1..ultimo was read whole (empty: the search bounded it): a CAEA point of sale, or the date order.
   std::string leidoEntero;
-  std::int64_t primero = 0, hasta = 0;   // the numbers of the period that were asked for (none: primero > hasta)
-  std::int64_t sondeos = 0;              // FECompConsultar sent by the search
-  std::int64_t encontrados = 0;          // rows appended
+  std::int64_t primero = 0,
+               hasta = 0;        // the numbers of the period that were asked for (none: primero > hasta)
+  std::int64_t sondeos = 0;      // FECompConsultar sent by the search
+  std::int64_t encontrados = 0;  // rows appended
   std::vector<std::int64_t> sinComprobante;  // numbers answered 602 and passed over (CAEA points of sale)
   bool fallo = false;
   std::string mensaje;  // the failure that ended the pair

@@ -29,7 +29,9 @@ struct Pares {
   }
 };
 
-std::int64_t Techo(std::int64_t n) { return static_cast<std::int64_t>(std::ceil(std::log2(static_cast<double>(n)))); }
+std::int64_t Techo(std::int64_t n) {
+  return static_cast<std::int64_t>(std::ceil(std::log2(static_cast<double>(n))));
+}
 
 TEST(BusquedaPeriodo, BoundsOfThePeriodOverATableOfDateRuns) {
   // Ten vouchers: 1-3 on the 5th, 4-6 on the 10th, 7-9 on the 20th, 10 on the 31st.
@@ -128,7 +130,8 @@ TEST(BusquedaPeriodo, NoVoucherAndAProbeThatFailsEndWithoutAGuess) {
 
 TEST(BusquedaPeriodo, DatesOfAfip) {
   for (const char* f : {"20240229", "20000229", "19991231", "20240131"}) EXPECT_TRUE(EsFechaAfip(f)) << f;
-  for (const char* f : {"20230229", "19000229", "20241301", "20240100", "2024011", "202401011", "2024O101", ""})
+  for (const char* f :
+       {"20230229", "19000229", "20241301", "20240100", "2024011", "202401011", "2024O101", ""})
     EXPECT_FALSE(EsFechaAfip(f)) << f;
 }
 
