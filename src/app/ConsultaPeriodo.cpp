@@ -363,7 +363,7 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
     std::string texto;
     if (!llamar([&] { return facade.ParamGetTiposCbte(texto); })) {
       if (resultado.mensaje.empty())
-        Rechazar(informe, resultado, FinPeriodo::SinPares,
+        Rechazar(informe, resultado, FinPeriodo::SinTipos,
                  "WSFEv1 no dio sus tipos de comprobante (FEParamGetTiposCbte): " + DescripcionError(facade));
       return false;
     }
@@ -397,7 +397,7 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
     const PuntoDeVenta elegido = it != puntos.end() ? *it : PuntoDeVenta{*pedido.ptoVta, false};
     puntos.assign(1, elegido);
   } else if (puntos.empty()) {
-    Rechazar(informe, resultado, FinPeriodo::SinPares,
+    Rechazar(informe, resultado, FinPeriodo::SinPuntosVenta,
              "WSFEv1 no lista puntos de venta para este CUIT" +
                  (sinLista.empty() ? std::string() : " (" + sinLista + ")") +
                  ": indique el punto de venta. WSFEv1 solo alcanza los puntos de venta creados para web "

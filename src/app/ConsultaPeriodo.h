@@ -53,7 +53,8 @@ enum class FinPeriodo {
   FaltanDatos,      // certificate, key or CUIT setting blank; nothing was sent
   AjusteRechazado,  // a value of the section "Servicios" is out of its range; nothing was sent
   LoginFallido,     // the login failed
-  SinPares,         // the lists of types or points of sale could not be had (the message says which)
+  SinPuntosVenta,   // no point of sale named and FEParamGetPtosVenta lists none: the user must name one
+  SinTipos,         // no type named and FEParamGetTiposCbte failed
   Cancelada,        // the user stopped it; the rows appended so far stay
 };
 

@@ -54,9 +54,7 @@ std::int64_t Techo(std::int64_t n) {
 
 class Periodo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    alicuotas = AbrirTablaAlicuotas(p.programa.Folder());
-  }
+  void SetUp() override { alicuotas = AbrirTablaAlicuotas(p.programa.Folder()); }
   ResultadoPeriodo Consultar(PedidoPeriodo pedido, int conexiones = 4) {
     IniSimulador ini;
     ini.conexiones = conexiones;
@@ -87,8 +85,10 @@ TEST_P(PeriodoConexiones, AMonthAcrossTypesAndPointsOfSaleIsReadExactlyOnceWithi
     std::int64_t hasta, porDia;
     const char* desde;
   };
-  const Serie series[] = {{1, 1, 3000, 25, "20231201"}, {3, 1, 1200, 10, "20231201"},
-                          {6, 1, 2500, 40, "20240110"}, {1, 2, 2000, 17, "20231215"},
+  const Serie series[] = {{1, 1, 3000, 25, "20231201"},
+                          {3, 1, 1200, 10, "20231201"},
+                          {6, 1, 2500, 40, "20240110"},
+                          {1, 2, 2000, 17, "20231215"},
                           {3, 2, 400, 20, "20231201"}};
   std::map<Clave, std::string> fechas;
   for (const Serie& s : series) {
@@ -243,7 +243,7 @@ TEST_F(Periodo, WithoutAListOfPointsOfSaleItAsksForOneAndAnEmptyPeriodIsNoError)
   p.sim->SembrarSerie(serie);
 
   ResultadoPeriodo r = Consultar({"20240101", "20240131", 1, {}});
-  EXPECT_EQ(r.fin, FinPeriodo::SinPares);
+  EXPECT_EQ(r.fin, FinPeriodo::SinPuntosVenta);
   EXPECT_THAT(r.mensaje, HasSubstr("indique el punto de venta"));
   EXPECT_EQ(p.sim->CantidadPeticiones("FECompConsultar"), 0u);
 

@@ -29,8 +29,12 @@ TEST(TablaAlicuotas, EachRateOfAVoucherIsARowKeyedToItsVoucher) {
 
   const nlohmann::json filas = test::LeerDbf(p.programa / kArchivoAlicuotas);
   ASSERT_EQ(filas.size(), 2u) << filas.dump();
-  EXPECT_EQ(filas[0], nlohmann::json({{"CBTETIPO", "1"}, {"PTOVTA", "2"}, {"CBTENRO", "7"}, {"IVAID", "5"},
-                                      {"BASEIMP", "1000.00"}, {"IMPORTE", "210.00"}}))
+  EXPECT_EQ(filas[0], nlohmann::json({{"CBTETIPO", "1"},
+                                      {"PTOVTA", "2"},
+                                      {"CBTENRO", "7"},
+                                      {"IVAID", "5"},
+                                      {"BASEIMP", "1000.00"},
+                                      {"IMPORTE", "210.00"}}))
       << filas.dump();
   EXPECT_EQ(filas[1]["IVAID"], "3");
   EXPECT_EQ(filas[1]["BASEIMP"], "100.00");

@@ -7,6 +7,7 @@
 #include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
 #include "app/SesionWsfev1.h"
+#include "app/TablaAlicuotas.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/JsonWsfev1.h"
@@ -42,9 +43,17 @@ DbfTable& ContextoCli::TablaFacturas() {
   if (!tabla_) {
     if (!bloqueo_) bloqueo_ = BloquearCarpeta(carpetas_.programa);
     BorrarTablaFacturas(carpetas_.programa);
-    tabla_ = AbrirTablaFacturas(carpetas_.programa);
+    BorrarTablaAlicuotas(carpetas_.programa);
+    auto facturas = AbrirTablaFacturas(carpetas_.programa);
+    alicuotas_ = AbrirTablaAlicuotas(carpetas_.programa);
+    tabla_ = std::move(facturas);
   }
   return *tabla_;
+}
+
+DbfTable& ContextoCli::TablaAlicuotas() {
+  TablaFacturas();
+  return *alicuotas_;
 }
 
 Twsfev1& ContextoCli::Wsfev1() {

@@ -49,6 +49,8 @@ class ContextoCli {
   // start does, once the folder's lock is taken (kept until the context ends). A folder that a window or
   // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both).
   DbfTable& TablaFacturas();
+  // ALICUOTAS.DBF beside it, made and emptied with it (under the same lock).
+  DbfTable& TablaAlicuotas();
 
   // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
   // ticket when valid, else a login whose ticket is kept. Raises ErrorComando: "Faltan parámetros necesarios"
@@ -103,6 +105,7 @@ class ContextoCli {
   Carpetas carpetas_;
   std::unique_ptr<BloqueoArchivo> bloqueo_;  // released after the table closes
   std::unique_ptr<DbfTable> tabla_;
+  std::unique_ptr<DbfTable> alicuotas_;
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;
   bool json_ = false;

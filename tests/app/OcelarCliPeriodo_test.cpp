@@ -1,0 +1,73 @@
+// ocelar-cli periodo run as a program: the period's vouchers of every type and point of sale with a summary
+// line per pair, a failing pair's exit status, the message when no point of sale is listed, and the tables
+// emptied at each run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CarpetaCli.h"
+#include "app/TablaAlicuotas.h"
+#include "platform/DbfTable.h"
+#include "support/SimuladorPrueba.h"
+
+namespace ocelar {
+namespace {
+
+using test::CarpetaCli;
+using test::Salida;
+using test::SimuladorPrueba;
+using ::testing::HasSubstr;
+
+std::int64_t FilasDe(const CarpetaCli& cli, const char* archivo) {
+  return DbfTable::Open(cli.programa.Folder() + archivo)->RecordCount();
+}
+
+TEST(OcelarCliPeriodo, TheMonthOfEveryPairWithALinePerPairAndTheFailingOneInTheExitStatus) {
+  SimuladorPrueba sim;
+  sim->FijarPuntosVenta({{1, "CAE", "N", "NULL"}, {2, "CAE", "N", "NULL"}});
+  sim::SerieComprobantes serie;
+  serie.hasta = 90;  // 1 December to 29 February: 31 in January
+  serie.fechaInicial = "20231201";
+  sim->SembrarSerie(serie);
+  serie.tipo = 3;
+  serie.ptoVta = 2;
+  sim->SembrarSerie(serie);
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+
+  Salida s = cli.Ejecutar({"periodo", "--desde", "20240101", "--hasta", "20240131", "--tipo", "1"});
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(s.out, HasSubstr("Factura A (1), punto de venta 1: 31 comprobantes del período\n"));
+  EXPECT_THAT(s.out, HasSubstr("Factura A (1), punto de venta 2: ningún comprobante del período\n"));
+  EXPECT_THAT(s.out, HasSubstr("Se agregaron 31 comprobantes a FACTURAS.DBF"));
+  EXPECT_EQ(FilasDe(cli, kArchivoAlicuotas), 31);
+
+  // Every type; number 40 of each pair fails with a fault: both pairs fail with their rows kept below it.
+  sim->FijarFallaComprobante(40, sim::Falla::FaultSoap, -1);
+  s = cli.Ejecutar({"periodo", "--desde", "20240101", "--hasta", "20240131", "--json"});
+  EXPECT_EQ(s.codigo, 1) << s.err;
+  const auto j = nlohmann::json::parse(s.out);
+  EXPECT_EQ(j["Agregados"], 2 * (40 - 32));
+  int fallidos = 0;
+  for (const auto& par : j["Pares"]) fallidos += par.contains("Error") ? 1 : 0;
+  EXPECT_EQ(fallidos, 2);
+  EXPECT_EQ(FilasDe(cli, kArchivoAlicuotas), 2 * (40 - 32));  // emptied at the start of the run
+
+  // Without a list of points of sale, it asks for one.
+  sim->FijarPuntosVenta({});
+  s = cli.Ejecutar({"periodo", "--desde", "20240101", "--hasta", "20240131"});
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("indique el punto de venta"));
+
+  s = cli.Ejecutar({"periodo", "--desde", "20240132", "--hasta", "20240131"});
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("AAAAMMDD"));
+}
+
+}  // namespace
+}  // namespace ocelar
