@@ -20,6 +20,7 @@
 #include "app/ConexionWsfev1.h"
 #include "app/DatosLogin.h"
 #include "app/Main.h"
+#include "app/ReintentosWsfev1.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
@@ -100,8 +101,11 @@ struct Busqueda {
 class BusquedaEnParalelo {
  public:
   BusquedaEnParalelo(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, int reintentos,
-                     const TokenCancelacion* token)
-      : conexion_(conexion), pedido_(pedido), reintentos_(reintentos), token_(token) {}
+                     const TokenCancelacion* token, PausaReintento pausa)
+      : conexion_(conexion),
+        pedido_(pedido),
+        politica_{reintentos, token, std::move(pausa), {}},
+        token_(token) {}
 
   void Ejecutar(std::vector<Busqueda>& busquedas, int conexiones) {
     const std::size_t hilos =
@@ -128,20 +132,9 @@ class BusquedaEnParalelo {
  private:
   // A call retried after a failure in passing as the range query does, then under the renewal rule: a 600
   // for the ticket in use asks for one new login for all the workers.
-  template <typename Llamada>
-  std::uint16_t Llamar(Twsfev1& facade, int& generacion, Llamada llamada, std::string& fallo) {
-    const auto intentar = [&] {
-      for (int intento = 0;; ++intento) {
-        try {
-          return llamada();
-        } catch (const TransientTransportError&) {
-          if (intento >= reintentos_) throw;
-          Pausar(
-              std::min<std::chrono::milliseconds>(kPrimeraPausa * (1 << std::min(intento, 5)), kPausaMaxima),
-              token_);
-        }
-      }
-    };
+  std::uint16_t Llamar(Twsfev1& facade, int& generacion, const std::function<std::uint16_t()>& llamada,
+                       std::string& fallo) {
+    const auto intentar = [&] { return LlamarConReintentos(facade, politica_, llamada); };
     std::uint16_t ok = intentar();
     if (ok != 0 || facade.Get_ErrorCode() != kErrorAutenticacion) return ok;
     {
@@ -222,7 +215,7 @@ class BusquedaEnParalelo {
 
   ConexionWsfev1& conexion_;
   const PedidoPeriodo& pedido_;
-  const int reintentos_;
+  const PoliticaReintentos politica_;
   const TokenCancelacion* const token_;
   std::mutex mutex_;  // siguiente_
   std::size_t siguiente_ = 0;
@@ -266,7 +259,9 @@ class InformePar final : public InformeConsulta {
 // The range of one pair after its search; false when the query was cancelled.
 bool TraerPar(ConexionWsfev1& conexion, TProcesadorFactura& procesador, InformeConsulta& informe,
               const PedidoPeriodo& pedido, Busqueda& b, int conexiones, int reintentos,
-              const std::shared_ptr<TokenCancelacion>& cancelacion) {
+              const OpcionesPeriodo& opciones, const std::shared_ptr<TokenCancelacion>& cancelacion) {
+  OpcionesConsulta opcionesRango;
+  opcionesRango.pausa = opciones.pausa;
   ResumenPar& par = b.par;
   InformePar informePar(informe, par, cancelacion);
   bool fueraDelPeriodo = false;
@@ -288,8 +283,8 @@ bool TraerPar(ConexionWsfev1& conexion, TProcesadorFactura& procesador, InformeC
     if (desde > hasta) return true;
     rango.desde = desde;
     rango.hasta = hasta;
-    const ResultadoConsulta r =
-        ConsultarRangoConectado(conexion, procesador, informePar, rango, conexiones, reintentos, cancelacion);
+    const ResultadoConsulta r = ConsultarRangoConectado(conexion, procesador, informePar, rango, conexiones,
+                                                        reintentos, opcionesRango, cancelacion);
     if (r.fin == FinConsulta::Cancelada) return false;
     if (r.fin != FinConsulta::Completa) {
       par.fallo = true;
@@ -432,8 +427,10 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
     return;
   }
   const ConfiguracionServicios& servicios = conexion.Login().Configuracion();
-  if (!servicios.ValorRechazado.empty()) {
-    Rechazar(informe, resultado, FinPeriodo::AjusteRechazado, servicios.ValorRechazado);
+  // A Conexiones given by the caller answers the file's refused one; any other refusal stops the query.
+  for (const auto& [clave, texto] : servicios.Rechazos) {
+    if (clave == "Conexiones" && opciones.conexiones) continue;
+    Rechazar(informe, resultado, FinPeriodo::AjusteRechazado, texto);
     return;
   }
   const int conexiones = opciones.conexiones.value_or(servicios.Conexiones);
@@ -447,7 +444,7 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
   std::vector<Busqueda> busquedas;
   if (!Pares(conexion, pedido, informe, resultado, busquedas)) return;
 
-  BusquedaEnParalelo(conexion, pedido, servicios.Reintentos, cancelacion.get())
+  BusquedaEnParalelo(conexion, pedido, servicios.Reintentos, cancelacion.get(), opciones.pausa)
       .Ejecutar(busquedas, conexiones);
 
   const auto procesador = TProcesadorFactura::Create(tabla, opciones.alicuotas);
@@ -456,8 +453,8 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
     if (b.cancelacion) cancelada = true;
     if (!cancelada && b.buscado && !b.par.fallo) {
       const std::int64_t antes = tabla.RecordCount();
-      cancelada =
-          !TraerPar(conexion, *procesador, informe, pedido, b, conexiones, servicios.Reintentos, cancelacion);
+      cancelada = !TraerPar(conexion, *procesador, informe, pedido, b, conexiones, servicios.Reintentos,
+                            opciones, cancelacion);
       b.par.encontrados = tabla.RecordCount() - antes;
     } else if (b.par.fallo) {
       informe.Aviso(InformePar::LineaResumen(b.par.tipo, b.par.ptoVta, b.par.descripcionTipo) + ": " +

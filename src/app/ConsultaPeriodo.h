@@ -5,7 +5,9 @@
 // period, then that range through the range query, every answer of the search reused. Where the date order
 // cannot be trusted (a CAEA point of sale, or a probe that breaks it) the whole range 1..last is read and
 // only the period's vouchers kept. One pair's failure ends that pair only.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ struct OpcionesPeriodo {
   std::optional<int> conexiones;
   // The table of VAT rates the loader fills beside the vouchers; null: none.
   DataSet* alicuotas = nullptr;
+  // The wait before a try again (it must end with CancelledError once its token is set); empty: Pausar.
+  std::function<void(std::chrono::milliseconds, const TokenCancelacion*)> pausa;
 };
 
 // How one pair of voucher type and point of sale ended.

@@ -87,6 +87,7 @@ TEST(OcelarCli, CtrlCAbortsTheRequestInFlightAndKeepsTheRows) {
   CarpetaCli cli;
   IniSimulador ini;
   ini.timeout = 60;
+  ini.conexiones = 1;  // one at a time: 1 and 2 are in when 3 is held
   sim.EscribirIni(cli.programa.Path(), ini);
   sim->FijarRetencion(std::chrono::minutes(5));
   sim->FijarFallaComprobante(3, sim::Falla::Retenida);

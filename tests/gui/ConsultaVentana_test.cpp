@@ -86,6 +86,11 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
       },
       Qt::QueuedConnection);
 
+  // At the shipped defaults (four in flight), the answers above the error are held far longer than the test
+  // waits: the query ends without them.
+  simulador->FijarRetencion(std::chrono::minutes(5));
+  simulador->FijarFallaComprobante(5, sim::Falla::Retenida);
+  simulador->FijarFallaComprobante(6, sim::Falla::Retenida);
   Consultar(1, 6);
 
   EXPECT_FALSE(consultarHabilitado);
@@ -100,7 +105,11 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
   EXPECT_TRUE(dialogos.errores.empty());
-  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 4u) << "nothing is asked after the error";
+  EXPECT_LE(simulador->CantidadPeticiones("FECompConsultar"), 6u) << "each number once, nothing after 6";
+  int respondidas = 0;
+  for (const auto& pedido : simulador->Peticiones())
+    respondidas += pedido.operacion == "FECompConsultar" && pedido.status != 0 ? 1 : 0;
+  EXPECT_EQ(respondidas, 4) << "1 to 4 answered; the held ones were cut, not waited for";
   EXPECT_TRUE(Control<QPushButton>(*ventana, "cxButton1")->isEnabled());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -114,7 +123,10 @@ TEST_F(ConsultaVentanaTest, CancelarCortaLaPeticionEnCursoYConservaLasFilas) {
   simulador->FijarRetencion(std::chrono::seconds(5));
   simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
   Empezar(1, 3);
-  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+  ASSERT_TRUE(ProcesarHasta([&] {
+    return simulador->Retenidas() == 1 && Grilla().rowCount() == 2 &&
+           Control<QProgressBar>(*ventana, "pbConsulta")->text() == "Comprobante 3 de 3";
+  }));
 
   // The window answers while the request waits: the progress shows, the rows so far are in the grid, and
   // nothing starts a second query.
@@ -145,7 +157,7 @@ TEST_F(ConsultaVentanaTest, CerrarDuranteUnaPeticionLaCancelaYCierra) {
   simulador->FijarRetencion(std::chrono::seconds(5));
   simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
   Empezar(1, 3);
-  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1 && Grilla().rowCount() == 2; }));
 
   ventana->close();
   EsperarFin();

@@ -370,6 +370,17 @@ class Simulador::Impl {
           }
         }
         break;
+      case Falla::Err501:
+      case Falla::Err502:
+        if (servicio != "wsfev1") {
+          r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        } else {
+          r = wsfev1->AtenderConError(p.soapAction, p.cuerpo, p.operacion,
+                                      f == Falla::Err501
+                                          ? Wsfev1Aviso{501, "Error interno de base de datos"}
+                                          : Wsfev1Aviso{502, "Error interno de base de datos - Autorizador"});
+        }
+        break;
       case Falla::CuerpoTruncado:
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         r.status = 200;

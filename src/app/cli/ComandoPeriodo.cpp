@@ -33,9 +33,8 @@ CLI::Validator Fecha() {
 
 // A whole number above 0 that fits 32 bits.
 CLI::Validator Positivo() {
-  return ValidadorEntero(1, INT32_MAX, [](const std::string& texto) {
-    return "debe ser un número entero mayor a 0: " + texto;
-  });
+  return ValidadorEntero(
+      1, INT32_MAX, [](const std::string& texto) { return "debe ser un número entero mayor a 0: " + texto; });
 }
 
 CLI::Validator Conexiones() {
@@ -127,15 +126,18 @@ void Periodo(const ArgumentosPeriodo& args, ContextoCli& ctx) {
 void RegistrarComandoPeriodo(CLI::App& app, ContextoCli& ctx) {
   auto args = std::make_shared<ArgumentosPeriodo>();
   CLI::App* cmd = AgregarComando(
-      app, "periodo", "Trae de WSFEv1 los comprobantes de un período (por fechas) y los agrega a FACTURAS.DBF");
+      app, "periodo",
+      "Trae de WSFEv1 los comprobantes de un período (por fechas) y los agrega a FACTURAS.DBF");
   cmd->footer(
-      "Para cada tipo y punto de venta pide el último número autorizado, busca por fecha (CbteFch) el primero\n"
+      "Para cada tipo y punto de venta pide el último número autorizado, busca por fecha (CbteFch) el "
+      "primero\n"
       "y el último del período y trae ese rango, como consultar. Sin --tipo, todos los tipos que lista el\n"
       "servicio (FEParamGetTiposCbte); sin --pto-vta, todos los puntos de venta que lista\n"
       "FEParamGetPtosVenta, también los bloqueados o dados de baja. En un punto de venta CAEA, o donde las\n"
       "fechas no siguen el orden de los números, lee todo el rango y se queda con los del período.\n"
       "WSFEv1 solo alcanza los puntos de venta creados para web services; los de la facturación en línea de\n"
-      "AFIP (Comprobantes en línea) no se pueden leer por WSFEv1. Las alícuotas de IVA de cada comprobante van\n"
+      "AFIP (Comprobantes en línea) no se pueden leer por WSFEv1. Las alícuotas de IVA de cada comprobante "
+      "van\n"
       "a ALICUOTAS.DBF. Al final, una línea por tipo y punto de venta; la salida no es 0 si alguno falló.\n"
       "Ejemplo: ocelar-cli periodo --desde 20240101 --hasta 20240131 --pto-vta 2");
   cmd->add_option("--desde", args->desde, "Primer día del período, AAAAMMDD")
