@@ -1,11 +1,13 @@
 // The period query over a point of sale of 100,000 vouchers (100 a day), a period of 1,000 of them (ten days
 // in the middle), at 20 ms per request with 8 connections, against the simulator on 127.0.0.1. Each figure
 // against a floor of the same run:
-//   - requests beyond the period's vouchers (FECompUltimoAutorizado and the search's probes outside it) against
+//   - requests beyond the period's vouchers (FECompUltimoAutorizado and the search's probes outside it)
+//   against
 //     the aim 2 x (ceil(log2 100,000) + 1) per pair;
 //   - wall time against the same numbers asked for by number (the range query, same connections), plus the
 //     round trips of the requests beyond: aim at most 1.2 x by-number + beyond x 20 ms.
-// It checks that both tables hold the same rows. Usage: bench_consulta_periodo [VOUCHERS]  (100000 unless given)
+// It checks that both tables hold the same rows. Usage: bench_consulta_periodo [VOUCHERS]  (100000 unless
+// given)
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -147,7 +149,8 @@ Corrida PorNumero(Entorno& e, std::int32_t desde, std::int32_t hasta) {
   const auto inicio = Reloj::now();
   const auto r = ocelar::ConsultarComprobantes(1, 1, desde, hasta, e.carpetas, *e.tabla, informe);
   const auto tiempo = Reloj::now() - inicio;
-  if (r.fin != ocelar::FinConsulta::Completa) throw std::runtime_error("the range query failed: " + r.mensaje);
+  if (r.fin != ocelar::FinConsulta::Completa)
+    throw std::runtime_error("the range query failed: " + r.mensaje);
   return Contar(e, tiempo);
 }
 
@@ -160,7 +163,8 @@ Corrida PorFechas(Entorno& e, const std::string& desde, const std::string& hasta
   const auto inicio = Reloj::now();
   const auto r = ocelar::ConsultarPeriodo(pedido, e.carpetas, *e.tabla, informe);
   const auto tiempo = Reloj::now() - inicio;
-  if (r.fin != ocelar::FinPeriodo::Completa) throw std::runtime_error("the period query failed: " + r.mensaje);
+  if (r.fin != ocelar::FinPeriodo::Completa)
+    throw std::runtime_error("the period query failed: " + r.mensaje);
   return Contar(e, tiempo);
 }
 
@@ -187,14 +191,15 @@ int Medir(std::int64_t total) {
   if (fechas.filas != numero.filas || todos.filas != numero.filas)
     throw std::runtime_error("the period's rows are not those of its numbers");
 
-  const std::int64_t cota = 2 * (static_cast<std::int64_t>(std::ceil(std::log2(static_cast<double>(total)))) + 1);
+  const std::int64_t cota =
+      2 * (static_cast<std::int64_t>(std::ceil(std::log2(static_cast<double>(total)))) + 1);
   const double rtt = std::chrono::duration<double>(kDemora).count();
-  std::printf("\n| run | wall s | WSFEv1 requests | beyond the period's vouchers | aim | floor s | ratio |\n");
+  std::printf(
+      "\n| run | wall s | WSFEv1 requests | beyond the period's vouchers | aim | floor s | ratio |\n");
   std::printf("|---|---|---|---|---|---|---|\n");
-  std::printf("| by number %d..%d | %.3f | %zu | - | - | %.3f (%lld x %lld ms / %d) | %.3f |\n", primero, ultimo,
-              numero.segundos, numero.total,
-              static_cast<double>(periodo) * rtt / kConexiones, static_cast<long long>(periodo),
-              static_cast<long long>(kDemora.count()), kConexiones,
+  std::printf("| by number %d..%d | %.3f | %zu | - | - | %.3f (%lld x %lld ms / %d) | %.3f |\n", primero,
+              ultimo, numero.segundos, numero.total, static_cast<double>(periodo) * rtt / kConexiones,
+              static_cast<long long>(periodo), static_cast<long long>(kDemora.count()), kConexiones,
               numero.segundos / (static_cast<double>(periodo) * rtt / kConexiones));
   const auto cuenta = [](const Corrida& c, const char* operacion) {
     const auto it = c.pedidos.find(operacion);
@@ -207,7 +212,8 @@ int Medir(std::int64_t total) {
     const std::int64_t porPar = static_cast<std::int64_t>(consultas) - periodo + 1;
     const double piso = 1.2 * numero.segundos + static_cast<double>(fuera) * rtt;
     std::printf(
-        "| %s | %.3f | %zu (FECompConsultar %zu, FECompUltimoAutorizado %zu, lists %zu) | %lld in all, %lld for "
+        "| %s | %.3f | %zu (FECompConsultar %zu, FECompUltimoAutorizado %zu, lists %zu) | %lld in all, %lld "
+        "for "
         "the searched pair | <= %lld a pair | %.3f (1.2 x %.3f + %lld x %lld ms) | %.3f |\n",
         nombre, c.segundos, c.total, consultas, ultimos, c.total - consultas - ultimos,
         static_cast<long long>(fuera), static_cast<long long>(porPar), static_cast<long long>(cota), piso,

@@ -93,8 +93,10 @@ void TotalesAlicuotas::Actualizar(const DataSet& facturas, const DataSet& alicuo
     const std::int64_t f = facturasContadas_;
     const auto tipo = static_cast<std::int32_t>(Entero(facturas, f, fTipo));
     const std::string moneda = Moneda(facturas, f, fMon);
-    monedas_[{tipo, static_cast<std::int32_t>(Entero(facturas, f, fPto)), Entero(facturas, f, fNro)}] = moneda;
-    auto it = std::find_if(netos_.begin(), netos_.end(), [&](const LineaNeto& l) { return !MonedaAntes(l.moneda, moneda); });
+    monedas_[{tipo, static_cast<std::int32_t>(Entero(facturas, f, fPto)), Entero(facturas, f, fNro)}] =
+        moneda;
+    auto it = std::find_if(netos_.begin(), netos_.end(),
+                           [&](const LineaNeto& l) { return !MonedaAntes(l.moneda, moneda); });
     if (it == netos_.end() || it->moneda != moneda) it = netos_.insert(it, LineaNeto{moneda, 0, 0, 0, 0, 0});
     const int signo = SignoComprobante(tipo);
     ++it->comprobantes;
@@ -110,7 +112,8 @@ void TotalesAlicuotas::Actualizar(const DataSet& facturas, const DataSet& alicuo
   for (; alicuotasContadas_ < na; ++alicuotasContadas_) {
     const std::int64_t f = alicuotasContadas_;
     const auto tipo = static_cast<std::int32_t>(Entero(alicuotas, f, aTipo));
-    const Clave clave{tipo, static_cast<std::int32_t>(Entero(alicuotas, f, aPto)), Entero(alicuotas, f, aNro)};
+    const Clave clave{tipo, static_cast<std::int32_t>(Entero(alicuotas, f, aPto)),
+                      Entero(alicuotas, f, aNro)};
     const auto m = monedas_.find(clave);
     const std::string moneda = m != monedas_.end() ? m->second : std::string();
     const auto id = static_cast<std::int32_t>(Entero(alicuotas, f, aId));

@@ -19,7 +19,7 @@ int SignoComprobante(std::int32_t tipo);
 struct LineaAlicuota {
   std::string moneda;  // the voucher's MONID
   std::int32_t ivaId = 0;
-  std::int64_t filas = 0;                         // rate rows counted
+  std::int64_t filas = 0;                          // rate rows counted
   std::int64_t centavosBase = 0, centavosIva = 0;  // signed sums
 };
 

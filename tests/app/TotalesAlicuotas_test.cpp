@@ -13,7 +13,8 @@ namespace ocelar {
 namespace {
 
 struct Tablas {
-  Tablas() : facturas(AbrirTablaFacturas(carpeta.Folder())), alicuotas(AbrirTablaAlicuotas(carpeta.Folder())) {}
+  Tablas()
+      : facturas(AbrirTablaFacturas(carpeta.Folder())), alicuotas(AbrirTablaAlicuotas(carpeta.Folder())) {}
 
   void Comprobante(std::int32_t tipo, std::int64_t nro, const char* moneda, const char* neto, const char* iva,
                    const char* total) {
@@ -87,7 +88,8 @@ TEST(TotalesAlicuotas, RatesAndTheNetLineByHand) {
 
 TEST(TotalesAlicuotas, CreditNotesOfEveryClassCountAgainst) {
   for (const std::int32_t tipo : {3, 8, 13, 53, 203, 208, 213}) EXPECT_EQ(SignoComprobante(tipo), -1) << tipo;
-  for (const std::int32_t tipo : {1, 2, 6, 7, 11, 12, 51, 52, 201, 202, 4, 9, 15}) EXPECT_EQ(SignoComprobante(tipo), 1) << tipo;
+  for (const std::int32_t tipo : {1, 2, 6, 7, 11, 12, 51, 52, 201, 202, 4, 9, 15})
+    EXPECT_EQ(SignoComprobante(tipo), 1) << tipo;
 }
 
 }  // namespace
