@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kLector = R"(
 import json, sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
-print(json.dumps({ws.title: [[c.value for c in row] for row in ws.iter_rows()] for ws in wb.worksheets}))
+print(json.dumps({ws.title: [[c.value for c in row] for row in ws.iter_rows()] for ws in wb.worksheets}, default=str))
 )";
 
 void Alicuota(DataSet& t, std::int64_t tipo, std::int64_t nro, std::int64_t id, const char* base, const char* iva) {
