@@ -25,9 +25,14 @@ wb = openpyxl.load_workbook(sys.argv[1])
 print(json.dumps({ws.title: [[c.value for c in row] for row in ws.iter_rows()] for ws in wb.worksheets}, default=str))
 )";
 
-void Alicuota(DataSet& t, std::int64_t tipo, std::int64_t nro, std::int64_t id, const char* base, const char* iva) {
-  AgregarFila(t, {{"CBTETIPO", E(tipo)}, {"PTOVTA", E(1)}, {"CBTENRO", E(nro)}, {"IVAID", E(id)},
-                  {"BASEIMP", T(base)}, {"IMPORTE", T(iva)}});
+void Alicuota(DataSet& t, std::int64_t tipo, std::int64_t nro, std::int64_t id, const char* base,
+              const char* iva) {
+  AgregarFila(t, {{"CBTETIPO", E(tipo)},
+                  {"PTOVTA", E(1)},
+                  {"CBTENRO", E(nro)},
+                  {"IVAID", E(id)},
+                  {"BASEIMP", T(base)},
+                  {"IMPORTE", T(iva)}});
 }
 
 class ExportarAlicuotas : public ::testing::Test {
