@@ -106,6 +106,10 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
 }
 
 void TotalesFacturas::Actualizar(const DataSet& tabla) {
+  Actualizar(tabla, tabla.RecordCount() - (tabla.HasPendingRow() ? 1 : 0));
+}
+
+void TotalesFacturas::Actualizar(const DataSet& tabla, std::int64_t filas) {
   if (!camposBuscados_) {
     campoTipo_ = tabla.FindField("CBTETIPO");
     campoMoneda_ = tabla.FindField("MONID");
@@ -114,15 +118,12 @@ void TotalesFacturas::Actualizar(const DataSet& tabla) {
       camposImporte_[i] = tabla.FindField(LineaTotales::kCampos[i]);
     camposBuscados_ = true;
   }
-  const std::int64_t filas = std::max<std::int64_t>(tabla.RecordCount(), 0);
+  filas = std::max<std::int64_t>(filas, 0);
   if (filas < contadas_) {
     contadas_ = 0;
-    base_.clear();
+    lineas_.clear();
   }
-  const std::int64_t completas = tabla.HasPendingRow() && filas > 0 ? filas - 1 : filas;
-  for (; contadas_ < completas; ++contadas_) Sumar(base_, tabla, contadas_);
-  lineas_ = base_;
-  for (std::int64_t fila = contadas_; fila < filas; ++fila) Sumar(lineas_, tabla, fila);
+  for (; contadas_ < filas; ++contadas_) Sumar(lineas_, tabla, contadas_);
   filas_ = filas;
 }
 

@@ -36,9 +36,11 @@ std::string TextoDeCentavos(std::int64_t centavos);
 
 class TotalesFacturas {
  public:
-  // Brings the totals in line with the table. Rows already counted are not read again, except the row being
-  // filled (the last one while pending), which counts as it stands; a table with fewer rows than were counted
-  // is counted again from the start.
+  // Brings the totals in line with the table's first `filas` rows, each posted whole (a row being filled
+  // never counts). Rows already counted are not read again; fewer rows than were counted are counted again
+  // from the start. Reads only those rows, so another thread may append to the table meanwhile.
+  void Actualizar(const DataSet& tabla, std::int64_t filas);
+  // The same for every posted row of the table; only while no other thread writes it.
   void Actualizar(const DataSet& tabla);
 
   // One line per voucher type and currency, by type code and then currency, pesos first.
@@ -52,9 +54,8 @@ class TotalesFacturas {
   int campoTipo_ = -1, campoMoneda_ = -1, campoCotizacion_ = -1;
   std::array<int, 4> camposImporte_{-1, -1, -1, -1};
 
-  std::int64_t contadas_ = 0;         // rows folded into base_
-  std::vector<LineaTotales> base_;    // totals of the rows before contadas_
-  std::vector<LineaTotales> lineas_;  // base_ with the pending row, if any
+  std::int64_t contadas_ = 0;  // rows folded into lineas_
+  std::vector<LineaTotales> lineas_;
   std::int64_t filas_ = 0;
 };
 

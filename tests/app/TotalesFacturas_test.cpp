@@ -66,7 +66,8 @@ TEST(TotalesFacturas, UnaLineaPorTipoYMonedaConSumasExactasYSuEquivalenteEnPesos
   EXPECT_EQ(Sumas(totales.Lineas()[1], true), "3240000.00 680400.00 0.00 3920400.00");
 }
 
-TEST(TotalesFacturas, LaFilaQueSeLlenaCuentaComoEstaSinContarseDosVeces) {
+// A row being filled is not counted: the totals never show a line for half a voucher ("Tipo 0", "$ ?").
+TEST(TotalesFacturas, CuentanSoloFilasEnterasSinContarseDosVeces) {
   TempDir carpeta;
   auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
   TotalesFacturas totales;
@@ -76,23 +77,27 @@ TEST(TotalesFacturas, LaFilaQueSeLlenaCuentaComoEstaSinContarseDosVeces) {
 
   AgregarFila(*tabla, FacturaPesos());
   tabla->Append();
-  tabla->SetInteger(tabla->FindField("CBTETIPO"), 1);
-  tabla->SetString(tabla->FindField("MONID"), "PES");
+  tabla->SetString(tabla->FindField("MONID"), "DOL");
   tabla->SetFloat(tabla->FindField("IMPTOTAL"), 1.0);
   totales.Actualizar(*tabla);
   ASSERT_EQ(totales.Lineas().size(), 1u);
-  EXPECT_EQ(totales.Lineas()[0].filas, 2);
-  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1211.00");
+  EXPECT_EQ(totales.Filas(), 1);
+  EXPECT_EQ(totales.Lineas()[0].filas, 1);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1210.00");
 
-  tabla->SetFloat(tabla->FindField("IMPTOTAL"), 2.0);
-  totales.Actualizar(*tabla);
-  EXPECT_EQ(totales.Lineas()[0].filas, 2);
-  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1212.00");
+  tabla->SetInteger(tabla->FindField("CBTETIPO"), 1);
+  tabla->SetString(tabla->FindField("MONID"), "PES");
   tabla->Post();
   totales.Actualizar(*tabla);
   totales.Actualizar(*tabla);
   EXPECT_EQ(totales.Filas(), 2);
-  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1212.00");
+  ASSERT_EQ(totales.Lineas().size(), 1u);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1211.00");
+
+  // The first rows only, as a query hands them over; fewer than counted start over.
+  totales.Actualizar(*tabla, 1);
+  EXPECT_EQ(totales.Filas(), 1);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1210.00");
 }
 
 TEST(TotalesFacturas, TextoDeCentavos) {

@@ -18,6 +18,8 @@
 
 #include "app/ExportarFacturas.h"
 #include "app/TablaFacturas.h"
+#include "app/gui/GrillaFacturas.h"
+#include "app/gui/ModeloFacturas.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
@@ -235,6 +237,38 @@ TEST_F(GrillaFacturasTest, LosTotalesSiguenALaTabla) {
   EXPECT_EQ(filas->text(), "4 comprobantes");
   ASSERT_EQ(totales->rowCount(), 3);
   EXPECT_EQ(linea(2), QStringList({"Nota Crédito C", "PES", "1", "0.00", "0.00", "0.00", "-1.50"}));
+}
+
+// The grid on its own: it shows, sorts and copies the rows it was told are whole, never those the table
+// holds beyond them (a query's rows not yet handed over), and keeps the widths it was given as the user's.
+TEST(GrillaFacturasSola, MuestraYCopiaSoloLasFilasEntregadas) {
+  Aplicacion();
+  TempDir carpeta;
+  auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+  DialogosGrabados dialogos;
+  QTableView vista;
+  GrillaFacturas grilla(vista, *tabla, dialogos);
+  int inserciones = 0;
+  QObject::connect(&grilla.Modelo(), &QAbstractItemModel::rowsInserted, [&] { ++inserciones; });
+  AgregarFila(*tabla, ConNumero(FacturaPesos(), 3));
+  AgregarFila(*tabla, ConNumero(FacturaPesos(), 1));
+  AgregarFila(*tabla, ConNumero(FacturaPesos(), 2));
+  EXPECT_EQ(grilla.Filas(), 0);
+  grilla.Mostrar(2);
+  EXPECT_EQ(inserciones, 1);
+  vista.sortByColumn(kCbteDesde, Qt::AscendingOrder);
+  EXPECT_EQ(grilla.FilasMostradas(false), (std::vector<std::int64_t>{1, 0}));
+  vista.selectAll();
+  QApplication::clipboard()->clear();
+  grilla.CopiarSeleccion();
+  EXPECT_EQ(QApplication::clipboard()->text().count(u'\n'), 3) << "the header and the two rows shown";
+  grilla.MostrarTabla();
+  EXPECT_EQ(grilla.FilasMostradas(false), (std::vector<std::int64_t>{1, 2, 0})) << "sorted as they come";
+
+  grilla.PonerAnchos({{"CBTEFCH", 111}, {"NOHAY", 50}});
+  EXPECT_EQ(vista.columnWidth(5), 111);
+  EXPECT_EQ(grilla.AnchosUsuario(), (std::map<std::string, int>{{"CBTEFCH", 111}}));
+  EXPECT_TRUE(dialogos.errores.empty());
 }
 
 }  // namespace

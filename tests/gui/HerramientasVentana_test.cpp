@@ -13,11 +13,14 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <chrono>
 #include <functional>
 #include <string>
 
+#include "app/PruebaConexion.h"
 #include "app/gui/DialogoDetalle.h"
+#include "app/gui/HerramientasVentana.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/IniFile.h"
@@ -406,6 +409,38 @@ TEST_F(HerramientasVentanaTest, CancelarDetieneLaHerramientaYLaVentanaQuedaLibre
       EXPECT_EQ(Detalles().size(), 1u);
     }
   }
+}
+
+// The tools' buttons and the results panel on their own: placed on the panels given, the panel hidden until
+// a check is shown, each check with its state's word.
+TEST(HerramientasVentanaSolas, MuestranCadaComprobacionConSuEstado) {
+  Aplicacion();
+  QWidget consulta, configuracion, hoja;
+  auto* disposicion = new QVBoxLayout(&hoja);
+  disposicion->addWidget(new QWidget(&hoja));
+  HerramientasVentana herramientas(consulta, configuracion, hoja);
+  EXPECT_EQ(herramientas.Ultimo()->parentWidget(), &consulta);
+  EXPECT_EQ(herramientas.ProbarConexion()->parentWidget(), &configuracion);
+  EXPECT_TRUE(herramientas.CancelarPrueba()->isHidden());
+  auto* panel = hoja.findChild<QWidget*>(QStringLiteral("pnPrueba"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(disposicion->indexOf(panel), 1);
+
+  PruebaConexion prueba;
+  prueba.comprobaciones = {{"Certificado", EstadoComprobacion::Correcta, "vigente"},
+                           {"Ingreso a WSAA", EstadoComprobacion::Fallida, "rechazado"},
+                           {"WSFEv1", EstadoComprobacion::Omitida, "sin ticket"}};
+  herramientas.MostrarPrueba(prueba);
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(hoja.findChild<QLabel*>(QStringLiteral("lbCertificado"))->text(),
+            "No se pudo leer el certificado.");
+  auto* tabla = hoja.findChild<QTableWidget*>(QStringLiteral("tvPrueba"));
+  ASSERT_EQ(tabla->rowCount(), 3);
+  EXPECT_EQ(tabla->item(0, 1)->text(), "Correcta");
+  EXPECT_EQ(tabla->item(1, 1)->text(), "Fallida");
+  EXPECT_EQ(tabla->item(2, 1)->text(), "Omitida");
+  EXPECT_EQ(tabla->item(1, 2)->toolTip(), "rechazado");
 }
 
 }  // namespace

@@ -33,15 +33,18 @@ class ModeloFacturasTest : public ::testing::Test {
   std::unique_ptr<ModeloFacturas> modelo;
 };
 
-TEST_F(ModeloFacturasTest, MuestraCadaFilaMientrasSeLlenaConPuntoDecimal) {
+TEST_F(ModeloFacturasTest, MuestraLasFilasEnterasQueSeLeDicenConPuntoDecimal) {
   // Whatever the user's locale, numbers show with ".".
   QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
   modelo = std::make_unique<ModeloFacturas>(*tabla);
-  int insertadas = 0;
-  QObject::connect(modelo.get(), &QAbstractItemModel::rowsInserted, [&] { ++insertadas; });
+  std::vector<std::pair<int, int>> insertadas;
+  QObject::connect(
+      modelo.get(), &QAbstractItemModel::rowsInserted,
+      [&](const QModelIndex&, int primera, int ultima) { insertadas.emplace_back(primera, ultima); });
+  int reinicios = 0;
+  QObject::connect(modelo.get(), &QAbstractItemModel::modelReset, [&] { ++reinicios; });
 
   tabla->Append();
-  EXPECT_EQ(modelo->rowCount(), 1) << "the row being filled shows at once";
   tabla->SetInteger(tabla->FindField("CONCEPTO"), 1);
   Asignar("DOCNRO", 20304050607.0);
   Asignar("IMPTOTAL", 123456789.12);
@@ -49,8 +52,10 @@ TEST_F(ModeloFacturasTest, MuestraCadaFilaMientrasSeLlenaConPuntoDecimal) {
   tabla->SetString(tabla->FindField("MONID"), "DOL");
   tabla->SetString(tabla->FindField("MONCOTIZ"), "1012.5000");
   tabla->SetString(tabla->FindField("RESULTADO"), "A");
-  EXPECT_EQ(Texto(0, "RESULTADO"), "A") << "an assignment shows before the row is posted";
+  EXPECT_EQ(modelo->rowCount(), 0) << "a row being filled never shows";
   tabla->Post();
+  EXPECT_EQ(modelo->rowCount(), 0) << "rows show when the model is told";
+  modelo->Mostrar(1);
 
   EXPECT_EQ(Texto(0, "CONCEPTO"), "1");
   EXPECT_EQ(Texto(0, "DOCNRO"), "20304050607") << "a document number, though the table keeps two decimals";
@@ -71,21 +76,21 @@ TEST_F(ModeloFacturasTest, MuestraCadaFilaMientrasSeLlenaConPuntoDecimal) {
       Qt::AlignRight);
   EXPECT_FALSE(modelo->flags(modelo->index(0, 0)) & Qt::ItemIsEditable);
 
-  tabla->Append();
-  tabla->SetInteger(tabla->FindField("CBTEDESDE"), 2);
-  tabla->Post();
+  // Three rows at once come in one insertion; telling the same count again changes nothing.
+  for (int numero = 2; numero <= 4; ++numero) {
+    tabla->Append();
+    tabla->SetInteger(tabla->FindField("CBTEDESDE"), numero);
+    tabla->Post();
+  }
+  modelo->Mostrar(4);
+  modelo->Mostrar(4);
+  EXPECT_EQ(modelo->rowCount(), 4);
+  EXPECT_EQ(insertadas, (std::vector<std::pair<int, int>>{{0, 0}, {1, 3}}));
+  EXPECT_EQ(Texto(3, "CBTEDESDE"), "4");
+  modelo->Mostrar(2);
   EXPECT_EQ(modelo->rowCount(), 2);
-  EXPECT_EQ(insertadas, 2);
-  EXPECT_EQ(Texto(1, "CBTEDESDE"), "2");
+  EXPECT_EQ(reinicios, 1);
   QLocale::setDefault(QLocale::c());
-}
-
-TEST_F(ModeloFacturasTest, AlDestruirseDejaDeSeguirLaTabla) {
-  modelo = std::make_unique<ModeloFacturas>(*tabla);
-  modelo.reset();
-  tabla->Append();  // no observer left behind that points at the freed model
-  tabla->Post();
-  EXPECT_EQ(tabla->RecordCount(), 1);
 }
 
 }  // namespace

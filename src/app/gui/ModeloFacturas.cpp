@@ -9,14 +9,6 @@
 #include "platform/DataSet.h"
 
 namespace ocelar {
-namespace {
-
-int FilasDe(const DataSet& tabla) {
-  return static_cast<int>(std::clamp<std::int64_t>(tabla.RecordCount(), 0, std::numeric_limits<int>::max()));
-}
-
-}  // namespace
-
 const std::array<ModeloFacturas::Columna, 24>& ModeloFacturas::Columnas() {
   static const std::array<Columna, 24> columnas{{
       // clang-format off
@@ -51,11 +43,7 @@ const std::array<ModeloFacturas::Columna, 24>& ModeloFacturas::Columnas() {
 
 ModeloFacturas::ModeloFacturas(DataSet& tabla, QObject* padre) : QAbstractTableModel(padre), tabla_(tabla) {
   for (const Columna& columna : Columnas()) campos_.push_back(tabla_.FindField(columna.campo));
-  filas_ = FilasDe(tabla_);
-  observador_ = tabla_.AddObserver([this] { Actualizar(); });
 }
-
-ModeloFacturas::~ModeloFacturas() { tabla_.RemoveObserver(observador_); }
 
 int ModeloFacturas::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : filas_; }
 
@@ -105,8 +93,8 @@ Qt::ItemFlags ModeloFacturas::flags(const QModelIndex& indice) const {
   return indice.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void ModeloFacturas::Actualizar() {
-  const int filas = FilasDe(tabla_);
+void ModeloFacturas::Mostrar(std::int64_t cuantas) {
+  const int filas = static_cast<int>(std::clamp<std::int64_t>(cuantas, 0, std::numeric_limits<int>::max()));
   if (filas > filas_) {
     beginInsertRows(QModelIndex(), filas_, filas - 1);
     filas_ = filas;
@@ -115,9 +103,6 @@ void ModeloFacturas::Actualizar() {
     beginResetModel();
     filas_ = filas;
     endResetModel();
-  } else if (filas > 0) {
-    // An assignment to the row being filled, which is always the last.
-    emit dataChanged(index(filas - 1, 0), index(filas - 1, columnCount() - 1), {Qt::DisplayRole});
   }
 }
 

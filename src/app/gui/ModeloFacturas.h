@@ -2,8 +2,8 @@
 // The grid's view of the voucher table: the 24 columns bound by field name, headers as the table reports the
 // names, read-only. Cells read as TextoDeCampo writes them ("." as decimal separator whatever the locale,
 // DOCNRO as a whole number), with the full text as tooltip and the value itself under RolOrden for sorting.
-// It follows the table through its observer, so a row shows as soon as it is appended and while it is being
-// filled.
+// It shows the table's first rows, as many as it is told: every one of them posted whole, so that a row being
+// filled never shows.
 #include <QAbstractTableModel>
 #include <array>
 #include <vector>
@@ -27,9 +27,9 @@ class ModeloFacturas final : public QAbstractTableModel {
   // The grid's columns in display order.
   static const std::array<Columna, 24>& Columnas();
 
-  // tabla must outlive the model. A column whose field the table lacks shows empty cells.
+  // tabla must outlive the model, which starts with none of its rows. A column whose field the table lacks
+  // shows empty cells.
   explicit ModeloFacturas(DataSet& tabla, QObject* padre = nullptr);
-  ~ModeloFacturas() override;
   ModeloFacturas(const ModeloFacturas&) = delete;
   ModeloFacturas& operator=(const ModeloFacturas&) = delete;
 
@@ -39,14 +39,15 @@ class ModeloFacturas final : public QAbstractTableModel {
   QVariant headerData(int seccion, Qt::Orientation orientacion, int rol = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
- private:
-  // Brings the rows the view knows in line with the table after a change of it.
-  void Actualizar();
+  // The table's first `filas` rows (posted, whole) are the model's: the new ones announced in one insertion,
+  // fewer than before as a reset. The rows shown are read from the table while another thread may append
+  // to it, so they must be posted rows.
+  void Mostrar(std::int64_t filas);
 
+ private:
   DataSet& tabla_;
   std::vector<int> campos_;  // field index of each column; -1 when the table has no such field
   int filas_ = 0;            // rows announced to the view
-  int observador_ = 0;
 };
 
 }  // namespace ocelar

@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -44,12 +43,14 @@
 #include "app/ResumenConsulta.h"
 #include "app/TablaFacturas.h"
 #include "app/UltimoComprobante.h"
-#include "app/gui/AnchosGrilla.h"
 #include "app/gui/DialogoDetalle.h"
-#include "app/gui/EtiquetaRecortada.h"
 #include "app/gui/FiltroEnter.h"
+#include "app/gui/GrillaFacturas.h"
+#include "app/gui/HerramientasVentana.h"
+#include "app/gui/LineaEstado.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/ReporteErrores.h"
+#include "app/gui/TotalesVentana.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
 #include "platform/Texto.h"
@@ -147,8 +148,6 @@ void Atajo(QLabel* etiqueta, QChar letra, QWidget* companero) {
 
 void Atajo(QAbstractButton* boton, QChar letra) { boton->setText(ConAtajo(boton->text(), letra)); }
 
-constexpr const char* kSeccionVentana = "Ventana";
-
 }  // namespace
 
 TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
@@ -165,11 +164,30 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
-  ConstruirExportacion();
-  ConstruirTotales();
-  ConstruirLineaEstado();
+  totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
+  MostrarFilas(grilla_->Filas());
+  estado_ = std::make_unique<LineaEstado>(*statusBar());
+  // After the settings tab's own handlers, which load or save the file.
+  connect(cxPageControl1, &QTabWidget::currentChanged, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
+  ActualizarEstadoConfiguracion();
+  herramientas_ = std::make_unique<HerramientasVentana>(*Panel1, *Panel2, *cxTabSheet2);
+  connect(herramientas_->Ultimo(), &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
+  connect(herramientas_->ProbarConexion(), &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnProbarConexionClick(); }); });
+  connect(herramientas_->CancelarPrueba(), &QPushButton::clicked, this, [this] {
+    if (herramienta_) ocupacion_.Cancelar();
+  });
+  connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
+    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
+  });
+  for (QWidget* comando : {static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(btnAbrirCarpeta),
+                           static_cast<QWidget*>(btnExportar), static_cast<QWidget*>(herramientas_->Ultimo()),
+                           static_cast<QWidget*>(herramientas_->ProbarConexion())})
+    ocupacion_.AgregarComando(comando);
+  ocupacion_.AgregarComando(&grilla_->AccionExportar());
   PrepararTeclado();
-  ConstruirHerramientas();
   RestaurarVentana();
 }
 
@@ -178,7 +196,7 @@ TForm2::~TForm2() {
   herramienta_.reset();
   // A row the stopped query was filling is dropped, never written half.
   if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
-  cursor_.reset();
+  ocupacion_.CursorOcupado(false);
   EjecutarProtegido(dialogos_, this, [this] {
     GuardarConfiguracion();
     RecordarVentana();
@@ -241,6 +259,9 @@ void TForm2::ConstruirComponentes() {
   btnCancelar->setText(QStringLiteral("Cancelar"));
   btnCancelar->setGeometry(353, 82, 75, 25);
   btnCancelar->hide();
+  btnExportar = Crear<QPushButton>(Panel1, "btnExportar");
+  btnExportar->setText(QStringLiteral("Exportar…"));
+  btnExportar->setGeometry(730, 82, 75, 25);
 
   cxGrid1 = Crear<QTableView>(cxTabSheet1, "cxGrid1");
   cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -297,9 +318,9 @@ void TForm2::ConstruirComponentes() {
 void TForm2::ConectarEventos() {
   connect(cxButton1, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] {
-    if (cancelacion_) cancelacion_->Cancelar();
-  });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { ocupacion_.Cancelar(); });
+  connect(btnExportar, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
   connect(edCUIT, &QLineEdit::editingFinished, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
   connect(btnAbrirCarpeta, &QToolButton::clicked, this,
@@ -318,8 +339,15 @@ void TForm2::ConectarEventos() {
 
 void TForm2::AbrirTablaFacturas() {
   ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
-  DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
-  PrepararGrilla();
+  grilla_ = std::make_unique<GrillaFacturas>(*cxGrid1, *ADOTable1, dialogos_);
+  DataSource1 = &grilla_->Modelo();
+  connect(grilla_.get(), &GrillaFacturas::ExportarPedido, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+}
+
+void TForm2::MostrarFilas(std::int64_t filas) {
+  grilla_->Mostrar(filas);
+  totales_->Actualizar(*ADOTable1, filas);
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
@@ -419,13 +447,11 @@ void TForm2::cxButton1Click() {
   const std::optional<std::int32_t> tipo = TipoElegido(true);
   if (!tipo) return;
 
-  // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
-  focoAntes_ = QApplication::focusWidget();
-  ultimaConsulta_ = ValoresConsulta{*tipo, aPtoVta, aDesde, aHasta};
+  ultimaConsulta_ = ValoresVentana::Consulta{*tipo, aPtoVta, aDesde, aHasta};
   resultado_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
-  MostrarResultado(QStringLiteral("Consultando…"));
+  estado_->MostrarResultado(QStringLiteral("Consultando…"));
   IniciarIndicadoresConsulta();
   // A query that ended within the call (or failed to start) ends here as one ended on its thread does; one
   // still running on its thread ends in AlTerminarConsulta.
@@ -447,7 +473,7 @@ std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {
   const QString texto = cxComboBox1->currentText();
   const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (indice < 0) {
-    if (enEstado) MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    if (enEstado) estado_->MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
     dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
     return std::nullopt;
   }
@@ -458,18 +484,14 @@ std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {
 void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
   const std::int32_t desde = ultimaConsulta_ ? ultimaConsulta_->desde : 0;
   if (fallo) {
-    MostrarResultado(QString::fromStdString(
+    estado_->MostrarResultado(QString::fromStdString(
         ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
   } else if (resultado_) {
-    MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)), resultado_->avisos);
+    estado_->MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)),
+                              resultado_->avisos);
   } else {
-    MostrarResultado(QString());
+    estado_->MostrarResultado(QString());
   }
-}
-
-void TForm2::RestaurarFoco() {
-  if (focoAntes_ != nullptr && focoAntes_->isEnabled() && focoAntes_->isVisible()) focoAntes_->setFocus();
-  focoAntes_.clear();
 }
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
@@ -477,12 +499,13 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
   // Written on the query's thread before it ends, read on this one once it has.
   auto resultado = std::make_shared<ResultadoConsulta>();
   consulta_ = std::make_unique<ConsultaEnHilo>(
-      *this, *this, *ADOTable1, cancelacion_,
+      *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
       [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
                                                                            DataSet& tabla) {
         *resultado =
             ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
       },
+      [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
       [this, resultado](std::exception_ptr fallo) {
         if (!fallo) AnotarResultado(*resultado);
         AlTerminarConsulta(std::move(fallo));
@@ -491,43 +514,36 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
 
 void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
   consulta_.reset();
+  grilla_->MostrarTabla();
+  MostrarFilas(grilla_->Filas());
   TerminarIndicadoresConsulta();
   MostrarFinConsulta(fallo);
-  RestaurarFoco();
   // After the cursor is back, as a failure of the command reaches the standard error report.
   if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
   emit ConsultaTerminada();
-  if (cerrarAlTerminar_) close();
+  if (ocupacion_.DebeCerrar()) close();
 }
 
 void TForm2::closeEvent(QCloseEvent* evento) {
-  if (Ocupada() && cancelacion_) cancelacion_->Cancelar();
+  ocupacion_.Cancelar();
   if (consulta_ || herramienta_) {
     // Closed once the thread of the query or the tool has ended, which the token makes at once.
-    cerrarAlTerminar_ = true;
+    ocupacion_.CerrarAlTerminar();
     evento->ignore();
     return;
   }
   QMainWindow::closeEvent(evento);
 }
 
-void TForm2::IniciarOcupacion() {
-  cerrarAlTerminar_ = false;
-  cancelacion_ = std::make_shared<TokenCancelacion>();
-  ActivarComandos(false);
-}
-
 void TForm2::IniciarIndicadoresConsulta() {
-  consultando_ = true;
-  IniciarOcupacion();
+  ocupacion_.Iniciar(OcupacionVentana::Trabajo::Consulta);
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
   // never shows them.
   btnCancelar->setEnabled(true);
 }
 
 void TForm2::IniciarIndicadoresHerramienta(QPushButton* cancelar) {
-  IniciarOcupacion();
-  cursor_.emplace();
+  ocupacion_.Iniciar(OcupacionVentana::Trabajo::Herramienta);
   if (cancelar == btnCancelar) {
     // The strip runs without a count: a tool makes one call, or a login and one call.
     pbConsulta->setRange(0, 0);
@@ -538,32 +554,16 @@ void TForm2::IniciarIndicadoresHerramienta(QPushButton* cancelar) {
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
-  cursor_.reset();
   btnCancelar->hide();
   pbConsulta->hide();
   pbConsulta->reset();
-  if (btnCancelarPrueba != nullptr) btnCancelarPrueba->hide();
-  consultando_ = false;
-  ActivarComandos(true);
-}
-
-void TForm2::ActivarComandos(bool activos) {
-  cxButton1->setEnabled(activos);
-  btnAbrirCarpeta->setEnabled(activos);
-  if (btnExportar != nullptr) btnExportar->setEnabled(activos);
-  if (acExportar != nullptr) acExportar->setEnabled(activos);
-  ActivarHerramientas(activos);
+  herramientas_->CancelarPrueba()->hide();
+  ocupacion_.Terminar();
 }
 
 void TForm2::Mensaje(const std::string& texto) { dialogos_.Mensaje(this, QString::fromStdString(texto)); }
 
-void TForm2::CursorOcupado(bool ocupado) {
-  if (!ocupado) {
-    cursor_.reset();
-  } else if (!cursor_) {
-    cursor_.emplace();
-  }
-}
+void TForm2::CursorOcupado(bool ocupado) { ocupacion_.CursorOcupado(ocupado); }
 
 void TForm2::MostrarConfiguracion() { cxPageControl1->setCurrentWidget(cxTabSheet2); }
 
@@ -586,72 +586,9 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
   btnCancelar->show();
 }
 
-void TForm2::Aviso(const std::string& texto) { MostrarResultado(QString::fromStdString(texto)); }
+void TForm2::Aviso(const std::string& texto) { estado_->MostrarResultado(QString::fromStdString(texto)); }
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
-
-void TForm2::PrepararGrilla() {
-  ordenGrilla_ = new QSortFilterProxyModel(cxGrid1);
-  ordenGrilla_->setObjectName(QStringLiteral("ordenGrilla"));
-  ordenGrilla_->setSortRole(ModeloFacturas::RolOrden);
-  ordenGrilla_->setSourceModel(DataSource1.get());
-  cxGrid1->setModel(ordenGrilla_);
-  QHeaderView* encabezado = cxGrid1->horizontalHeader();
-  // No column sorts at start: the rows show in the query's order until a header is clicked.
-  encabezado->setSortIndicatorClearable(true);
-  encabezado->setSortIndicator(-1, Qt::AscendingOrder);
-  cxGrid1->setSortingEnabled(true);
-  ajustandoAnchos_ = true;
-  AjustarAnchosIniciales(*cxGrid1);
-  ajustandoAnchos_ = false;
-  // A width the user drags is kept, and remembered at close.
-  connect(encabezado, &QHeaderView::sectionResized, this, [this](int columna, int, int ancho) {
-    const auto& columnas = ModeloFacturas::Columnas();
-    if (ajustandoAnchos_ || columna < 0 || static_cast<std::size_t>(columna) >= columnas.size()) return;
-    anchosUsuario_[columnas[static_cast<std::size_t>(columna)].campo] = ancho;
-  });
-
-  acCopiar = new QAction(QStringLiteral("&Copiar"), cxGrid1);
-  acCopiar->setObjectName(QStringLiteral("acCopiar"));
-  acCopiar->setShortcut(QKeySequence::Copy);
-  acCopiar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(acCopiar, &QAction::triggered, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { CopiarSeleccion(); }); });
-  cxGrid1->addAction(acCopiar);
-  acExportar = new QAction(QStringLiteral("&Exportar…"), cxGrid1);
-  acExportar->setObjectName(QStringLiteral("acExportar"));
-  connect(acExportar, &QAction::triggered, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
-  cxGrid1->addAction(acExportar);
-  cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-std::vector<std::int64_t> TForm2::FilasDeLaGrilla(bool soloSeleccion) const {
-  std::vector<std::int64_t> filas;
-  if (ordenGrilla_ == nullptr) return filas;
-  const QItemSelectionModel* seleccion = cxGrid1->selectionModel();
-  for (int fila = 0; fila < ordenGrilla_->rowCount(); ++fila) {
-    const QModelIndex indice = ordenGrilla_->index(fila, 0);
-    if (soloSeleccion && (seleccion == nullptr || !seleccion->isRowSelected(fila, QModelIndex()))) continue;
-    filas.push_back(ordenGrilla_->mapToSource(indice).row());
-  }
-  return filas;
-}
-
-void TForm2::CopiarSeleccion() {
-  const std::vector<std::int64_t> filas = FilasDeLaGrilla(true);
-  if (filas.empty()) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(TextoTabulado(*ADOTable1, filas)));
-}
-
-void TForm2::ConstruirExportacion() {
-  btnExportar = Crear<QPushButton>(Panel1, "btnExportar");
-  btnExportar->setText(QStringLiteral("Exportar…"));
-  btnExportar->setGeometry(730, 82, 75, 25);
-  btnExportar->show();
-  connect(btnExportar, &QPushButton::clicked, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
-}
 
 void TForm2::ExportarGrilla() {
   if (Ocupada()) return;
@@ -662,172 +599,13 @@ void TForm2::ExportarGrilla() {
       QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
       {QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("CSV, texto separado por comas (*.csv)")});
   if (!archivo) return;
-  const std::vector<std::int64_t> filas = FilasDeLaGrilla(false);
+  const std::vector<std::int64_t> filas = grilla_->FilasMostradas(false);
   const CursorEspera cursor;
   Exportar(*ADOTable1, filas, archivo->toStdString());
   const QString cuantos = filas.size() == 1
                               ? QStringLiteral("Se exportó 1 comprobante")
                               : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
   dialogos_.Mensaje(this, cuantos + QStringLiteral(" a ") + QDir::toNativeSeparators(*archivo));
-}
-
-void TForm2::ConstruirTotales() {
-  auto* consultas = qobject_cast<QVBoxLayout*>(cxTabSheet1->layout());
-  pnTotales = Crear<QWidget>(cxTabSheet1, "pnTotales");
-  auto* disposicion = new QVBoxLayout(pnTotales);
-  disposicion->setContentsMargins(4, 2, 4, 2);
-  disposicion->setSpacing(2);
-  lbFilas = Crear<QLabel>(pnTotales, "lbFilas");
-  disposicion->addWidget(lbFilas);
-  tvTotales = Crear<QTableWidget>(pnTotales, "tvTotales");
-  tvTotales->setColumnCount(7);
-  tvTotales->setHorizontalHeaderLabels({QStringLiteral("Comprobante"), QStringLiteral("Moneda"),
-                                        QStringLiteral("Cantidad"), QStringLiteral("IMPNETO"),
-                                        QStringLiteral("IMPIVA"), QStringLiteral("IMPTRIB"),
-                                        QStringLiteral("IMPTOTAL")});
-  tvTotales->verticalHeader()->hide();
-  tvTotales->verticalHeader()->setDefaultSectionSize(19);
-  tvTotales->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tvTotales->setSelectionMode(QAbstractItemView::NoSelection);
-  tvTotales->setFocusPolicy(Qt::NoFocus);
-  tvTotales->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  tvTotales->horizontalHeader()->setStretchLastSection(false);
-  disposicion->addWidget(tvTotales);
-  if (consultas != nullptr) consultas->addWidget(pnTotales);
-
-  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { PedirTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { PedirTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { PedirTotales(); });
-  ActualizarTotales();
-}
-
-void TForm2::PedirTotales() {
-  if (totalesPendientes_) return;
-  totalesPendientes_ = true;
-  QTimer::singleShot(0, this, [this] {
-    totalesPendientes_ = false;
-    ActualizarTotales();
-  });
-}
-
-void TForm2::ActualizarTotales() {
-  totales_.Actualizar(*ADOTable1);
-  const std::int64_t filas = totales_.Filas();
-  lbFilas->setText(filas == 1 ? QStringLiteral("1 comprobante")
-                              : QStringLiteral("%1 comprobantes").arg(filas));
-
-  const std::vector<LineaTotales>& lineas = totales_.Lineas();
-  tvTotales->setRowCount(static_cast<int>(lineas.size()));
-  for (std::size_t i = 0; i < lineas.size(); ++i) {
-    const LineaTotales& linea = lineas[i];
-    const int fila = static_cast<int>(i);
-    QString tipo = QStringLiteral("Tipo %1").arg(linea.tipo);
-    for (const TipoCmp& t : TiposComprobante)
-      if (t.TipoAfip == linea.tipo) tipo = QString::fromUtf8(t.Descripcion);
-    const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
-      auto* celda = new QTableWidgetItem(texto);
-      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
-                                     : (Qt::AlignLeft | Qt::AlignVCenter));
-      if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
-      tvTotales->setItem(fila, columna, celda);
-    };
-    poner(0, tipo, false);
-    poner(1, QString::fromStdString(linea.moneda), false);
-    poner(2, QString::number(linea.filas), true);
-    for (std::size_t k = 0; k < linea.centavos.size(); ++k) {
-      QString texto = QString::fromStdString(TextoDeCentavos(linea.centavos[k]));
-      QString ayuda;
-      if (linea.EsExtranjera()) {
-        if (linea.cotizacionCompleta) {
-          texto +=
-              QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
-          ayuda = QStringLiteral("Entre paréntesis, en pesos: cada importe por su MONCOTIZ");
-        } else {
-          texto += QStringLiteral(" ($ ?)");
-          ayuda = QStringLiteral("Hay comprobantes sin una cotización (MONCOTIZ) que se pueda leer");
-        }
-      }
-      poner(3 + static_cast<int>(k), texto, true, ayuda);
-    }
-  }
-  // Room for up to four lines; more scroll.
-  const int visibles = std::clamp(static_cast<int>(lineas.size()), 1, 4);
-  tvTotales->setFixedHeight(tvTotales->horizontalHeader()->sizeHint().height() + visibles * 19 +
-                            2 * tvTotales->frameWidth());
-  tvTotales->setVisible(!lineas.empty());
-}
-
-void TForm2::ConstruirHerramientas() {
-  btnUltimo = Crear<QPushButton>(Panel1, "btnUltimo");
-  btnUltimo->setText(QStringLiteral("Último"));
-  btnUltimo->setToolTip(
-      QStringLiteral("Trae de AFIP el último comprobante autorizado de este tipo y punto de venta"));
-  btnUltimo->setGeometry(480, 57, 75, 25);
-  btnUltimo->show();
-  connect(btnUltimo, &QPushButton::clicked, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
-
-  btnProbarConexion = Crear<QPushButton>(Panel2, "btnProbarConexion");
-  btnProbarConexion->setText(QStringLiteral("Probar conexión"));
-  btnProbarConexion->setToolTip(QStringLiteral(
-      "Guarda la configuración y prueba el certificado, la clave, el CUIT y el acceso a AFIP"));
-  btnProbarConexion->setGeometry(160, 110, 110, 25);
-  btnProbarConexion->show();
-  connect(btnProbarConexion, &QPushButton::clicked, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { btnProbarConexionClick(); }); });
-  btnCancelarPrueba = Crear<QPushButton>(Panel2, "btnCancelarPrueba");
-  btnCancelarPrueba->setText(QStringLiteral("Cancelar"));
-  btnCancelarPrueba->setGeometry(280, 110, 75, 25);
-  btnCancelarPrueba->hide();
-  connect(btnCancelarPrueba, &QPushButton::clicked, this, [this] {
-    if (herramienta_ && cancelacion_) cancelacion_->Cancelar();
-  });
-
-  // The results of the last check, under the settings; hidden until the first.
-  pnPrueba = Crear<QWidget>(cxTabSheet2, "pnPrueba");
-  auto* disposicion = new QVBoxLayout(pnPrueba);
-  disposicion->setContentsMargins(16, 8, 16, 8);
-  disposicion->setSpacing(6);
-  lbCertificado = Crear<QLabel>(pnPrueba, "lbCertificado");
-  lbCertificado->setTextFormat(Qt::PlainText);
-  lbCertificado->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lbCertificado->setWordWrap(true);
-  disposicion->addWidget(lbCertificado);
-  tvPrueba = Crear<QTableWidget>(pnPrueba, "tvPrueba");
-  tvPrueba->setColumnCount(3);
-  tvPrueba->setHorizontalHeaderLabels(
-      {QStringLiteral("Comprobación"), QStringLiteral("Resultado"), QStringLiteral("Detalle")});
-  tvPrueba->verticalHeader()->hide();
-  tvPrueba->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tvPrueba->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tvPrueba->setWordWrap(false);
-  tvPrueba->verticalHeader()->setDefaultSectionSize(21);
-  tvPrueba->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  tvPrueba->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  tvPrueba->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-  disposicion->addWidget(tvPrueba);
-  pnPrueba->hide();
-  if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout())) {
-    configuracion->insertWidget(1, pnPrueba);
-  }
-
-  // Keyboard: Alt+M and Alt+B, and each button in the tab order after the field it serves.
-  Atajo(btnUltimo, u'm');
-  Atajo(btnProbarConexion, u'b');
-  Atajo(btnCancelarPrueba, u'a');
-  setTabOrder(edFinal, btnUltimo);
-  setTabOrder(btnUltimo, cxButton1);
-  setTabOrder(cxCheckBox1, btnProbarConexion);
-  setTabOrder(btnProbarConexion, btnCancelarPrueba);
-
-  connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
-    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
-  });
-}
-
-void TForm2::ActivarHerramientas(bool activas) {
-  if (btnUltimo != nullptr) btnUltimo->setEnabled(activas);
-  if (btnProbarConexion != nullptr) btnProbarConexion->setEnabled(activas);
 }
 
 void TForm2::btnUltimoClick() {
@@ -866,13 +644,11 @@ void TForm2::btnUltimoClick() {
 void TForm2::EjecutarHerramienta(QPushButton* cancelar,
                                  std::function<void(const std::shared_ptr<TokenCancelacion>&)> trabajo,
                                  std::function<void()> mostrar) {
-  // The button loses the focus while disabled; it comes back when the tool ends, as after a query.
-  focoAntes_ = QApplication::focusWidget();
   IniciarIndicadoresHerramienta(cancelar);
   try {
     herramienta_ = std::make_unique<TareaEnHilo>(
-        *this, cancelacion_,
-        [trabajo = std::move(trabajo), cancelacion = cancelacion_](TareaEnHilo::Puente&) {
+        *this, ocupacion_.Cancelacion(),
+        [trabajo = std::move(trabajo), cancelacion = ocupacion_.Cancelacion()](TareaEnHilo::Puente&) {
           trabajo(cancelacion);
         },
         [this, mostrar = std::move(mostrar)](std::exception_ptr fallo) {
@@ -881,7 +657,6 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
   } catch (...) {
     // No thread: the window is free again, and the failure goes to the standard error report.
     TerminarIndicadoresConsulta();
-    RestaurarFoco();
     throw;
   }
 }
@@ -889,10 +664,9 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
 void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar) {
   // "Cancelar" or the closing of the window: whatever came is left unshown. Read before the thread goes,
   // whose end sets the token.
-  const bool cancelada = cancelacion_ && cancelacion_->Cancelado();
+  const bool cancelada = ocupacion_.Cancelacion() && ocupacion_.Cancelacion()->Cancelado();
   herramienta_.reset();
   TerminarIndicadoresConsulta();
-  RestaurarFoco();
   if (!cancelada) {
     if (fallo) {
       EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
@@ -901,7 +675,7 @@ void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function
     }
   }
   emit HerramientaTerminada();
-  if (cerrarAlTerminar_) close();
+  if (ocupacion_.DebeCerrar()) close();
 }
 
 bool TForm2::MostrarFinHerramienta(const ResultadoHerramienta& resultado) {
@@ -917,65 +691,16 @@ void TForm2::btnProbarConexionClick() {
   GuardarConfiguracion();
   auto prueba = std::make_shared<PruebaConexion>();
   EjecutarHerramienta(
-      btnCancelarPrueba,
+      herramientas_->CancelarPrueba(),
       [prueba, carpetas = carpetas_](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *prueba = ProbarConexion(carpetas, cancelacion);
       },
-      [this, prueba] { MostrarPrueba(*prueba); });
-}
-
-void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
-  if (const auto& certificado = prueba.certificado) {
-    lbCertificado->setText(QStringLiteral("Titular del certificado: %1\nEmitido por: %2\nVálido del %3 al %4")
-                               .arg(QString::fromStdString(certificado->titular),
-                                    QString::fromStdString(certificado->emisor),
-                                    QString::fromStdString(TextoFechaUtc(certificado->validoDesde)),
-                                    QString::fromStdString(TextoFechaUtc(certificado->validoHasta))));
-  } else {
-    lbCertificado->setText(QStringLiteral("No se pudo leer el certificado."));
-  }
-  tvPrueba->setRowCount(static_cast<int>(prueba.comprobaciones.size()));
-  for (std::size_t i = 0; i < prueba.comprobaciones.size(); ++i) {
-    const Comprobacion& c = prueba.comprobaciones[i];
-    const int fila = static_cast<int>(i);
-    QString estado;
-    QColor color;
-    switch (c.estado) {
-      case EstadoComprobacion::Correcta:
-        estado = QStringLiteral("Correcta");
-        color = QColor(0x1b, 0x7a, 0x2e);
-        break;
-      case EstadoComprobacion::Fallida:
-        estado = QStringLiteral("Fallida");
-        color = QColor(0xb0, 0x1c, 0x1c);
-        break;
-      case EstadoComprobacion::Omitida:
-        estado = QStringLiteral("Omitida");
-        color = palette().color(QPalette::Disabled, QPalette::Text);
-        break;
-    }
-    auto* nombre = new QTableWidgetItem(QString::fromStdString(c.nombre));
-    auto* resultado = new QTableWidgetItem(estado);
-    resultado->setForeground(color);
-    QFont negrita = resultado->font();
-    negrita.setBold(true);
-    resultado->setFont(negrita);
-    auto* detalle = new QTableWidgetItem(QString::fromStdString(c.detalle));
-    detalle->setToolTip(detalle->text());
-    tvPrueba->setItem(fila, 0, nombre);
-    tvPrueba->setItem(fila, 1, resultado);
-    tvPrueba->setItem(fila, 2, detalle);
-  }
-  // Every check shows at once; a long detail reads whole in its tooltip.
-  tvPrueba->setFixedHeight(tvPrueba->horizontalHeader()->sizeHint().height() +
-                           tvPrueba->rowCount() * tvPrueba->verticalHeader()->defaultSectionSize() +
-                           2 * tvPrueba->frameWidth());
-  pnPrueba->show();
+      [this, prueba] { herramientas_->MostrarPrueba(*prueba); });
 }
 
 void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
-  if (Ocupada() || !indice.isValid() || ordenGrilla_ == nullptr) return;
-  const std::int64_t fila = ordenGrilla_->mapToSource(indice).row();
+  if (Ocupada() || !indice.isValid()) return;
+  const std::int64_t fila = grilla_->Orden().mapToSource(indice).row();
   const std::optional<ClaveComprobante> clave = ComprobanteDeFila(*ADOTable1, fila);
   if (!clave) {
     dialogos_.Mensaje(
@@ -1030,144 +755,52 @@ void TForm2::PrepararTeclado() {
   setTabOrder(cxButton1, btnCancelar);
   setTabOrder(btnCancelar, btnExportar);
   setTabOrder(btnExportar, cxGrid1);
-  cxComboBox1->setFocus();
-}
 
-void TForm2::ConstruirLineaEstado() {
-  QStatusBar* estado = statusBar();
-  estado->setObjectName(QStringLiteral("stEstado"));
-  lbModo = Crear<QLabel>(estado, "lbModo");
-  lbModo->setAutoFillBackground(true);
-  lbModo->setContentsMargins(6, 0, 6, 0);
-  lbCuit = Crear<QLabel>(estado, "lbCuit");
-  lbCarpeta = new EtiquetaRecortada(Qt::ElideMiddle, estado);
-  lbCarpeta->setObjectName(QStringLiteral("lbCarpeta"));
-  lbResultado = new EtiquetaRecortada(Qt::ElideRight, estado);
-  lbResultado->setObjectName(QStringLiteral("lbResultado"));
-  lbAvisos = new EtiquetaRecortada(Qt::ElideRight, estado);
-  lbAvisos->setObjectName(QStringLiteral("lbAvisos"));
-  estado->addWidget(lbModo);
-  estado->addWidget(lbCuit);
-  // The folder takes the room its text needs while there is some; the result and the notices share the rest.
-  lbCarpeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  estado->addWidget(lbCarpeta);
-  estado->addWidget(lbResultado, 3);
-  estado->addWidget(lbAvisos, 2);
-  lbAvisos->hide();
-  // After the settings tab's own handlers, which load or save the file.
-  connect(cxPageControl1, &QTabWidget::currentChanged, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
-  ActualizarEstadoConfiguracion();
+  // The tools: Alt+M and Alt+B, and each button in the tab order after the field it serves.
+  Atajo(herramientas_->Ultimo(), u'm');
+  Atajo(herramientas_->ProbarConexion(), u'b');
+  Atajo(herramientas_->CancelarPrueba(), u'a');
+  setTabOrder(edFinal, herramientas_->Ultimo());
+  setTabOrder(herramientas_->Ultimo(), cxButton1);
+  setTabOrder(cxCheckBox1, herramientas_->ProbarConexion());
+  setTabOrder(herramientas_->ProbarConexion(), herramientas_->CancelarPrueba());
+  cxComboBox1->setFocus();
 }
 
 void TForm2::ActualizarEstadoConfiguracion() {
   const IniFile& ini = archivoIni_;
-  const bool homologacion = ini.ReadString(kSeccion, "HOMO", "0") == "1";
-  QFont fuente = lbModo->font();
-  fuente.setBold(true);
-  lbModo->setFont(fuente);
-  QPalette colores = statusBar()->palette();
-  if (homologacion) {
-    // Test mode stands out: dark text on amber.
-    colores.setColor(QPalette::Window, QColor(0xF5, 0xA6, 0x23));
-    colores.setColor(QPalette::WindowText, Qt::black);
-  }
-  lbModo->setPalette(colores);
-  lbModo->setText(homologacion ? QStringLiteral("HOMOLOGACIÓN") : QStringLiteral("PRODUCCIÓN"));
-  lbModo->setToolTip(homologacion ? QStringLiteral("Servicios de prueba de AFIP (HOMO=1 en Ocelar.ini)")
-                                  : QStringLiteral("Servicios reales de AFIP"));
-  const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
-  lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
-  lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
-}
-
-void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos) {
-  lbResultado->PonerTexto(texto);
-  QStringList lineas;
-  for (const AvisoWsfev1& aviso : avisos)
-    lineas << QStringLiteral("%1: %2").arg(QString::number(aviso.Code), QString::fromStdString(aviso.Msg));
-  lbAvisos->PonerTexto(
-      lineas.isEmpty() ? QString() : QStringLiteral("AFIP informa: ") + lineas.join(QStringLiteral(" · ")));
-  lbAvisos->setVisible(!lineas.isEmpty());
+  estado_->MostrarConfiguracion(
+      ini.ReadString(kSeccion, "HOMO", "0") == "1",
+      QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")),
+      QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
 void TForm2::RestaurarVentana() {
-  const IniFile& ini = archivoIni_;
-  const int tipo = ini.ReadInteger(kSeccionVentana, "TipoCmp", 0);
+  const ValoresVentana valores = ValoresVentana::Leer(archivoIni_);
   for (std::size_t i = 0; i < TiposComprobante.size(); ++i)
-    if (TiposComprobante[i].TipoAfip == tipo) cxComboBox1->setCurrentIndex(static_cast<int>(i));
-  edPos->setValue(ini.ReadInteger(kSeccionVentana, "PtoVta", edPos->value()));
-  edInicial->setValue(ini.ReadInteger(kSeccionVentana, "Desde", edInicial->value()));
-  edFinal->setValue(ini.ReadInteger(kSeccionVentana, "Hasta", edFinal->value()));
-
+    if (valores.tipo && TiposComprobante[i].TipoAfip == *valores.tipo)
+      cxComboBox1->setCurrentIndex(static_cast<int>(i));
+  if (valores.ptoVta) edPos->setValue(*valores.ptoVta);
+  if (valores.desde) edInicial->setValue(*valores.desde);
+  if (valores.hasta) edFinal->setValue(*valores.hasta);
   // Size and position, kept within the screen the window would be on.
-  const int ancho = ini.ReadInteger(kSeccionVentana, "Ancho", 0);
-  const int alto = ini.ReadInteger(kSeccionVentana, "Alto", 0);
-  if (ancho > 0 && alto > 0) {
-    QRect lugar(ini.ReadInteger(kSeccionVentana, "X", 0), ini.ReadInteger(kSeccionVentana, "Y", 0), ancho,
-                alto);
-    const bool conPosicion = ini.ValueExists(kSeccionVentana, "X") && ini.ValueExists(kSeccionVentana, "Y");
-    const QScreen* pantalla = conPosicion ? QGuiApplication::screenAt(lugar.center()) : nullptr;
+  if (valores.lugar) {
+    const QScreen* pantalla =
+        valores.conPosicion ? QGuiApplication::screenAt(valores.lugar->center()) : nullptr;
     if (pantalla == nullptr) pantalla = screen();
-    if (pantalla != nullptr) {
-      const QRect disponible = pantalla->availableGeometry();
-      // A size remembered on a larger screen: most of this one, centred, so that the frame fits too.
-      if (lugar.width() > disponible.width() || lugar.height() > disponible.height()) {
-        lugar.setSize(lugar.size().boundedTo(disponible.size() * 9 / 10));
-        lugar.moveCenter(disponible.center());
-      }
-      if (!conPosicion || !disponible.intersects(lugar)) lugar.moveCenter(disponible.center());
-      if (lugar.right() > disponible.right()) lugar.moveRight(disponible.right());
-      if (lugar.bottom() > disponible.bottom()) lugar.moveBottom(disponible.bottom());
-      if (lugar.left() < disponible.left()) lugar.moveLeft(disponible.left());
-      if (lugar.top() < disponible.top()) lugar.moveTop(disponible.top());
-    }
-    setGeometry(lugar);
+    setGeometry(pantalla != nullptr
+                    ? LugarEnPantalla(*valores.lugar, valores.conPosicion, pantalla->availableGeometry())
+                    : *valores.lugar);
   }
-  if (ini.ReadString(kSeccionVentana, "Maximizada", "0") == "1")
-    setWindowState(windowState() | Qt::WindowMaximized);
-
-  // "CAMPO:ancho,CAMPO:ancho"; a field the grid lacks or a width out of bounds is passed over.
-  const QStringList anchos =
-      QString::fromStdString(ini.ReadString(kSeccionVentana, "Columnas", "")).split(u',', Qt::SkipEmptyParts);
-  const auto& columnas = ModeloFacturas::Columnas();
-  for (const QString& par : anchos) {
-    const QStringList partes = par.split(u':');
-    bool numero = false;
-    const int valor = partes.size() == 2 ? partes[1].trimmed().toInt(&numero) : 0;
-    if (!numero || valor < 8 || valor > 4000) continue;
-    for (std::size_t i = 0; i < columnas.size(); ++i) {
-      if (partes[0].trimmed().compare(QLatin1String(columnas[i].campo), Qt::CaseInsensitive) != 0) continue;
-      cxGrid1->setColumnWidth(static_cast<int>(i), valor);  // recorded as the user's by sectionResized
-      anchosUsuario_[columnas[i].campo] = valor;
-    }
-  }
+  if (valores.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
+  grilla_->PonerAnchos(valores.anchos);
 }
 
 void TForm2::RecordarVentana() {
-  IniFile& ini = archivoIni_;
-  if (ultimaConsulta_) {
-    ini.WriteString(kSeccionVentana, "TipoCmp", std::to_string(ultimaConsulta_->tipo));
-    ini.WriteString(kSeccionVentana, "PtoVta", std::to_string(ultimaConsulta_->ptoVta));
-    ini.WriteString(kSeccionVentana, "Desde", std::to_string(ultimaConsulta_->desde));
-    ini.WriteString(kSeccionVentana, "Hasta", std::to_string(ultimaConsulta_->hasta));
-  }
   // A window never shown has no place of its own to remember.
-  if (windowHandle() != nullptr) {
-    const bool maximizada = isMaximized();
-    const QRect lugar = maximizada ? normalGeometry() : geometry();
-    ini.WriteString(kSeccionVentana, "X", std::to_string(lugar.x()));
-    ini.WriteString(kSeccionVentana, "Y", std::to_string(lugar.y()));
-    ini.WriteString(kSeccionVentana, "Ancho", std::to_string(lugar.width()));
-    ini.WriteString(kSeccionVentana, "Alto", std::to_string(lugar.height()));
-    ini.WriteString(kSeccionVentana, "Maximizada", maximizada ? "1" : "0");
-  }
-  if (!anchosUsuario_.empty()) {
-    std::string texto;
-    for (const auto& [campo, ancho] : anchosUsuario_)
-      texto += (texto.empty() ? "" : ",") + campo + ":" + std::to_string(ancho);
-    ini.WriteString(kSeccionVentana, "Columnas", texto);
-  }
+  std::optional<QRect> lugar;
+  if (windowHandle() != nullptr) lugar = isMaximized() ? normalGeometry() : geometry();
+  ValoresVentana::Escribir(archivoIni_, ultimaConsulta_, lugar, isMaximized(), grilla_->AnchosUsuario());
 }
 
 }  // namespace ocelar
