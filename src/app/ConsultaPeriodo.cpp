@@ -366,6 +366,7 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
     if (r != nullptr && r->ResultGet() != nullptr) {
       for (const auto& t : r->ResultGet()->CbteTipo()) {
         if (t) tipos.emplace(t->Id, t->Desc());
+        if (t) resultado.tiposServicio.emplace_back(t->Id, t->Desc());
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Carpetas.h"
@@ -67,6 +68,8 @@ struct ResultadoPeriodo {
   std::vector<ResumenPar> pares;  // by point of sale, then type
   std::int64_t filas = 0;         // rows appended
   std::string mensaje;            // the message shown when it ended before the pairs
+  // The service's voucher types (FEParamGetTiposCbte), when this query asked for them: code, description.
+  std::vector<std::pair<std::int32_t, std::string>> tiposServicio;
 };
 
 // "Factura A (1), punto de venta 2: 340 comprobantes del período", or the pair's error, or "ningún

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "CarpetaCli.h"
 #include "app/TablaAlicuotas.h"
+#include "app/TiposGuardados.h"
 #include "platform/DbfTable.h"
 #include "support/SimuladorPrueba.h"
 
@@ -47,6 +49,9 @@ TEST(OcelarCliPeriodo, TheMonthOfEveryPairWithALinePerPairAndTheFailingOneInTheE
   EXPECT_THAT(s.out, HasSubstr("Se agregaron 31 comprobantes a FACTURAS.DBF"));
   EXPECT_EQ(FilasDe(cli, kArchivoAlicuotas), 31);
 
+  EXPECT_FALSE(
+      std::filesystem::exists(cli.programa / kArchivoTipos));  // the service's list was not asked for
+
   // Every type; number 40 of each pair fails with a fault: both pairs fail with their rows kept below it.
   sim->FijarFallaComprobante(40, sim::Falla::FaultSoap, -1);
   s = cli.Ejecutar({"periodo", "--desde", "20240101", "--hasta", "20240131", "--json"});
@@ -57,6 +62,10 @@ TEST(OcelarCliPeriodo, TheMonthOfEveryPairWithALinePerPairAndTheFailingOneInTheE
   for (const auto& par : j["Pares"]) fallidos += par.contains("Error") ? 1 : 0;
   EXPECT_EQ(fallidos, 2);
   EXPECT_EQ(FilasDe(cli, kArchivoAlicuotas), 2 * (40 - 32));  // emptied at the start of the run
+  // The service's types are kept for the window's list.
+  const auto tipos = TiposGuardados(cli.programa.Folder());
+  EXPECT_GT(tipos.size(), 30u);
+  EXPECT_NE(std::find(tipos.begin(), tipos.end(), TipoDescripto{51, "Factura M"}), tipos.end());
 
   // Without a list of points of sale, it asks for one.
   sim->FijarPuntosVenta({});

@@ -7,6 +7,7 @@
 #include "app/ConsultaPeriodo.h"
 #include "app/TablaAlicuotas.h"
 #include "app/TablaFacturas.h"
+#include "app/TiposGuardados.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/InformeCli.h"
@@ -76,6 +77,9 @@ void Periodo(const ArgumentosPeriodo& args, ContextoCli& ctx) {
     throw;
   }
 
+  // The window's list of voucher types is the service's from now on.
+  if (!resultado.tiposServicio.empty())
+    (void)GuardarTipos(ctx.CarpetasEnUso().programa, resultado.tiposServicio);
   switch (resultado.fin) {
     case FinPeriodo::Validacion:
     case FinPeriodo::FaltanDatos:

@@ -1,0 +1,22 @@
+#pragma once
+// The voucher types of the service (FEParamGetTiposCbte) kept in the program folder after the first call
+// that brought them, for the window's list; until then the catalogue's nine.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ocelar {
+
+inline constexpr const char* kArchivoTipos = "TiposComprobante.json";
+
+using TipoDescripto = std::pair<std::int32_t, std::string>;  // AFIP's code, its description
+
+// The kept list of carpeta, by code; the catalogue's nine (in their order) when there is none or it cannot
+// be read.
+std::vector<TipoDescripto> TiposGuardados(const std::string& carpeta);
+
+// Keeps tipos (not empty) as carpeta's list, whole or not at all; false when the file could not be written.
+bool GuardarTipos(const std::string& carpeta, const std::vector<TipoDescripto>& tipos);
+
+}  // namespace ocelar
