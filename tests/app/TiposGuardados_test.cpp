@@ -16,9 +16,9 @@ TEST(TiposGuardados, TheNineUntilTheServicesListIsKeptAndWhenItCannotBeRead) {
   EXPECT_EQ(tipos.front(), TipoDescripto(1, "Factura A"));
   EXPECT_EQ(tipos.back(), TipoDescripto(13, "Nota Crédito C"));
 
-  ASSERT_TRUE(GuardarTipos(carpeta.Folder(), {{201, "Factura de Crédito electrónica MiPyMEs (FCE) A"},
-                                              {1, "Factura A"},
-                                              {15, "Recibo C"}}));
+  ASSERT_TRUE(GuardarTipos(
+      carpeta.Folder(),
+      {{201, "Factura de Crédito electrónica MiPyMEs (FCE) A"}, {1, "Factura A"}, {15, "Recibo C"}}));
   tipos = TiposGuardados(carpeta.Folder());
   ASSERT_EQ(tipos.size(), 3u);
   EXPECT_EQ(tipos[0].first, 1);

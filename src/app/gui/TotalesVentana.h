@@ -4,6 +4,7 @@
 // count the rows the grid shows, each whole.
 #include <cstdint>
 
+#include "app/TotalesAlicuotas.h"
 #include "app/TotalesFacturas.h"
 
 class QLabel;
@@ -24,11 +25,18 @@ class TotalesVentana {
 
   const TotalesFacturas& Totales() const noexcept { return totales_; }
 
+  // The VAT by rate per currency and the net line (credit notes taken away), in "tvAlicuotas": a row per
+  // currency and rate, then a row "Neto" per currency. Only while no other thread writes the tables.
+  void ActualizarAlicuotas(const DataSet& facturas, const DataSet& alicuotas);
+  const TotalesAlicuotas& Alicuotas() const noexcept { return alicuotas_; }
+
  private:
   QWidget* pnTotales_ = nullptr;
   QLabel* lbFilas_ = nullptr;
   QTableWidget* tvTotales_ = nullptr;
   TotalesFacturas totales_;
+  QTableWidget* tvAlicuotas_ = nullptr;
+  TotalesAlicuotas alicuotas_;
 };
 
 }  // namespace ocelar
