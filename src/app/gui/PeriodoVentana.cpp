@@ -56,8 +56,8 @@ PeriodoVentana::PeriodoVentana(QWidget& panel, std::vector<QWidget*> porNumeros)
   edFechaDesde_ = Fecha(panel, "edFechaDesde", 134, 59);
   QLabel* hasta = Etiqueta(panel, "lbFechaHasta", QStringLiteral("Hasta:"), 272, 60);
   edFechaHasta_ = Fecha(panel, "edFechaHasta", 353, 59);
-  QLabel* nota = Etiqueta(panel, "lbPuntosWeb",
-                          QStringLiteral("Solo puntos de venta de web services"), 440, 88);
+  QLabel* nota =
+      Etiqueta(panel, "lbPuntosWeb", QStringLiteral("Solo puntos de venta de web services"), 440, 88);
   nota->setToolTip(QStringLiteral(
       "WSFEv1 alcanza los comprobantes de los puntos de venta creados para web services (los que lista "
       "FEParamGetPtosVenta). Los de la facturación en línea de AFIP no se pueden leer por WSFEv1."));
@@ -79,8 +79,9 @@ void PeriodoVentana::Mostrar() {
 void PeriodoVentana::PonerTipos(const std::vector<TipoDescripto>& tipos) {
   const int anterior = cbTipoPeriodo_->currentIndex();
   // 0: none chosen (AFIP's codes start at 1).
-  const std::int32_t elegido =
-      anterior > 0 && static_cast<std::size_t>(anterior) <= tipos_.size() ? tipos_[static_cast<std::size_t>(anterior - 1)].first : 0;
+  const std::int32_t elegido = anterior > 0 && static_cast<std::size_t>(anterior) <= tipos_.size()
+                                   ? tipos_[static_cast<std::size_t>(anterior - 1)].first
+                                   : 0;
   tipos_ = tipos;
   cbTipoPeriodo_->clear();
   cbTipoPeriodo_->addItem(QStringLiteral("Todos"));
@@ -115,8 +116,9 @@ QString ResumenPeriodoVentana(const ResultadoPeriodo& resultado) {
     texto += QString::fromStdString(LineaResumen(par)) + QLatin1Char('\n');
   }
   if (vacios > 0)
-    texto += vacios == 1 ? QStringLiteral("1 tipo y punto de venta sin comprobantes del período\n")
-                         : QStringLiteral("%1 tipos y puntos de venta sin comprobantes del período\n").arg(vacios);
+    texto += vacios == 1
+                 ? QStringLiteral("1 tipo y punto de venta sin comprobantes del período\n")
+                 : QStringLiteral("%1 tipos y puntos de venta sin comprobantes del período\n").arg(vacios);
   texto += resultado.filas == 1 ? QStringLiteral("Se agregó 1 comprobante")
                                 : QStringLiteral("Se agregaron %1 comprobantes").arg(resultado.filas);
   return texto;
