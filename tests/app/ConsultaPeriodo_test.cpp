@@ -257,6 +257,31 @@ TEST_F(Periodo, WithoutAListOfPointsOfSaleItAsksForOneAndAnEmptyPeriodIsNoError)
   EXPECT_THAT(LineaResumen(r.pares.at(0)), HasSubstr("ningún comprobante"));
 }
 
+TEST_F(Periodo, ACancelEndsEveryPairAtOnceWithTheRowsSoFar) {
+  p.sim->FijarPuntosVenta({{1, "CAE", "N", "NULL"}});
+  for (const std::int32_t tipo : {1, 6}) {
+    sim::SerieComprobantes serie;
+    serie.tipo = tipo;
+    serie.hasta = 400;
+    serie.porDia = 10;
+    serie.fechaInicial = "20231212";  // 200 in January
+    p.sim->SembrarSerie(serie);
+  }
+  const int observador = p.tabla->AddObserver([this] {
+    if (!p.tabla->HasPendingRow() && p.tabla->RecordCount() == 50) p.informe.token->Cancelar();
+  });
+  IniSimulador ini;
+  ini.conexiones = 4;
+  p.EscribirIni(ini);
+  PedidoPeriodo pedido{"20240101", "20240131", {}, 1};
+  const ResultadoPeriodo r = ConsultarPeriodo(pedido, p.carpetas, *p.tabla, p.informe, {});
+  p.tabla->RemoveObserver(observador);
+  EXPECT_EQ(r.fin, FinPeriodo::Cancelada);
+  EXPECT_GE(p.tabla->RecordCount(), 50);
+  EXPECT_LT(p.tabla->RecordCount(), 200);
+  for (std::int64_t f = 0; f < p.tabla->RecordCount(); ++f) EXPECT_EQ(Entero(*p.tabla, f, "CBTETIPO"), 1);
+}
+
 TEST_F(Periodo, DatesAndNumbersAreCheckedBeforeAnythingIsSent) {
   struct Caso {
     PedidoPeriodo pedido;

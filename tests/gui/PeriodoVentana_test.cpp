@@ -39,7 +39,8 @@ class PeriodoVentanaTest : public EntornoVentana {
     ventana = std::make_unique<TForm2>(carpetas, nullptr, dialogos);
     ventana->show();
   }
-  void Serie(std::int32_t tipo, std::int32_t ptoVta, std::int64_t hasta, std::int64_t porDia, const char* desde) {
+  void Serie(std::int32_t tipo, std::int32_t ptoVta, std::int64_t hasta, std::int64_t porDia,
+             const char* desde) {
     sim::SerieComprobantes s;
     s.tipo = tipo;
     s.ptoVta = ptoVta;
@@ -83,14 +84,17 @@ TEST_F(PeriodoVentanaTest, AMonthOfEveryTypeAndPointOfSaleIntoTheGridWithItsRate
   const auto tabla = DbfTable::Open(carpeta.Folder() + "FACTURAS.DBF");
   std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> filas;
   for (std::int64_t f = 0; f < tabla->RecordCount(); ++f) {
-    const auto v = [&](const char* c) { return std::get<std::int64_t>(tabla->Value(f, tabla->FindField(c))); };
+    const auto v = [&](const char* c) {
+      return std::get<std::int64_t>(tabla->Value(f, tabla->FindField(c)));
+    };
     filas.emplace_back(v("PTOVTA"), v("CBTETIPO"), v("CBTEDESDE"));
   }
   std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> esperadas;
   for (const int pto : {1, 2})
     for (const int tipo : {1, 3})
       if (const auto it = esperado.find({tipo, pto}); it != esperado.end())
-        for (std::int64_t n = it->second.first; n <= it->second.second; ++n) esperadas.emplace_back(pto, tipo, n);
+        for (std::int64_t n = it->second.first; n <= it->second.second; ++n)
+          esperadas.emplace_back(pto, tipo, n);
   EXPECT_EQ(filas, esperadas);
 
   std::set<std::tuple<std::string, std::string, std::string>> pedidos;
@@ -98,7 +102,10 @@ TEST_F(PeriodoVentanaTest, AMonthOfEveryTypeAndPointOfSaleIntoTheGridWithItsRate
   for (const auto& p : simulador->Peticiones()) {
     if (p.operacion != "FECompConsultar") continue;
     ++consultas;
-    EXPECT_TRUE(pedidos.emplace(TextoDe(p.cuerpo, "CbteTipo"), TextoDe(p.cuerpo, "PtoVta"), TextoDe(p.cuerpo, "CbteNro")).second);
+    EXPECT_TRUE(
+        pedidos
+            .emplace(TextoDe(p.cuerpo, "CbteTipo"), TextoDe(p.cuerpo, "PtoVta"), TextoDe(p.cuerpo, "CbteNro"))
+            .second);
   }
   // Per searched pair at most 2 x (ceil(log2 last) + 1) beyond its vouchers, FECompUltimoAutorizado included.
   std::int64_t cota = 0;
@@ -108,7 +115,8 @@ TEST_F(PeriodoVentanaTest, AMonthOfEveryTypeAndPointOfSaleIntoTheGridWithItsRate
 
   // The summary in one box, the status line, and the types of the service now in both lists.
   ASSERT_FALSE(dialogos.mensajes.empty());
-  EXPECT_TRUE(dialogos.mensajes.back().contains(QStringLiteral("Factura A (1), punto de venta 1: 930 comprobantes")))
+  EXPECT_TRUE(
+      dialogos.mensajes.back().contains(QStringLiteral("Factura A (1), punto de venta 1: 930 comprobantes")))
       << dialogos.mensajes.back().toStdString();
   EXPECT_GT(Control<QComboBox>(*ventana, "cxComboBox1")->count(), 30);
   EXPECT_GT(Control<QComboBox>(*ventana, "cbTipoPeriodo")->findText(QStringLiteral("Factura M")), 0);
