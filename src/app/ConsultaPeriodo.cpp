@@ -24,6 +24,7 @@
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
+#include "app/TiposGuardados.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "platform/soap/XmlNames.h"
@@ -362,13 +363,8 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
                  "WSFEv1 no dio sus tipos de comprobante (FEParamGetTiposCbte): " + DescripcionError(facade));
       return false;
     }
-    const auto* r = dynamic_cast<const CbteTipoResponse*>(facade.UltimoResultado());
-    if (r != nullptr && r->ResultGet() != nullptr) {
-      for (const auto& t : r->ResultGet()->CbteTipo()) {
-        if (t) tipos.emplace(t->Id, t->Desc());
-        if (t) resultado.tiposServicio.emplace_back(t->Id, t->Desc());
-      }
-    }
+    resultado.tiposServicio = TiposDelServicio(facade);
+    for (const auto& [id, desc] : resultado.tiposServicio) tipos.emplace(id, desc);
   }
 
   std::vector<PuntoDeVenta> puntos;

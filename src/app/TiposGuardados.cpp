@@ -8,6 +8,9 @@
 
 #include "app/Main.h"
 #include "platform/Archivos.h"
+#include "wsfev1/MensajesParametros.h"
+#include "wsfev1/MensajesTablas.h"
+#include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
 
@@ -30,6 +33,16 @@ std::vector<TipoDescripto> TiposGuardados(const std::string& carpeta) {
   }
   if (tipos.empty()) return catalogo;
   std::sort(tipos.begin(), tipos.end());
+  return tipos;
+}
+
+std::vector<TipoDescripto> TiposDelServicio(const Twsfev1& facade) {
+  std::vector<TipoDescripto> tipos;
+  const auto* r = dynamic_cast<const CbteTipoResponse*>(facade.UltimoResultado());
+  if (r == nullptr || r->ResultGet() == nullptr) return tipos;
+  for (const auto& t : r->ResultGet()->CbteTipo()) {
+    if (t && t->Id > 0) tipos.emplace_back(t->Id, t->Desc());
+  }
   return tipos;
 }
 

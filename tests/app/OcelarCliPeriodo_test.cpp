@@ -73,6 +73,11 @@ TEST(OcelarCliPeriodo, TheMonthOfEveryPairWithALinePerPairAndTheFailingOneInTheE
   EXPECT_EQ(s.codigo, 2);
   EXPECT_THAT(s.err, HasSubstr("indique el punto de venta"));
 
+  // tipos-comprobante keeps the service's list too.
+  std::filesystem::remove(cli.programa / kArchivoTipos);
+  EXPECT_EQ(cli.Ejecutar({"tipos-comprobante"}).codigo, 0);
+  EXPECT_GT(TiposGuardados(cli.programa.Folder()).size(), 30u);
+
   s = cli.Ejecutar({"periodo", "--desde", "20240132", "--hasta", "20240131"});
   EXPECT_EQ(s.codigo, 2);
   EXPECT_THAT(s.err, HasSubstr("AAAAMMDD"));
