@@ -121,6 +121,11 @@ void RangoEnParalelo::Detener() {
   if (enlace_.joinable()) enlace_.join();
 }
 
+void RangoEnParalelo::VerificarCorte() const {
+  corte_->Verificar();
+  if (usuario_) usuario_->Verificar();
+}
+
 void RangoEnParalelo::Enlazar() {
   EsperarCualquiera(*usuario_, *corte_);
   if (usuario_->Cancelado()) corte_->Cancelar();
@@ -194,7 +199,7 @@ RespuestaNumero RangoEnParalelo::ConsultarConReintentos(std::size_t indice, std:
     } catch (...) {
       if (intento >= pedido_.reintentos || !FallaPasajera(std::current_exception(), status, causa)) throw;
     }
-    corte_->Verificar();
+    VerificarCorte();
     AlReintentar(numero, status, causa);
     canales_.Pausar(PausaDeReintento(intento), *corte_);
   }
@@ -252,7 +257,7 @@ RangoEnParalelo::Respuesta RangoEnParalelo::Pedir(std::size_t indice, std::int64
       bool otraVez = generacion != generacion_;
       if (!otraVez) {
         // Stopped or cancelled meanwhile: this answer is not taken, and no renewal starts for it.
-        corte_->Verificar();
+        VerificarCorte();
         if (canales_.PuedeRenovar(indice, n)) {
           std::optional<std::string> fallo;
           try {
@@ -274,6 +279,7 @@ RangoEnParalelo::Respuesta RangoEnParalelo::Pedir(std::size_t indice, std::int64
       }
       lock.unlock();
       if (otraVez) {
+        VerificarCorte();  // a renewal that ended after the stop asks nothing more
         AlDia(indice);
         n = ConsultarConReintentos(indice, numero);
       }

@@ -114,6 +114,8 @@ class RangoEnParalelo {
   int AlDia(std::size_t indice);
   Respuesta Pedir(std::size_t indice, std::int64_t numero);
   void Enlazar();  // the thread that carries the user's cancel to corte_
+  // Raises CancelledError once the range stopped or the user cancelled (before corte_ hears of it).
+  void VerificarCorte() const;
 
   CanalesRango& canales_;
   TProcesadorFactura& procesador_;
