@@ -124,8 +124,9 @@ class CanalesFacades final : public CanalesRango {
 
 // The range after the login, one request at a time or several in flight; traidas are answers at hand.
 void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, InformeConsulta& informe,
-                    const PedidoRango& pedido, const std::map<std::int64_t, std::string>* traidas,
-                    std::int64_t desde, std::int64_t hasta, int conexiones, const OpcionesConsulta& opciones,
+                    const PedidoRango& pedido, const FiltroRango& filtro,
+                    const std::map<std::int64_t, std::string>* traidas, std::int64_t desde,
+                    std::int64_t hasta, int conexiones, const OpcionesConsulta& opciones,
                     const std::shared_ptr<TokenCancelacion>& cancelacion, ResultadoConsulta& resultado) {
   const std::int64_t total = hasta - desde + 1;
   resultado.total = total;
@@ -134,7 +135,7 @@ void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, In
     const int enVuelo = static_cast<int>(std::min<std::int64_t>(conexiones, total));
     const auto corte = std::make_shared<TokenCancelacion>();
     CanalesFacades canales(conexion, aTipoCmp, aPtoVta, enVuelo, corte, opciones.pausa, traidas);
-    RangoEnParalelo(canales, procesador, informe, pedido, enVuelo, cancelacion, corte)
+    RangoEnParalelo(canales, procesador, informe, pedido, enVuelo, cancelacion, corte, filtro)
         .Ejecutar(desde, hasta, resultado);
     return;
   }
@@ -147,7 +148,7 @@ void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, In
     resultado.enCurso = numero - desde + 1;
     informe.Progreso(resultado.enCurso, total);
     if (const std::string* traida = Traida(traidas, numero)) {
-      if (pedido.Conservar(*traida)) {
+      if (filtro.Conservar(*traida)) {
         procesador.Procesa(SanearUtf8(*traida), aTipoCmp, aPtoVta, numero);
         ++resultado.filas;
       }
@@ -170,13 +171,13 @@ void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, In
     }
     informe.Eventos(facade->Eventos());
     if (ok == 0) {
-      if (pedido.Saltar(numero, DescripcionError(*facade), facade->Errores())) continue;
+      if (filtro.Saltar(numero, DescripcionError(*facade), facade->Errores())) continue;
       resultado.mensaje = DescripcionError(*facade);
       informe.ErroresDelServicio(resultado.mensaje, facade->Errores());
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
-    if (pedido.Conservar(facade->xmlResponse())) {
+    if (filtro.Conservar(facade->xmlResponse())) {
       procesador.Procesa(SanearUtf8(facade->xmlResponse()), aTipoCmp, aPtoVta, numero);
       ++resultado.filas;
     }
@@ -223,7 +224,7 @@ void Consultar(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int64_t desde, 
     resultado.fin = FinConsulta::LoginFallido;
     return;
   }
-  ConsultarRango(conexion, *procesador, informe, {aTipoCmp, aPtoVta, servicios.Reintentos, {}, {}}, nullptr,
+  ConsultarRango(conexion, *procesador, informe, {aTipoCmp, aPtoVta, servicios.Reintentos}, {}, nullptr,
                  desde, hasta, conexiones, opciones, cancelacion, resultado);
 }
 
@@ -233,10 +234,11 @@ ResultadoConsulta ConsultarRangoConectado(ConexionWsfev1& conexion, TProcesadorF
                                           InformeConsulta& informe, const RangoConectado& rango,
                                           int conexiones, int reintentos, const OpcionesConsulta& opciones,
                                           const std::shared_ptr<TokenCancelacion>& cancelacion) {
-  const PedidoRango pedido{rango.tipo, rango.ptoVta, reintentos, rango.conservar, rango.sinDatos};
+  const PedidoRango pedido{rango.tipo, rango.ptoVta, reintentos};
+  const FiltroRango filtro{rango.conservar, rango.sinDatos};
   ResultadoConsulta resultado;
-  ConsultarRango(conexion, procesador, informe, pedido, rango.traidas, rango.desde, rango.hasta, conexiones,
-                 opciones, cancelacion, resultado);
+  ConsultarRango(conexion, procesador, informe, pedido, filtro, rango.traidas, rango.desde, rango.hasta,
+                 conexiones, opciones, cancelacion, resultado);
   return resultado;
 }
 

@@ -23,7 +23,7 @@ constexpr std::int32_t kSinDatos = 602;
 
 }  // namespace
 
-bool PedidoRango::Saltar(std::int64_t numero, const std::string& descripcion,
+bool FiltroRango::Saltar(std::int64_t numero, const std::string& descripcion,
                          const std::vector<AvisoWsfev1>& errores) const {
   if (!sinDatos) return false;
   const bool sinComprobante =
@@ -35,11 +35,12 @@ bool PedidoRango::Saltar(std::int64_t numero, const std::string& descripcion,
 RangoEnParalelo::RangoEnParalelo(CanalesRango& canales, TProcesadorFactura& procesador,
                                  InformeConsulta& informe, const PedidoRango& pedido, int conexiones,
                                  std::shared_ptr<TokenCancelacion> usuario,
-                                 std::shared_ptr<TokenCancelacion> corte)
+                                 std::shared_ptr<TokenCancelacion> corte, FiltroRango filtro)
     : canales_(canales),
       procesador_(procesador),
       informe_(informe),
       pedido_(pedido),
+      filtro_(std::move(filtro)),
       conexiones_(static_cast<std::size_t>(std::max(1, conexiones))),
       usuario_(std::move(usuario)),
       corte_(std::move(corte)),
@@ -66,7 +67,7 @@ void RangoEnParalelo::Ejecutar(std::int64_t desde, std::int64_t hasta, Resultado
     resultado.enCurso = numero - desde + 1;
     informe_.Progreso(resultado.enCurso, total);
     Respuesta r = Esperar(numero);
-    const bool saltar = r.tipo == Respuesta::Tipo::Error && pedido_.Saltar(numero, r.texto, r.errores);
+    const bool saltar = r.tipo == Respuesta::Tipo::Error && filtro_.Saltar(numero, r.texto, r.errores);
     if (r.tipo != Respuesta::Tipo::Fila && !saltar) {
       // The end is known: the requests for higher numbers are cut, and the user hears of it once every
       // connection has stopped.
@@ -87,7 +88,7 @@ void RangoEnParalelo::Ejecutar(std::int64_t desde, std::int64_t hasta, Resultado
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
-    if (!saltar && pedido_.Conservar(r.texto)) {
+    if (!saltar && filtro_.Conservar(r.texto)) {
       procesador_.Procesa(SanearUtf8(r.texto), pedido_.tipo, pedido_.ptoVta, numero);
       ++resultado.filas;
     }

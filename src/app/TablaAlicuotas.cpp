@@ -1,5 +1,8 @@
 #include "app/TablaAlicuotas.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -15,9 +18,10 @@ const std::vector<ColumnDef>& ColumnasAlicuotas() {
   return columnas;
 }
 
-void BorrarTablaAlicuotas(const std::string& carpeta) {
-  std::error_code ec;
-  std::filesystem::remove(carpeta + kArchivoAlicuotas, ec);
+int BorrarTablaAlicuotas(const std::string& carpeta) {
+  const std::string archivo = carpeta + kArchivoAlicuotas;
+  if (::unlink(archivo.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
 }
 
 std::unique_ptr<DbfTable> AbrirTablaAlicuotas(const std::string& carpeta) {

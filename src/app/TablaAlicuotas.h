@@ -15,8 +15,9 @@ inline constexpr const char* kArchivoAlicuotas = "ALICUOTAS.DBF";
 // 6 27 %, 8 5 %, 9 2.5 %), BaseImp (taxable amount) and Importe (the VAT), as declared.
 const std::vector<ColumnDef>& ColumnasAlicuotas();
 
-// Deletes carpeta + "ALICUOTAS.DBF"; the outcome is not looked at.
-void BorrarTablaAlicuotas(const std::string& carpeta);
+// Deletes carpeta + "ALICUOTAS.DBF". 0 when it is gone (deleted, or not there), else the errno of the
+// failure: the table that stays then holds the rates of an earlier run.
+int BorrarTablaAlicuotas(const std::string& carpeta);
 
 // Creates carpeta + "ALICUOTAS.DBF" when it does not exist, and opens it. Raises DataError naming the file.
 std::unique_ptr<DbfTable> AbrirTablaAlicuotas(const std::string& carpeta);

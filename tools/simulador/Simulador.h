@@ -109,6 +109,8 @@ enum class Falla {
   // pass); FEDummy still answers OK, and WSAA answers as always.
   Err501,
   Err502,
+  // WSAA: a loginTicketResponse whose token and sign are empty; the ticket is not held as issued
+  TicketSinCredenciales,
 };
 
 // What the simulator received.

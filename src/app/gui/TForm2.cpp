@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "app/ConsultaPeriodo.h"
@@ -161,18 +162,33 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirComponentes();
   CargarConfiguracion();
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
-  BorrarTablaFacturas(carpetas_.programa);
-  BorrarTablaAlicuotas(carpetas_.programa);
+  const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
+  const int alicuotasNoBorradas = BorrarTablaAlicuotas(carpetas_.programa);
   AbrirTablaFacturas();
   alicuotas_ = ocelar::AbrirTablaAlicuotas(carpetas_.programa);
+  if (noBorrada != 0) {
+    filasAnteriores_ = ADOTable1->RecordCount();
+    tablaNoBorrada_ =
+        QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, noBorrada)) +
+        QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
+            .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
+                                       : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
+  } else if (alicuotasNoBorradas != 0) {
+    tablaNoBorrada_ =
+        QStringLiteral("No se pudo borrar %1 (%2): conserva las alícuotas de una ejecución anterior")
+            .arg(QString::fromStdString(carpetas_.programa + kArchivoAlicuotas),
+                 QString::fromLocal8Bit(std::strerror(alicuotasNoBorradas)));
+  }
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   tipos_ = TiposGuardados(carpetas_.programa);
   for (const auto& tipo : tipos_) cxComboBox1->addItem(QString::fromStdString(tipo.second));
   cxComboBox1->setCurrentIndex(0);
   totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
+  totales_->FijarFilasAnteriores(filasAnteriores_);
   MostrarFilas(grilla_->Filas());
   estado_ = std::make_unique<LineaEstado>(*statusBar());
+  if (!tablaNoBorrada_.isEmpty()) estado_->MostrarResultado(tablaNoBorrada_);
   // After the settings tab's own handlers, which load or save the file.
   connect(cxPageControl1, &QTabWidget::currentChanged, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
@@ -387,19 +403,20 @@ void TForm2::LlenarTipos(std::vector<TipoDescripto> tipos) {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadString(kSeccion, "HOMO", "0") == "1");
+  IniFile& ini = archivoIni_;
+  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
+  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
+  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
+  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
+  // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }

@@ -24,6 +24,8 @@ class TotalesVentana {
   void Actualizar(const DataSet& tabla, std::int64_t filas);
 
   const TotalesFacturas& Totales() const noexcept { return totales_; }
+  // Rows the table kept from an earlier run (it could not be deleted): said beside the count.
+  void FijarFilasAnteriores(std::int64_t filas) noexcept { filasAnteriores_ = filas; }
 
   // The VAT by rate per currency and the net line (credit notes taken away), in "tvAlicuotas": a row per
   // currency and rate, then a row "Neto" per currency. Only while no other thread writes the tables.
@@ -35,6 +37,7 @@ class TotalesVentana {
   QLabel* lbFilas_ = nullptr;
   QTableWidget* tvTotales_ = nullptr;
   TotalesFacturas totales_;
+  std::int64_t filasAnteriores_ = 0;
   QTableWidget* tvAlicuotas_ = nullptr;
   TotalesAlicuotas alicuotas_;
 };
