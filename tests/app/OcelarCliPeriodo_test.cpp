@@ -83,5 +83,19 @@ TEST(OcelarCliPeriodo, TheMonthOfEveryPairWithALinePerPairAndTheFailingOneInTheE
   EXPECT_THAT(s.err, HasSubstr("AAAAMMDD"));
 }
 
+// ALICUOTAS.DBF that cannot be deleted (here a folder in its place, which no user can unlink) would hold an
+// earlier run's rates: the query refuses before anything is sent, as for FACTURAS.DBF.
+TEST(OcelarCliPeriodo, RatesThatCannotBeDeletedAreRefusedBeforeAnythingIsSent) {
+  SimuladorPrueba sim;
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  std::filesystem::create_directories(cli.programa / kArchivoAlicuotas / "dentro");
+  const Salida s =
+      cli.Ejecutar({"consultar", "--tipo", "1", "--pto-vta", "1", "--desde", "1", "--hasta", "1"});
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("No se pudo borrar " + cli.programa.Folder() + kArchivoAlicuotas));
+  EXPECT_TRUE(sim->Peticiones().empty());
+}
+
 }  // namespace
 }  // namespace ocelar
