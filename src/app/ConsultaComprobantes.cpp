@@ -1,20 +1,10 @@
 #include "app/ConsultaComprobantes.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
-#include <utility>
-#include <vector>
 
+#include "app/CanalesWsfev1.h"
 #include "app/ConexionWsfev1.h"
 #include "app/DatosLogin.h"
 #include "app/RangoEnParalelo.h"
@@ -55,74 +45,44 @@ const std::string* Traida(const std::map<std::int64_t, std::string>* traidas, st
   return it == traidas->end() ? nullptr : &it->second;
 }
 
+// The range's connections with answers already at hand: those come back without a request, the rest go to
+// the connections beneath.
+class CanalesConTraidas final : public CanalesRango {
+ public:
+  CanalesConTraidas(CanalesRango& canales, const std::map<std::int64_t, std::string>* traidas)
+      : canales_(canales), traidas_(traidas) {}
+  RespuestaNumero Consultar(std::size_t conexion, std::int64_t numero) override {
+    if (const std::string* traida = Traida(traidas_, numero)) {
+      RespuestaNumero r;
+      r.ok = true;
+      r.texto = *traida;
+      return r;
+    }
+    return canales_.Consultar(conexion, numero);
+  }
+  bool PuedeRenovar(std::size_t conexion, RespuestaNumero& r) override {
+    return canales_.PuedeRenovar(conexion, r);
+  }
+  std::optional<std::string> Renovar(std::size_t conexion) override { return canales_.Renovar(conexion); }
+  void TomarTicket(std::size_t conexion) override { canales_.TomarTicket(conexion); }
+  void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion& corte) override {
+    canales_.Pausar(tiempo, corte);
+  }
+  void VentanaLlena(std::size_t conexion) override { canales_.VentanaLlena(conexion); }
+
+ private:
+  CanalesRango& canales_;
+  const std::map<std::int64_t, std::string>* traidas_;
+};
+
 // Shows the message that ends the query and keeps it in the result.
 void Avisar(InformeConsulta& informe, ResultadoConsulta& resultado, std::string texto) {
   resultado.mensaje = std::move(texto);
   informe.Mensaje(resultado.mensaje);
 }
 
-// The range's connections on facades of the session's settings, each with its ticket, their transfers ending
-// on the range's cut token; the renewal is the session's, on its own facade.
-class CanalesFacades final : public CanalesRango {
- public:
-  // traidas: answers at hand, given back without a request (null: none).
-  CanalesFacades(ConexionWsfev1& conexion, std::int32_t tipo, std::int32_t ptoVta, int conexiones,
-                 const std::shared_ptr<TokenCancelacion>& corte, PausaReintento pausa,
-                 const std::map<std::int64_t, std::string>* traidas)
-      : conexion_(conexion), tipo_(tipo), ptoVta_(ptoVta), pausa_(std::move(pausa)), traidas_(traidas) {
-    for (int i = 0; i < conexiones; ++i) facades_.push_back(conexion_.OtraFacade(corte));
-  }
-
-  RespuestaNumero Consultar(std::size_t conexion, std::int64_t numero) override {
-    RespuestaNumero r;
-    if (const std::string* traida = Traida(traidas_, numero)) {
-      r.ok = true;
-      r.texto = *traida;
-      return r;
-    }
-    Twsfev1& facade = *facades_[conexion];
-    r.ok = facade.CmpConsultar(tipo_, ptoVta_, numero) != 0;
-    r.eventos = facade.Eventos();
-    if (r.ok) {
-      r.texto = facade.xmlResponse();
-    } else {
-      r.codigo = facade.Get_ErrorCode();
-      r.texto = DescripcionError(facade);
-      r.errores = facade.Errores();
-    }
-    return r;
-  }
-  bool PuedeRenovar(std::size_t conexion, RespuestaNumero& r) override {
-    const bool puede = conexion_.Sesion().PuedeRenovar(*facades_[conexion]);
-    r.texto = DescripcionError(*facades_[conexion]);
-    return puede;
-  }
-  std::optional<std::string> Renovar(std::size_t conexion) override {
-    if (conexion_.Sesion().Renovar(*facades_[conexion])) return std::nullopt;
-    return conexion_.Sesion().RenovacionFallida().value_or(DescripcionError(conexion_.Facade()));
-  }
-  void TomarTicket(std::size_t conexion) override {
-    const Twsfev1& principal = conexion_.Facade();
-    facades_[conexion]->EstablecerTicket(principal.Get_Token(), principal.Get_Sign(),
-                                         principal.Get_TicketVence());
-  }
-  void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion& corte) override {
-    if (pausa_) {
-      pausa_(tiempo, &corte);
-    } else {
-      ocelar::Pausar(tiempo, &corte);
-    }
-  }
-
- private:
-  ConexionWsfev1& conexion_;
-  const std::int32_t tipo_, ptoVta_;
-  PausaReintento pausa_;
-  const std::map<std::int64_t, std::string>* traidas_;
-  std::vector<std::unique_ptr<Twsfev1>> facades_;
-};
-
-// The range after the login, one request at a time or several in flight; traidas are answers at hand.
+// The range after the login, one request at a time or several in flight; traidas are answers at hand, filtro
+// the period query's rule for rows and numbers without a voucher.
 void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, InformeConsulta& informe,
                     const PedidoRango& pedido, const FiltroRango& filtro,
                     const std::map<std::int64_t, std::string>* traidas, std::int64_t desde,
@@ -134,7 +94,8 @@ void ConsultarRango(ConexionWsfev1& conexion, TProcesadorFactura& procesador, In
   if (conexiones > 1 && total > 1) {
     const int enVuelo = static_cast<int>(std::min<std::int64_t>(conexiones, total));
     const auto corte = std::make_shared<TokenCancelacion>();
-    CanalesFacades canales(conexion, aTipoCmp, aPtoVta, enVuelo, corte, opciones.pausa, traidas);
+    CanalesWsfev1 wsfev1(conexion, aTipoCmp, aPtoVta, enVuelo, corte, opciones.pausa);
+    CanalesConTraidas canales(wsfev1, traidas);
     RangoEnParalelo(canales, procesador, informe, pedido, enVuelo, cancelacion, corte, filtro)
         .Ejecutar(desde, hasta, resultado);
     return;

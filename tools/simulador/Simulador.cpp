@@ -36,6 +36,7 @@
 #include "simulador/RegistroTickets.h"
 #include "simulador/RespuestaAlterada.h"
 #include "simulador/WsaaServicio.h"
+#include "simulador/Wsfev1Codigos.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
 
@@ -441,10 +442,9 @@ class Simulador::Impl {
         if (servicio != "wsfev1") {
           r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         } else {
-          r = wsfev1->AtenderConError(p.soapAction, p.cuerpo, p.operacion,
-                                      f == Falla::Err501
-                                          ? Wsfev1Aviso{501, "Error interno de base de datos"}
-                                          : Wsfev1Aviso{502, "Error interno de base de datos - Autorizador"});
+          r = wsfev1->AtenderConError(
+              p.soapAction, p.cuerpo, p.operacion,
+              f == Falla::Err501 ? codigos::kErrorInternoBaseDeDatos : codigos::kErrorInternoAutorizador);
         }
         break;
       case Falla::CuerpoTruncado:

@@ -126,9 +126,9 @@ class ContextoCli {
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;
   bool json_ = false;
-  bool reintentoDicho_ = false;
   int errorSalida_ = 0;  // errno of the first failed write to standard output
   std::string respaldo_;
+  bool reintentoDicho_ = false;
   std::set<std::pair<std::int32_t, std::string>> avisosMostrados_;
 };
 
