@@ -212,6 +212,7 @@ class DialogosBanco final : public ocelar::Dialogos {
     return std::nullopt;
   }
   std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
+  int Preguntar(QWidget*, const QString&, const QStringList&) override { return -1; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&,
                                         const QStringList&) override {
     return archivo_;
@@ -222,7 +223,7 @@ class DialogosBanco final : public ocelar::Dialogos {
   QString archivo_;
 };
 
-// Times each key press from its posting to its delivery at the field.
+// Times each key press from its posting to its delivery.
 class Teclas final : public QObject {
  public:
   bool eventFilter(QObject* objeto, QEvent* evento) override {
@@ -235,7 +236,7 @@ class Teclas final : public QObject {
   void Enviar(QObject* destino) {
     if (enviada_.isValid()) return;  // the last one still waits
     enviada_.start();
-    QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+    QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
   }
   std::vector<double> esperas;  // ms
 
@@ -250,7 +251,7 @@ double Mediana(std::vector<double> v) {
 }
 
 // "--ventana FOLDER N OUT": the window on FOLDER, "Consultar" for Factura A 1..N of point of sale 1, a key
-// press every 10 ms meanwhile; then a sort and an export of the rows. Writes its figures to OUT.
+// press every 20 ms meanwhile; then a sort and an export of the rows. Writes its figures to OUT.
 int Ventana(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qargc = 1;
@@ -272,15 +273,17 @@ int Ventana(int argc, char** argv) {
   ventana->findChild<QSpinBox*>(QStringLiteral("edFinal"))->setValue(n);
   QCoreApplication::processEvents();
 
+  // The presses go to the window itself, which lets them pass without drawing anything: what is timed is how
+  // long the window's thread takes to come to them.
   Teclas teclas;
-  pos->installEventFilter(&teclas);
+  ventana->installEventFilter(&teclas);
   QTimer pulsar;
-  QObject::connect(&pulsar, &QTimer::timeout, [&] { teclas.Enviar(pos); });
+  QObject::connect(&pulsar, &QTimer::timeout, [&] { teclas.Enviar(ventana.get()); });
   QEventLoop bucle;
   QObject::connect(ventana.get(), &ocelar::TForm2::ConsultaTerminada, &bucle, &QEventLoop::quit);
   const double cpu0 = CpuPropio();
   const auto inicio = Reloj::now();
-  pulsar.start(10);
+  pulsar.start(20);
   ventana->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
   if (ventana->ConsultaEnCurso()) bucle.exec();
   const double segundos = std::chrono::duration<double>(Reloj::now() - inicio).count();

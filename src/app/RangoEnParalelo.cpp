@@ -198,7 +198,8 @@ RespuestaNumero RangoEnParalelo::ConsultarConReintentos(std::size_t indice, std:
       if (n.ok || !ErrorPasajeroDeAfip(n.codigo) || intento >= pedido_.reintentos) return n;
       causa = "Err " + std::to_string(n.codigo) + ": " + n.texto;
     } catch (...) {
-      if (intento >= pedido_.reintentos || !FallaPasajera(std::current_exception(), status, causa)) throw;
+      if (!FallaPasajera(std::current_exception(), status, causa)) throw;
+      if (intento >= pedido_.reintentos) RelanzarAgotada(intento + 1);
     }
     VerificarCorte();
     AlReintentar(numero, status, causa);

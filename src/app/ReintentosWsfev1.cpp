@@ -44,6 +44,17 @@ bool FallaPasajera(const std::exception_ptr& falla, long& status, std::string& c
   }
 }
 
+void RelanzarAgotada(int intentos) {
+  try {
+    throw;
+  } catch (const TransientTransportError& e) {
+    if (intentos <= 1) throw;
+    throw TransientTransportError(std::string(e.what()) + "; falló en los " + std::to_string(intentos) +
+                                      " intentos (valor Reintentos de la sección [Servicios])",
+                                  e.Status());
+  }
+}
+
 std::uint16_t LlamarConReintentos(Twsfev1& facade, const PoliticaReintentos& p,
                                   const std::function<std::uint16_t()>& llamada) {
   for (int intento = 0;; ++intento) {
@@ -57,8 +68,9 @@ std::uint16_t LlamarConReintentos(Twsfev1& facade, const PoliticaReintentos& p,
       causa = "Err " + std::to_string(facade.Get_ErrorCode()) + ": " + causa;
     } catch (...) {
       const std::exception_ptr falla = std::current_exception();
-      if (intento >= p.reintentos || !FallaPasajera(falla, status, causa) ||
-          ReenvioDe(facade.UltimaOperacion()) != Reenvio::Permitido)
+      const bool pasajera = FallaPasajera(falla, status, causa);
+      if (intento >= p.reintentos && pasajera) RelanzarAgotada(intento + 1);
+      if (intento >= p.reintentos || !pasajera || ReenvioDe(facade.UltimaOperacion()) != Reenvio::Permitido)
         throw;
     }
     if (p.alReintentar) p.alReintentar(status, causa);

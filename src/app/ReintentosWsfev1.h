@@ -31,6 +31,11 @@ bool FallaPasajera(const std::exception_ptr& falla, long& status, std::string& c
 // The notice of a try again, said once per query: "Se reintenta <que>, que falló de paso: <causa>".
 std::string TextoReintento(const std::string& que, const std::string& causa);
 
+// Inside a catch, once the tries are spent: the failure in course raised again, a TransientTransportError
+// after more than one try with "; falló en los N intentos (valor Reintentos ...)" after its message, so that
+// one time-out quoted after three does not read as one.
+[[noreturn]] void RelanzarAgotada(int intentos);
+
 struct PoliticaReintentos {
   int reintentos = 0;                       // tries again after the first, 0 to kMaximoReintentos
   const TokenCancelacion* token = nullptr;  // cuts the pauses

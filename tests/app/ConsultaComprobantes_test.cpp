@@ -206,7 +206,8 @@ TEST(ConsultaComprobantes, ACuitWithAWrongCheckDigitFailsBeforeAnyRequest) {
     p.Consultar(kFacturaA, 1, 1, 3);
     FAIL() << "no error";
   } catch (const ErrorConfiguracion& e) {
-    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: debería ser 2"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: revise los once dígitos"),
+              std::string::npos)
         << e.what();
   }
   EXPECT_TRUE(p.sim->Peticiones().empty());

@@ -207,6 +207,19 @@ TEST(ConsultaParalela, AFailureInPassingIsTriedAgainWithinTheBudget) {
     sin.EscribirIni(Conexiones(conexiones, 0));
     EXPECT_THROW(sin.Consultar(kFacturaA, 1, 1, 6), TransportError);
     EXPECT_THAT(sin.Filas(), ElementsAre(1, 2));
+
+    // Failing past the budget: the failure that ends the query counts the tries it was given.
+    ConsultaPrueba agotada;
+    Sembrar(agotada.sim.Homo(), kFacturaA, 1, 1, 6);
+    agotada.sim->FijarFallaComprobante(3, sim::Falla::ConexionCortada, 20);
+    agotada.EscribirIni(Conexiones(conexiones, 2));
+    try {
+      agotada.Consultar(kFacturaA, 1, 1, 6);
+      ADD_FAILURE() << "the query did not fail";
+    } catch (const TransientTransportError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("cerró la conexión sin responder; falló en los 3 intentos"));
+    }
+    EXPECT_THAT(agotada.Filas(), ElementsAre(1, 2));
   }
 }
 

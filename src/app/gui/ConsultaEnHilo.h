@@ -3,9 +3,10 @@
 // answers (a click on "Cancelar", its closing) while a request or the login waits. The query's thread writes
 // the table itself, each row built whole and then appended and posted; the window takes the rows written in
 // batches (EntregaFilas): at least every kIntervalo, and at once when kMaximoLote rows wait, with the query's
-// progress at most every kIntervaloProgreso. The query's other reports (messages, the cursor, the settings
-// tab, its notices) are carried to the window's thread and waited for, each after the rows written before it
-// have been handed over, so that they keep their order.
+// progress at most every kIntervaloProgreso (a batch redraws the grid, its scroll bar and the totals, so its
+// pace is what the window spends on a query whose answers come steadily). The query's other reports
+// (messages, the cursor, the settings tab, its notices) are carried to the window's thread and waited for,
+// each after the rows written before it have been handed over, so that they keep their order.
 #include <QObject>
 #include <QTimer>
 #include <chrono>
@@ -26,7 +27,7 @@ class TokenCancelacion;
 
 class ConsultaEnHilo {
  public:
-  static constexpr std::chrono::milliseconds kIntervalo{50};
+  static constexpr std::chrono::milliseconds kIntervalo{100};
   static constexpr std::size_t kMaximoLote = 500;
   static constexpr std::chrono::milliseconds kIntervaloProgreso{200};
 

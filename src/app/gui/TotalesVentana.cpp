@@ -6,13 +6,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/CeldasFacturas.h"
 #include "app/Main.h"
 #include "app/TablaAlicuotas.h"
+#include "app/gui/ModeloFacturas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {
 
-TotalesVentana::TotalesVentana(QWidget& hoja) {
+TotalesVentana::TotalesVentana(QWidget& hoja) : local_(LocalizacionDe(QLocale())) {
   auto* consultas = qobject_cast<QVBoxLayout*>(hoja.layout());
   pnTotales_ = new QWidget(&hoja);
   pnTotales_->setObjectName(QStringLiteral("pnTotales"));
@@ -25,10 +27,13 @@ TotalesVentana::TotalesVentana(QWidget& hoja) {
   tvTotales_ = new QTableWidget(pnTotales_);
   tvTotales_->setObjectName(QStringLiteral("tvTotales"));
   tvTotales_->setColumnCount(7);
-  tvTotales_->setHorizontalHeaderLabels({QStringLiteral("Comprobante"), QStringLiteral("Moneda"),
-                                         QStringLiteral("Cantidad"), QStringLiteral("IMPNETO"),
-                                         QStringLiteral("IMPIVA"), QStringLiteral("IMPTRIB"),
-                                         QStringLiteral("IMPTOTAL")});
+  tvTotales_->setHorizontalHeaderLabels(
+      {QStringLiteral("Comprobante"), QStringLiteral("Moneda"), QStringLiteral("Cantidad"),
+       QStringLiteral("Neto"), QStringLiteral("IVA"), QStringLiteral("Tributos"), QStringLiteral("Total")});
+  // The field each sum adds, in the header's tooltip.
+  for (std::size_t k = 0; k < LineaTotales::kCampos.size(); ++k)
+    tvTotales_->horizontalHeaderItem(3 + static_cast<int>(k))
+        ->setToolTip(QString::fromLatin1(LineaTotales::kCampos[k]));
   tvTotales_->verticalHeader()->hide();
   tvTotales_->verticalHeader()->setDefaultSectionSize(19);
   tvTotales_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,7 +45,7 @@ TotalesVentana::TotalesVentana(QWidget& hoja) {
   tvAlicuotas_ = new QTableWidget(pnTotales_);
   tvAlicuotas_->setObjectName(QStringLiteral("tvAlicuotas"));
   tvAlicuotas_->setColumnCount(5);
-  tvAlicuotas_->setHorizontalHeaderLabels({QStringLiteral("IVA"), QStringLiteral("Moneda"),
+  tvAlicuotas_->setHorizontalHeaderLabels({QStringLiteral("Alícuota"), QStringLiteral("Moneda"),
                                            QStringLiteral("Cantidad"), QStringLiteral("Neto gravado"),
                                            QStringLiteral("IVA")});
   tvAlicuotas_->setToolTip(QStringLiteral(
@@ -69,8 +74,8 @@ void TotalesVentana::ActualizarAlicuotas(const DataSet& facturas, const DataSet&
     if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
     tvAlicuotas_->setItem(fila, columna, celda);
   };
-  const auto importe = [](std::int64_t centavos) {
-    return QString::fromStdString(TextoDeCentavos(centavos));
+  const auto importe = [this](std::int64_t centavos) {
+    return QString::fromStdString(NumeroLocal(TextoDeCentavos(centavos), local_, true));
   };
   for (const LineaAlicuota& l : tasas) {
     poner(0, QString::fromStdString(DescripcionAlicuota(l.ivaId)), false);
@@ -93,39 +98,48 @@ void TotalesVentana::ActualizarAlicuotas(const DataSet& facturas, const DataSet&
   }
 }
 
-void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas) {
+void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas, std::int64_t anteriores) {
   totales_.Actualizar(tabla, cuantas);
   const std::int64_t filas = totales_.Filas();
   QString cuenta =
       filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
-  if (filasAnteriores_ > 0) cuenta += QStringLiteral(" (%1 de una ejecución anterior)").arg(filasAnteriores_);
+  if (anteriores > 0) cuenta += QStringLiteral(" (%1 de una ejecución anterior)").arg(anteriores);
   lbFilas_->setText(cuenta);
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
-  tvTotales_->setRowCount(static_cast<int>(lineas.size()));
+  if (tvTotales_->rowCount() != static_cast<int>(lineas.size()))
+    tvTotales_->setRowCount(static_cast<int>(lineas.size()));
   for (std::size_t i = 0; i < lineas.size(); ++i) {
     const LineaTotales& linea = lineas[i];
     const int fila = static_cast<int>(i);
-    QString tipo = QStringLiteral("Tipo %1").arg(linea.tipo);
-    for (const TipoCmp& t : TiposComprobante)
-      if (t.TipoAfip == linea.tipo) tipo = QString::fromUtf8(t.Descripcion);
+    const QString tipo = QString::fromStdString(DescripcionTipoCmp(linea.tipo));
+    // Amounts as the user's locale writes them, as in the grid.
+    const auto importe = [this](std::int64_t centavos) {
+      return QString::fromStdString(NumeroLocal(TextoDeCentavos(centavos), local_, true));
+    };
+    // A cell changes only when its text or tooltip does, so a batch of rows redraws what it changed.
     const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
-      auto* celda = new QTableWidgetItem(texto);
-      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
-                                     : (Qt::AlignLeft | Qt::AlignVCenter));
-      if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
-      tvTotales_->setItem(fila, columna, celda);
+      QTableWidgetItem* celda = tvTotales_->item(fila, columna);
+      if (celda == nullptr) {
+        celda = new QTableWidgetItem(texto);
+        celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
+                                       : (Qt::AlignLeft | Qt::AlignVCenter));
+        celda->setToolTip(ayuda);
+        tvTotales_->setItem(fila, columna, celda);
+        return;
+      }
+      if (celda->text() != texto) celda->setText(texto);
+      if (celda->toolTip() != ayuda) celda->setToolTip(ayuda);
     };
     poner(0, tipo, false);
     poner(1, QString::fromStdString(linea.moneda), false);
     poner(2, QString::number(linea.filas), true);
     for (std::size_t k = 0; k < linea.centavos.size(); ++k) {
-      QString texto = QString::fromStdString(TextoDeCentavos(linea.centavos[k]));
+      QString texto = importe(linea.centavos[k]);
       QString ayuda;
       if (linea.EsExtranjera()) {
         if (linea.cotizacionCompleta) {
-          texto +=
-              QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
+          texto += QStringLiteral(" ($ %1)").arg(importe(linea.centavosPesos[k]));
           ayuda = QStringLiteral("Entre paréntesis, en pesos: cada importe por su MONCOTIZ");
         } else {
           texto += QStringLiteral(" ($ ?)");
@@ -137,9 +151,11 @@ void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas) {
   }
   // Room for up to four lines; more scroll.
   const int visibles = std::clamp(static_cast<int>(lineas.size()), 1, 4);
-  tvTotales_->setFixedHeight(tvTotales_->horizontalHeader()->sizeHint().height() + visibles * 19 +
-                             2 * tvTotales_->frameWidth());
-  tvTotales_->setVisible(!lineas.empty());
+  const int alto =
+      tvTotales_->horizontalHeader()->sizeHint().height() + visibles * 19 + 2 * tvTotales_->frameWidth();
+  if (tvTotales_->minimumHeight() != alto || tvTotales_->maximumHeight() != alto)
+    tvTotales_->setFixedHeight(alto);
+  if (tvTotales_->isHidden() != lineas.empty()) tvTotales_->setVisible(!lineas.empty());
 }
 
 }  // namespace ocelar

@@ -4,6 +4,7 @@
 // count the rows the grid shows, each whole.
 #include <cstdint>
 
+#include "app/CeldasFacturas.h"
 #include "app/TotalesAlicuotas.h"
 #include "app/TotalesFacturas.h"
 
@@ -21,11 +22,10 @@ class TotalesVentana {
   explicit TotalesVentana(QWidget& hoja);
 
   // The totals of the table's first `filas` rows (posted, whole). Rows already counted are not read again.
-  void Actualizar(const DataSet& tabla, std::int64_t filas);
+  // anteriores: rows of an earlier run among them (a table that could not be deleted), said beside the count.
+  void Actualizar(const DataSet& tabla, std::int64_t filas, std::int64_t anteriores = 0);
 
   const TotalesFacturas& Totales() const noexcept { return totales_; }
-  // Rows the table kept from an earlier run (it could not be deleted): said beside the count.
-  void FijarFilasAnteriores(std::int64_t filas) noexcept { filasAnteriores_ = filas; }
 
   // The VAT by rate per currency and the net line (credit notes taken away), in "tvAlicuotas": a row per
   // currency and rate, then a row "Neto" per currency. Only while no other thread writes the tables.
@@ -37,7 +37,7 @@ class TotalesVentana {
   QLabel* lbFilas_ = nullptr;
   QTableWidget* tvTotales_ = nullptr;
   TotalesFacturas totales_;
-  std::int64_t filasAnteriores_ = 0;
+  Localizacion local_;  // the default locale's, when the panel is made
   QTableWidget* tvAlicuotas_ = nullptr;
   TotalesAlicuotas alicuotas_;
 };
