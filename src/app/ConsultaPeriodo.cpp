@@ -441,6 +441,11 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
   std::vector<Busqueda> busquedas;
   if (!Pares(conexion, pedido, informe, resultado, busquedas)) return;
 
+  // The search sends no voucher of a range yet: the user hears what is going on meanwhile.
+  informe.Aviso(busquedas.size() == 1
+                    ? std::string("Se busca por fecha el primer y el último número del período")
+                    : "Se busca por fecha el primer y el último número del período en " +
+                          std::to_string(busquedas.size()) + " tipos y puntos de venta");
   BusquedaEnParalelo(conexion, pedido, servicios.Reintentos, cancelacion.get(), opciones.pausa)
       .Ejecutar(busquedas, conexiones);
 
