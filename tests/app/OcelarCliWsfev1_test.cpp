@@ -562,6 +562,20 @@ INSTANTIATE_TEST_SUITE_P(
             "(centavos), no 121.005"},
         CasoArchivo{"canMisMonExtErrado", "[" + Factura(1).replace(1, 0, "\"canMisMonExt\": \"si\", ") + "]",
                     ", línea 1, columna 19: comprobante 1, \"canMisMonExt\": debe ser \"S\" o \"N\""},
+        // Nothing after a NUL byte would be read; the file is refused at the byte.
+        CasoArchivo{"byteNulo", "[" + Factura(1) + "]" + std::string(1, '\0') + "\n[" + Factura(2) + "]",
+                    ", línea 1, columna 208: el archivo tiene un byte nulo (NUL)"},
+        CasoArchivo{"controlEnUnTexto",
+                    "[" +
+                        Factura(1).replace(1, 0,
+                                           "\"tributos\": [{\"id\": 99, \"desc\": \"IIBB\\u0007\", "
+                                           "\"baseImp\": 100, \"alic\": 1, \"importe\": 1}], ") +
+                        "]",
+                    ", línea 1, columna 35: comprobante 1, tributo 1, \"desc\": tiene un carácter de control "
+                    "(U+0007), que AFIP no acepta en un texto"},
+        CasoArchivo{"nulEscritoEnUnTexto",
+                    "[" + Factura(1).replace(1, 0, "\"monId\": \"PES\\u0000\", ") + "]",
+                    ", línea 1, columna 12: comprobante 1, \"monId\": tiene un carácter de control (U+0000)"},
         CasoArchivo{
             "cuitDelAsociado",
             "[" +
@@ -717,7 +731,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"caeaConLetras",
                 {"caea", "sin-movimiento", "informar", "--pto-vta", "1", "--caea", "ABC"},
                 "--caea debe ser"},
-        CasoUso{"sinMovimientoSinOperacion", {"caea", "sin-movimiento"}, "falta el comando"}),
+        CasoUso{"sinMovimientoSinOperacion", {"caea", "sin-movimiento"}, "falta el comando"},
+        CasoUso{"comandoDesconocido", {"emitir", "--tipo", "1"}, "ocelar-cli: comando desconocido: emitir\n"},
+        CasoUso{"operacionDesconocida", {"caea", "pedir"}, "ocelar-cli: comando desconocido: caea pedir\n"},
+        CasoUso{"carpetaRepetida",
+                {"--carpeta", "/", "--carpeta", "/", "estado"},
+                "ocelar-cli: --carpeta se indicó más de una vez; se admite una sola\n"}),
     [](const ::testing::TestParamInfo<CasoUso>& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
