@@ -23,8 +23,8 @@ void RegistrarServicefev1() {
   for (const TipoMensajeWsfev1& t : kTiposMensajeWsfev1) {
     tipos.RegisterXSClass(t.clase, kNamespaceWSFEv1, t.tipoXml, t.tabla == nullptr ? nullptr : &t.tabla());
   }
-  // Each operation's request wrapper under the operation's name (the P... classes), then its response
-  // wrapper.
+  // The service knows a request wrapper by its operation's name, whatever the class is called (the P...
+  // classes).
   for (const OperacionWsfev1& op : kOperacionesWsfev1) {
     const ClassDescriptor& peticion = op.peticion();
     const ClassDescriptor& respuesta = op.respuesta();

@@ -279,6 +279,7 @@ std::uint16_t Twsfev1::Dummy(std::string& appserver, std::string& authserver, st
   authserver.clear();
   dbserver.clear();
   const auto peticion = std::make_unique<PFEDummy>();
+  // The health check's answer has no Errors or Events: nothing of an earlier answer may pass for its result.
   FUltimaRespuesta.reset();
   FUltimoResultado = nullptr;
   FComprobante = nullptr;
