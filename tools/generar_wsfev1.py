@@ -17,6 +17,7 @@ stops the build here, with the name.
 
 import os
 import sys
+import textwrap
 import xml.etree.ElementTree as ET
 
 XS = "{http://www.w3.org/2001/XMLSchema}"
@@ -53,7 +54,8 @@ ESCALARES = {
 }
 
 CABECERA = (
-    "// Written by tools/generar_wsfev1.py from {fuentes} at build time: change those, not this file.\n"
+    "// Written by tools/generar_wsfev1.py at build time from {fuentes}:\n"
+    "// change those, not this file.\n"
 )
 
 
@@ -225,7 +227,7 @@ def clase_cpp(tipos, tipo, documentacion):
     base = tipos[tipo.base_xml].clase if tipo.base_xml else "TRemotable"
     lineas = []
     if documentacion:
-        lineas.append(f"// {documentacion}")
+        lineas += textwrap.wrap(documentacion, 110, initial_indent="// ", subsequent_indent="// ")
     lineas += [
         f"class {tipo.clase} : public {base} {{",
         " public:",
@@ -320,7 +322,7 @@ def generar(esquema, wsdl, wsdl19, carpeta):
         documentacion[op.entrada] = f"Request of {op.nombre}: {op.documentacion}"
         documentacion[op.salida] = f"Response of {op.nombre}."
 
-    fuentes = ", ".join(os.path.basename(a) for a in (esquema, wsdl, wsdl19))
+    fuentes = "{}, {} and {}".format(*(os.path.basename(a) for a in (esquema, wsdl, wsdl19)))
     declaraciones = en_orden_de_declaracion(tipos, orden)
 
     h = [
@@ -394,7 +396,8 @@ def generar(esquema, wsdl, wsdl19, carpeta):
         "//",
     ]
     for op in operaciones:
-        ops.append(f"// {op.nombre}: {op.documentacion}")
+        ops += textwrap.wrap(f"{op.nombre}: {op.documentacion}", 110, initial_indent="// ",
+                             subsequent_indent="//   ")
     ops += [
         "#include <cstddef>",
         "",
@@ -426,7 +429,8 @@ def generar(esquema, wsdl, wsdl19, carpeta):
     ]
     for op in operaciones:
         reenvio = "Prohibido" if op.nombre in CAMBIAN_ALGO_EN_AFIP else "Permitido"
-        ops.append(f'    {{"{op.nombre}", &{op.peticion}::ClassInfo, &{op.respuesta}::ClassInfo, Reenvio::{reenvio}}},')
+        ops.append(f'    {{"{op.nombre}", &{op.peticion}::ClassInfo, &{op.respuesta}::ClassInfo,')
+        ops.append(f"     Reenvio::{reenvio}}},")
     ops += [
         "};",
         "",
@@ -444,7 +448,9 @@ def generar(esquema, wsdl, wsdl19, carpeta):
             f'  static constexpr const char* kElementoResultado = "{op.elemento_resultado}";',
             f"  using Respuesta = {op.respuesta};",
             f"  using Resultado = {op.resultado};",
-            f"  static const Resultado* ResultadoDe(const Respuesta& r) noexcept {{ return r.{op.elemento_resultado}(); }}",
+            "  static const Resultado* ResultadoDe(const Respuesta& r) noexcept {",
+            f"    return r.{op.elemento_resultado}();",
+            "  }",
             "};",
             "",
         ]
