@@ -219,6 +219,8 @@ std::uint32_t Twsfev1::Get_ErrorDesc(std::string& Value) const {
 
 std::string Twsfev1::Get_URL() const { return FHTTPRIO->URL(); }
 
+const std::string& Twsfev1::UltimaOperacion() const noexcept { return FHTTPRIO->LastMethod(); }
+
 void Twsfev1::Set_URL(const std::string& Value) { FHTTPRIO->SetURL(Value); }
 
 void Twsfev1::EstablecerTicket(std::string token, std::string sign, std::string vence) {

@@ -148,6 +148,8 @@ class Twsfev1 : public IClienteWsfev1 {
   // The local part of WSAA's fault code of the last failed Login ("coe.alreadyAuthenticated"); empty when
   // that failure was no fault.
   std::string Get_FaultCode() const { return FFaultCode; }
+  // The WSFEv1 operation last sent (or tried), "FECompConsultar", ...; empty before any.
+  const std::string& UltimaOperacion() const noexcept;
   // Replaces the error description, for a caller that explains the last failure better than its own text.
   void ExplicarError(std::string desc) { FErrorDesc = std::move(desc); }
 
