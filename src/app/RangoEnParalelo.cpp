@@ -188,7 +188,7 @@ void RangoEnParalelo::Trabajar(std::size_t indice) {
 
 // FECompConsultar of one number, tried again after a failure in passing up to pedido_.reintentos times, with
 // the pauses of PausaDeReintento; once the range stops, nothing is tried again or paused for. The last
-// failure leaves as it came.
+// failure leaves with the count of its tries (RelanzarConIntentos).
 RespuestaNumero RangoEnParalelo::ConsultarConReintentos(std::size_t indice, std::int64_t numero) {
   for (int intento = 0;; ++intento) {
     long status = 0;
@@ -198,8 +198,8 @@ RespuestaNumero RangoEnParalelo::ConsultarConReintentos(std::size_t indice, std:
       if (n.ok || !ErrorPasajeroDeAfip(n.codigo) || intento >= pedido_.reintentos) return n;
       causa = "Err " + std::to_string(n.codigo) + ": " + n.texto;
     } catch (...) {
-      if (!FallaPasajera(std::current_exception(), status, causa)) throw;
-      if (intento >= pedido_.reintentos) RelanzarAgotada(intento + 1);
+      if (intento >= pedido_.reintentos || !FallaPasajera(std::current_exception(), status, causa))
+        RelanzarConIntentos(intento + 1);
     }
     VerificarCorte();
     AlReintentar(numero, status, causa);

@@ -44,10 +44,11 @@ bool FallaPasajera(const std::exception_ptr& falla, long& status, std::string& c
   }
 }
 
-void RelanzarAgotada(int intentos) {
+void RelanzarConIntentos(int intentos) {
   try {
     throw;
   } catch (const TransientTransportError& e) {
+    // One time-out quoted after three would read as one: the message says how many tries it ended.
     if (intentos <= 1) throw;
     throw TransientTransportError(std::string(e.what()) + "; falló en los " + std::to_string(intentos) +
                                       " intentos (valor Reintentos de la sección [Servicios])",
@@ -68,10 +69,10 @@ std::uint16_t LlamarConReintentos(Twsfev1& facade, const PoliticaReintentos& p,
       causa = "Err " + std::to_string(facade.Get_ErrorCode()) + ": " + causa;
     } catch (...) {
       const std::exception_ptr falla = std::current_exception();
-      const bool pasajera = FallaPasajera(falla, status, causa);
-      if (intento >= p.reintentos && pasajera) RelanzarAgotada(intento + 1);
-      if (intento >= p.reintentos || !pasajera || ReenvioDe(facade.UltimaOperacion()) != Reenvio::Permitido)
-        throw;
+      if (intento >= p.reintentos || !FallaPasajera(falla, status, causa) ||
+          ReenvioDe(facade.UltimaOperacion()) != Reenvio::Permitido) {
+        RelanzarConIntentos(intento + 1);
+      }
     }
     if (p.alReintentar) p.alReintentar(status, causa);
     if (p.pausa) {

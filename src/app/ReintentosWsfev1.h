@@ -28,13 +28,12 @@ bool ErrorPasajeroDeAfip(std::int32_t codigo);
 // none came) or a TransientSoapFault. Any other failure, or none, gives false.
 bool FallaPasajera(const std::exception_ptr& falla, long& status, std::string& causa);
 
+// Rethrows the exception being handled; a failure in passing of the transport that ended `intentos` tries
+// (more than one) leaves with their count added to its message. Only inside a catch block.
+[[noreturn]] void RelanzarConIntentos(int intentos);
+
 // The notice of a try again, said once per query: "Se reintenta <que>, que falló de paso: <causa>".
 std::string TextoReintento(const std::string& que, const std::string& causa);
-
-// Inside a catch, once the tries are spent: the failure in course raised again, a TransientTransportError
-// after more than one try with "; falló en los N intentos (valor Reintentos ...)" after its message, so that
-// one time-out quoted after three does not read as one.
-[[noreturn]] void RelanzarAgotada(int intentos);
 
 struct PoliticaReintentos {
   int reintentos = 0;                       // tries again after the first, 0 to kMaximoReintentos
