@@ -19,7 +19,6 @@
 #include "app/BusquedaPeriodo.h"
 #include "app/ConexionWsfev1.h"
 #include "app/DatosLogin.h"
-#include "app/Main.h"
 #include "app/ReintentosWsfev1.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
@@ -80,9 +79,11 @@ bool EsCaea(const std::string& emisionTipo) {
   return t.rfind("CAEA", 0) == 0;
 }
 
-std::string DescripcionCatalogo(std::int32_t tipo) {
-  for (const auto& t : TiposComprobante) {
-    if (t.TipoAfip == tipo) return t.Descripcion;
+// The description of a voucher type: the folder's kept list of the service's (the catalogue's nine until
+// one was kept); empty for a code it lacks.
+std::string DescripcionTipo(const std::string& carpeta, std::int32_t tipo) {
+  for (const auto& [id, desc] : TiposGuardados(carpeta)) {
+    if (id == tipo) return desc;
   }
   return {};
 }
@@ -338,8 +339,8 @@ void Rechazar(InformeConsulta& informe, ResultadoPeriodo& resultado, FinPeriodo 
 
 // The lists of the period's pairs, from the service unless named; false (with the message shown) when a
 // list could not be had.
-bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsulta& informe,
-           ResultadoPeriodo& resultado, std::vector<Busqueda>& busquedas) {
+bool Pares(ConexionWsfev1& conexion, const std::string& carpeta, const PedidoPeriodo& pedido,
+           InformeConsulta& informe, ResultadoPeriodo& resultado, std::vector<Busqueda>& busquedas) {
   Twsfev1& facade = conexion.Facade();
   SesionWsfev1& sesion = conexion.Sesion();
   const auto llamar = [&](const std::function<std::uint16_t()>& llamada) -> bool {
@@ -354,7 +355,7 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
 
   std::map<std::int32_t, std::string> tipos;  // code, description
   if (pedido.tipo) {
-    tipos.emplace(*pedido.tipo, DescripcionCatalogo(*pedido.tipo));
+    tipos.emplace(*pedido.tipo, DescripcionTipo(carpeta, *pedido.tipo));
   } else {
     std::string texto;
     if (!llamar([&] { return facade.ParamGetTiposCbte(texto); })) {
@@ -407,7 +408,7 @@ bool Pares(ConexionWsfev1& conexion, const PedidoPeriodo& pedido, InformeConsult
       b.par.tipo = tipo;
       b.par.ptoVta = p.nro;
       b.par.caea = p.caea;
-      b.par.descripcionTipo = descripcion.empty() ? DescripcionCatalogo(tipo) : descripcion;
+      b.par.descripcionTipo = descripcion;
       busquedas.push_back(std::move(b));
     }
   }
@@ -439,7 +440,7 @@ void Consultar(const PedidoPeriodo& pedido, const Carpetas& carpetas, DataSet& t
   }
 
   std::vector<Busqueda> busquedas;
-  if (!Pares(conexion, pedido, informe, resultado, busquedas)) return;
+  if (!Pares(conexion, carpetas.programa, pedido, informe, resultado, busquedas)) return;
 
   // The search sends no voucher of a range yet: the user hears what is going on meanwhile.
   informe.Aviso(busquedas.size() == 1
