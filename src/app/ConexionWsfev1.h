@@ -37,7 +37,7 @@ class ConexionWsfev1 {
 
   // Raises ErrorConfiguracion with the first refusal of a value of the section "Servicios" (the default would
   // stand in for it: another host, time bound or TLS rule than the user wrote). Conexiones is left to the
-  // range query, the one that uses it, where the command line may stand in for it.
+  // queries by numbers and by period, the ones that use it, where the command line may stand in for it.
   void VerificarAjustes() const;
 
   // The settings' check, the missing-data check, the CUIT, then the ticket: the kept one while valid, else a
