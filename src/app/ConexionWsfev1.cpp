@@ -8,6 +8,7 @@
 #include "app/ErrorConfiguracion.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "platform/AjustesIni.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -31,7 +32,7 @@ bool ConexionWsfev1::FaltanDatos() const { return FaltanDatosLogin(*login_); }
 
 void ConexionWsfev1::VerificarAjustes() const {
   for (const auto& [clave, texto] : login_->Configuracion().Rechazos) {
-    if (clave != "Conexiones") throw ErrorConfiguracion(texto);
+    if (clave != Ajuste(kSeccionServicios, "Conexiones").clave) throw ErrorConfiguracion(texto);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/IniFile.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -55,6 +56,13 @@ bool EsServidor(std::string_view texto) {
 }
 
 }  // namespace
+
+const AjusteIni* BuscarAjuste(std::string_view seccion, std::string_view clave) {
+  for (const AjusteIni& ajuste : kAjustesIni) {
+    if (EqualsNoCase(ajuste.seccion, seccion) && EqualsNoCase(ajuste.clave, clave)) return &ajuste;
+  }
+  return nullptr;
+}
 
 std::string DebeSer(const AjusteIni& ajuste) {
   switch (ajuste.valores) {

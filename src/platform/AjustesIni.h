@@ -128,13 +128,16 @@ inline constexpr std::array<AjusteIni, 14> kAjustesIni{{
          "when OpenSSL's security level is lowered to 1: empty or 0 automatic, 1 every host, 2 never"},
 }};
 
-// The key of the table; a name that is not in it does not compile where the look-up is a constant.
-constexpr const AjusteIni& Ajuste(std::string_view seccion, std::string_view clave) {
+// The key of the table, looked up as the program is compiled: a name that is not in it does not compile.
+consteval const AjusteIni& Ajuste(std::string_view seccion, std::string_view clave) {
   for (const AjusteIni& ajuste : kAjustesIni) {
     if (ajuste.seccion == seccion && ajuste.clave == clave) return ajuste;
   }
   throw std::logic_error("a key that is not in the settings table");
 }
+
+// The key of the table named so in the file (case does not matter); null when there is none.
+const AjusteIni* BuscarAjuste(std::string_view seccion, std::string_view clave);
 
 // What a value of the key must be, as the refusal says it ("" for a key that takes any text).
 std::string DebeSer(const AjusteIni& ajuste);

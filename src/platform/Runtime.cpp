@@ -28,8 +28,7 @@ std::string ExecutableFolder() {
 namespace {
 
 // The key's value, or its default when absent, empty or refused; a refusal is kept in s by the key's name.
-std::string ValorDe(const IniFile& ini, std::string_view clave, ConfiguracionServicios& s) {
-  const AjusteIni& ajuste = Ajuste(kSeccionServicios, clave);
+std::string ValorDe(const IniFile& ini, const AjusteIni& ajuste, ConfiguracionServicios& s) {
   const std::string valor = LeerAjuste(ini, ajuste);
   std::string rechazo = RechazoDe(ajuste, valor);
   if (rechazo.empty()) return valor;
@@ -49,21 +48,21 @@ int Entero(const std::string& texto) {
 
 ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   ConfiguracionServicios s;
-  s.WSAAHomo = ValorDe(ini, "WSAAHomo", s);
-  s.WSAAProd = ValorDe(ini, "WSAAProd", s);
-  s.WSWHomo = ValorDe(ini, "WSWHomo", s);
-  s.WSWProd = ValorDe(ini, "WSWProd", s);
-  s.CA = ValorDe(ini, "CA", s);
+  s.WSAAHomo = ValorDe(ini, Ajuste(kSeccionServicios, "WSAAHomo"), s);
+  s.WSAAProd = ValorDe(ini, Ajuste(kSeccionServicios, "WSAAProd"), s);
+  s.WSWHomo = ValorDe(ini, Ajuste(kSeccionServicios, "WSWHomo"), s);
+  s.WSWProd = ValorDe(ini, Ajuste(kSeccionServicios, "WSWProd"), s);
+  s.CA = ValorDe(ini, Ajuste(kSeccionServicios, "CA"), s);
   // A bare name is a file of the settings file's folder, the program folder, as the certificate and key are.
   if (!s.CA.empty() && s.CA.find('/') == std::string::npos) {
     const std::size_t barra = ini.FileName().rfind('/');
     if (barra != std::string::npos) s.CA = ini.FileName().substr(0, barra + 1) + s.CA;
   }
-  s.OpenSSL = ValorDe(ini, "OpenSSL", s);
-  s.Timeout = Entero(ValorDe(ini, "Timeout", s));
-  s.Conexiones = Entero(ValorDe(ini, "Conexiones", s));
-  s.Reintentos = Entero(ValorDe(ini, "Reintentos", s));
-  s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ValorDe(ini, "TLSSeguridadBaja", s));
+  s.OpenSSL = ValorDe(ini, Ajuste(kSeccionServicios, "OpenSSL"), s);
+  s.Timeout = Entero(ValorDe(ini, Ajuste(kSeccionServicios, "Timeout"), s));
+  s.Conexiones = Entero(ValorDe(ini, Ajuste(kSeccionServicios, "Conexiones"), s));
+  s.Reintentos = Entero(ValorDe(ini, Ajuste(kSeccionServicios, "Reintentos"), s));
+  s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ValorDe(ini, Ajuste(kSeccionServicios, "TLSSeguridadBaja"), s));
   return s;
 }
 

@@ -171,7 +171,7 @@ TEST(ConfiguracionServicios, WithoutTheSectionEverySettingIsTheTableDefaultTheRe
     EXPECT_TRUE(delaTabla.count(clave))
         << clave << " is in the README's example and not in the settings table";
   for (const auto& [clave, valor] : Ejemplo(readme, "Validacion")) {
-    EXPECT_NO_THROW((void)Ajuste(kSeccionValidacion, clave)) << clave << " of the README's example";
+    EXPECT_NE(BuscarAjuste(kSeccionValidacion, clave), nullptr) << clave << " of the README's example";
   }
   // The README quotes the start of the refusal as the program writes it.
   EXPECT_TRUE(
@@ -301,7 +301,7 @@ TEST(ConfiguracionServicios, AValueAKeyDoesNotTakeIsRefusedByName) {
     }
     const std::string linea = c.linea;
     const std::string clave = linea.substr(0, linea.find('='));
-    const AjusteIni& ajuste = Ajuste(kSeccionServicios, clave);
+    const AjusteIni& ajuste = *BuscarAjuste(kSeccionServicios, clave);
     EXPECT_EQ(
         s.ValorRechazado,
         "El valor " + clave + " de la sección [Servicios] de Ocelar.ini debe ser " + DebeSer(ajuste) +
