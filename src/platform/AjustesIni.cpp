@@ -19,40 +19,36 @@ std::optional<int> Entero(std::string_view texto) {
   return valor;
 }
 
+bool EsPuerto(std::string_view texto) {
+  if (texto.empty() || !std::ranges::all_of(texto, EsDigito)) return false;
+  const std::optional<int> numero = Entero(texto);
+  return numero && *numero >= 1 && *numero <= 65535;
+}
+
 // HOST or HOST:PORT, as it goes between "https://" and the service's path: anything else (a scheme, a path,
 // a user, a blank) would make another URL than the one meant.
 bool EsServidor(std::string_view texto) {
-  std::string_view host = texto;
-  std::string_view puerto;
+  std::string_view resto;
   if (texto.starts_with('[')) {
+    // An IPv6 address, bracketed as a URL writes it.
     const std::size_t cierre = texto.find(']');
     if (cierre == std::string_view::npos || cierre == 1) return false;
-    const std::string_view dentro = texto.substr(1, cierre - 1);
-    if (!std::ranges::all_of(dentro, [](char c) {
-          return EsDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
-        }))
-      return false;
-    const std::string_view resto = texto.substr(cierre + 1);
-    if (!resto.empty() && !resto.starts_with(':')) return false;
-    if (!resto.empty()) puerto = resto.substr(1);
-    host = {};
-    if (resto.empty()) return true;
-  } else {
-    const std::size_t dos = texto.find(':');
-    if (dos != std::string_view::npos) {
-      host = texto.substr(0, dos);
-      puerto = texto.substr(dos + 1);
-      if (host.empty()) return false;
-    }
-    const bool nombre = std::ranges::all_of(host, [](char c) {
-      return EsDigito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.';
+    const bool direccion = std::ranges::all_of(texto.substr(1, cierre - 1), [](char c) {
+      return EsDigito(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
     });
-    if (!nombre || host.starts_with('.') || host.starts_with('-')) return false;
-    if (dos == std::string_view::npos) return true;
+    if (!direccion) return false;
+    resto = texto.substr(cierre + 1);
+  } else {
+    const std::string_view nombre = texto.substr(0, texto.find(':'));
+    const bool valido =
+        !nombre.empty() && !nombre.starts_with('.') && !nombre.starts_with('-') &&
+        std::ranges::all_of(nombre, [](char c) {
+          return EsDigito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.';
+        });
+    if (!valido) return false;
+    resto = texto.substr(nombre.size());
   }
-  if (puerto.empty() || !std::ranges::all_of(puerto, EsDigito)) return false;
-  const std::optional<int> numero = Entero(puerto);
-  return numero && *numero >= 1 && *numero <= 65535;
+  return resto.empty() || (resto.starts_with(':') && EsPuerto(resto.substr(1)));
 }
 
 }  // namespace
