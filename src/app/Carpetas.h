@@ -16,6 +16,9 @@ struct Carpetas {
   std::string ejecutable;
 };
 
+// The settings file of the program folder.
+inline constexpr const char* kArchivoIni = "Ocelar.ini";
+
 // The variable that names the program folder when the option --carpeta does not.
 inline constexpr const char* kVariableCarpeta = "OCELAR_CARPETA";
 

@@ -30,8 +30,6 @@ inline constexpr std::array<TipoCmp, 9> TiposComprobante{{
 // given, else "Tipo " and the code.
 std::string DescripcionTipoCmp(std::int32_t codigo, const std::string& otro = {});
 
-inline constexpr const char* kArchivoIni = "Ocelar.ini";
-
 // Start-up before any window: registers the service bindings (WSAA, then WSFEv1), makes "." the decimal
 // separator of the process (C numeric locale) and takes the service settings of the section "Servicios" of
 // rutaAplicacion + "Ocelar.ini" as the start-up's (Servicios()). Returns the folders of the run: both are

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/DatosLogin.h"
 #include "app/Main.h"
 #include "platform/AjustesIni.h"
 #include "platform/IniFile.h"

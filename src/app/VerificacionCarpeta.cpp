@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "app/Carpetas.h"
 #include "app/ErrorConfiguracion.h"
-#include "app/Main.h"
 #include "platform/Permisos.h"
 
 namespace ocelar {
