@@ -23,8 +23,8 @@
 
 #include "app/ConsultaComprobantes.h"
 #include "app/ConsultaPeriodo.h"
-#include "app/Main.h"
 #include "app/TablaFacturas.h"
+#include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "simulador/Simulador.h"
 #include "simulador/Wsfev1Periodo.h"

@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/ConsultaComprobantes.h"
-#include "app/Main.h"
 #include "app/TProcesadorFactura.h"
 #include "app/TablaFacturas.h"
+#include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "simulador/Simulador.h"
 

@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Main.h"
 #include "app/gui/Dialogos.h"
 #include "app/gui/TForm2.h"
+#include "app/programa/Main.h"
 
 extern char** environ;
 

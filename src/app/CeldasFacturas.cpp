@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/FormatoFacturas.h"
-#include "app/Main.h"
+#include "app/programa/Main.h"
 #include "platform/Texto.h"
 
 namespace ocelar {

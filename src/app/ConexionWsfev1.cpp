@@ -5,9 +5,9 @@
 
 #include "app/AlmacenTickets.h"
 #include "app/DatosLogin.h"
-#include "app/ErrorConfiguracion.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "app/programa/ErrorConfiguracion.h"
 #include "platform/AjustesIni.h"
 #include "wsfev1/Twsfev1.h"
 

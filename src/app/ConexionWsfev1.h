@@ -4,7 +4,7 @@
 // WSFEv1 URL of the mode, the missing-data check, the CUIT, and the login that reuses the kept ticket.
 #include <memory>
 
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 #include "platform/Runtime.h"
 
 namespace ocelar {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 #include "platform/DataSet.h"
 #include "wsfev1/AvisoWsfev1.h"
 

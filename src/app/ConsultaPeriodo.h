@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
+#include "app/programa/Carpetas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {

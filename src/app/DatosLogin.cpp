@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "app/DigitoCuit.h"
-#include "app/ErrorConfiguracion.h"
 #include "app/TLoginInfo.h"
+#include "app/programa/ErrorConfiguracion.h"
 #include "platform/Texto.h"
 
 namespace ocelar {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/ConexionWsfev1.h"
-#include "app/Main.h"
+#include "app/programa/Main.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
 #include "platform/NumeroDecimal.h"

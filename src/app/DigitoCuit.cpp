@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/ErrorConfiguracion.h"
+#include "app/programa/ErrorConfiguracion.h"
 
 namespace ocelar {
 namespace {

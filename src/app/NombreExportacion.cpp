@@ -7,7 +7,7 @@
 #include <set>
 #include <variant>
 
-#include "app/Main.h"
+#include "app/programa/Main.h"
 #include "platform/Texto.h"
 
 namespace ocelar {

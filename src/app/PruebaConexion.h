@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 #include "wsaa/DatosCertificado.h"
 
 namespace ocelar {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/Main.h"
+#include "app/programa/Main.h"
 #include "platform/AjustesIni.h"
 #include "platform/IniFile.h"
 #include "platform/Texto.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 #include "platform/Runtime.h"
 
 namespace ocelar {

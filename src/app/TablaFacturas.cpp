@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CarpetaOcupada.h"
+#include "app/programa/CarpetaOcupada.h"
 
 namespace ocelar {
 namespace {

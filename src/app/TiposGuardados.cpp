@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Main.h"
+#include "app/programa/Main.h"
 #include "platform/Archivos.h"
 #include "wsfev1/MensajesParametros.h"
 #include "wsfev1/MensajesTablas.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Carpetas.h"
 #include "app/LlamadaWsfev1.h"
+#include "app/programa/Carpetas.h"
 
 namespace ocelar {
 

@@ -1,5 +1,5 @@
 // The list of program folders the window was last started on.
-#include "app/CarpetasRecientes.h"
+#include "app/programa/CarpetasRecientes.h"
 
 #include <sys/stat.h>
 

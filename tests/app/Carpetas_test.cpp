@@ -1,5 +1,5 @@
 // The rule that settles the program folder, in process: the option, the variable, installed or portable.
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorConfiguracion.h"
+#include "app/programa/ErrorConfiguracion.h"
 #include "support/TempDir.h"
 
 namespace ocelar {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ConsultaPrueba.h"
-#include "app/ErrorConfiguracion.h"
-#include "app/Main.h"
 #include "app/SesionWsfev1.h"
+#include "app/programa/ErrorConfiguracion.h"
+#include "app/programa/Main.h"
 #include "platform/IniFile.h"
 #include "wsfev1/Twsfev1.h"
 

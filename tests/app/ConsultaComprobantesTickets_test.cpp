@@ -16,8 +16,8 @@
 
 #include "ConsultaPrueba.h"
 #include "app/AlmacenTickets.h"
-#include "app/Main.h"
 #include "app/TablaFacturas.h"
+#include "app/programa/Main.h"
 #include "platform/BloqueoArchivo.h"
 #include "platform/Runtime.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ConsultaPrueba.h"
-#include "app/ErrorConfiguracion.h"
+#include "app/programa/ErrorConfiguracion.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/ConsultaComprobantes.h"
-#include "app/Main.h"
 #include "app/TablaFacturas.h"
+#include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "platform/TokenCancelacion.h"
 #include "support/EstadoTemporal.h"

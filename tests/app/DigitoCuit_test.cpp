@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/DatosLogin.h"
-#include "app/ErrorConfiguracion.h"
+#include "app/programa/ErrorConfiguracion.h"
 
 namespace ocelar {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/DatosLogin.h"
-#include "app/ErrorConfiguracion.h"
-#include "app/Main.h"
+#include "app/programa/ErrorConfiguracion.h"
+#include "app/programa/Main.h"
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/CarpetaCli.h"
-#include "app/CarpetaOcupada.h"
 #include "app/ConsultaPrueba.h"
 #include "app/gui/TForm2.h"
+#include "app/programa/CarpetaOcupada.h"
 #include "gui/EntornoVentana.h"
 #include "support/LectorDbf.h"
 #include "support/SimuladorPrueba.h"

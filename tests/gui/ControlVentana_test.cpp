@@ -10,9 +10,9 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "app/CarpetasRecientes.h"
 #include "app/TablaFacturas.h"
 #include "app/gui/TForm2.h"
+#include "app/programa/CarpetasRecientes.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"

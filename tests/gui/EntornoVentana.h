@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/Main.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/Dialogos.h"
 #include "app/gui/TForm2.h"
+#include "app/programa/Main.h"
 #include "support/EstadoTemporal.h"
 #include "support/TempDir.h"
 

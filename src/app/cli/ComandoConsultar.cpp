@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "app/ConsultaComprobantes.h"
-#include "app/Main.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
@@ -15,6 +14,7 @@
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/ValidadoresCli.h"
+#include "app/programa/Main.h"
 #include "platform/AjustesIni.h"
 #include "platform/DbfTable.h"
 #include "platform/Runtime.h"

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "app/ConexionWsfev1.h"
-#include "app/ErrorConfiguracion.h"
-#include "app/Main.h"
 #include "app/ReintentosWsfev1.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
@@ -16,6 +14,8 @@
 #include "app/cli/ErrorComando.h"
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
+#include "app/programa/ErrorConfiguracion.h"
+#include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"

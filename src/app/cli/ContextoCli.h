@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Carpetas.h"
 #include "app/cli/CodigoSalida.h"
+#include "app/programa/Carpetas.h"
 #include "wsfev1/AvisoWsfev1.h"
 
 namespace ocelar {

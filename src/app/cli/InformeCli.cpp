@@ -1,8 +1,8 @@
 #include "app/cli/InformeCli.h"
 
-#include "app/Main.h"
 #include "app/cli/ContextoCli.h"
 #include "app/cli/SalidaTerminal.h"
+#include "app/programa/Main.h"
 #include "platform/TokenCancelacion.h"
 
 namespace ocelar {

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/CarpetaOcupada.h"
-#include "app/CarpetasRecientes.h"
-#include "app/Main.h"
 #include "app/TablaFacturas.h"
-#include "app/VerificacionCarpeta.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TForm2.h"
+#include "app/programa/CarpetaOcupada.h"
+#include "app/programa/CarpetasRecientes.h"
+#include "app/programa/Main.h"
+#include "app/programa/VerificacionCarpeta.h"
 #include "platform/Errors.h"
 
 namespace ocelar {

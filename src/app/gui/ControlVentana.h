@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 
 namespace ocelar {
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
 #include "app/TiposGuardados.h"
 #include "app/gui/ConsultaEnHilo.h"
@@ -24,6 +23,7 @@
 #include "app/gui/OcupacionVentana.h"
 #include "app/gui/TareaEnHilo.h"
 #include "app/gui/ValoresVentana.h"
+#include "app/programa/Carpetas.h"
 #include "platform/IniFile.h"
 
 class QAction;

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "app/CeldasFacturas.h"
-#include "app/Main.h"
 #include "app/TablaAlicuotas.h"
 #include "app/gui/ModeloFacturas.h"
+#include "app/programa/Main.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {

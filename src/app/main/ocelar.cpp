@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/CarpetaOcupada.h"
-#include "app/Carpetas.h"
-#include "app/CarpetasRecientes.h"
 #include "app/gui/AplicacionOcelar.h"
 #include "app/gui/ControlVentana.h"
 #include "app/gui/DialogosQt.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/SumideroMensajes.h"
 #include "app/gui/TForm2.h"
+#include "app/programa/CarpetaOcupada.h"
+#include "app/programa/Carpetas.h"
+#include "app/programa/CarpetasRecientes.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/Runtime.h"

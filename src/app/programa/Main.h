@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 
 namespace ocelar {
 

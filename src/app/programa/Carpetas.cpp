@@ -1,4 +1,4 @@
-#include "app/Carpetas.h"
+#include "app/programa/Carpetas.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/ErrorConfiguracion.h"
+#include "app/programa/ErrorConfiguracion.h"
 #include "platform/Archivos.h"
 #include "platform/CarpetasUsuario.h"
 

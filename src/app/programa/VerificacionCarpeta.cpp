@@ -1,9 +1,9 @@
-#include "app/VerificacionCarpeta.h"
+#include "app/programa/VerificacionCarpeta.h"
 
 #include <sys/stat.h>
 
-#include "app/Carpetas.h"
-#include "app/ErrorConfiguracion.h"
+#include "app/programa/Carpetas.h"
+#include "app/programa/ErrorConfiguracion.h"
 #include "platform/Permisos.h"
 
 namespace ocelar {

@@ -1,9 +1,9 @@
-#include "app/Main.h"
+#include "app/programa/Main.h"
 
 #include <clocale>
 #include <utility>
 
-#include "app/VerificacionCarpeta.h"
+#include "app/programa/VerificacionCarpeta.h"
 #include "platform/IniFile.h"
 #include "platform/Runtime.h"
 

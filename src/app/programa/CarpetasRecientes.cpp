@@ -1,4 +1,4 @@
-#include "app/CarpetasRecientes.h"
+#include "app/programa/CarpetasRecientes.h"
 
 #include <sys/stat.h>
 
