@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/ConexionWsfev1.h"
-#include "app/SesionWsfev1.h"
+#include "app/sesion/ConexionWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
 #include "platform/TokenCancelacion.h"
 #include "wsfev1/Twsfev1.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/RangoEnParalelo.h"
-#include "app/ReintentosWsfev1.h"
+#include "app/sesion/ReintentosWsfev1.h"
 
 namespace ocelar {
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "app/CanalesWsfev1.h"
-#include "app/ConexionWsfev1.h"
-#include "app/DatosLogin.h"
 #include "app/RangoEnParalelo.h"
-#include "app/ReintentosWsfev1.h"
-#include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
+#include "app/sesion/ConexionWsfev1.h"
+#include "app/sesion/DatosLogin.h"
+#include "app/sesion/ReintentosWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
+#include "app/sesion/TLoginInfo.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "platform/Utf8.h"

@@ -17,13 +17,13 @@
 #include <pugixml.hpp>
 
 #include "app/BusquedaPeriodo.h"
-#include "app/ConexionWsfev1.h"
-#include "app/DatosLogin.h"
-#include "app/ReintentosWsfev1.h"
-#include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
 #include "app/TProcesadorFactura.h"
 #include "app/TiposGuardados.h"
+#include "app/sesion/ConexionWsfev1.h"
+#include "app/sesion/DatosLogin.h"
+#include "app/sesion/ReintentosWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
+#include "app/sesion/TLoginInfo.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "platform/soap/XmlNames.h"

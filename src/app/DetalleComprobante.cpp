@@ -7,8 +7,8 @@
 #include <limits>
 #include <utility>
 
-#include "app/ConexionWsfev1.h"
 #include "app/programa/Main.h"
+#include "app/sesion/ConexionWsfev1.h"
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
 #include "platform/NumeroDecimal.h"

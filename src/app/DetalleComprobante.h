@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/LlamadaWsfev1.h"
 #include "app/programa/Carpetas.h"
+#include "app/sesion/LlamadaWsfev1.h"
 #include "wsfev1/AvisoWsfev1.h"
 
 namespace ocelar {

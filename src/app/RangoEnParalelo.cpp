@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/ConsultaComprobantes.h"
-#include "app/ReintentosWsfev1.h"
 #include "app/TProcesadorFactura.h"
+#include "app/sesion/ReintentosWsfev1.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "platform/Utf8.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/ConexionWsfev1.h"
+#include "app/sesion/ConexionWsfev1.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/LlamadaWsfev1.h"
 #include "app/programa/Carpetas.h"
+#include "app/sesion/LlamadaWsfev1.h"
 
 namespace ocelar {
 

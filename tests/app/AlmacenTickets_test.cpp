@@ -1,4 +1,4 @@
-#include "app/AlmacenTickets.h"
+#include "app/sesion/AlmacenTickets.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

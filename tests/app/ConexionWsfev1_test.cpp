@@ -1,6 +1,6 @@
 // Opening a WSFEv1 session from the settings of a program folder: the settings-only step, the missing-data
 // check, the login, and one ticket handed to several clients.
-#include "app/ConexionWsfev1.h"
+#include "app/sesion/ConexionWsfev1.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ConsultaPrueba.h"
-#include "app/SesionWsfev1.h"
 #include "app/programa/ErrorConfiguracion.h"
 #include "app/programa/Main.h"
+#include "app/sesion/SesionWsfev1.h"
 #include "platform/IniFile.h"
 #include "wsfev1/Twsfev1.h"
 

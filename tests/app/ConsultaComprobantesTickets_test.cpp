@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "ConsultaPrueba.h"
-#include "app/AlmacenTickets.h"
 #include "app/TablaFacturas.h"
 #include "app/programa/Main.h"
+#include "app/sesion/AlmacenTickets.h"
 #include "platform/BloqueoArchivo.h"
 #include "platform/Runtime.h"
 

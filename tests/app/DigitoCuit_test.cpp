@@ -1,4 +1,4 @@
-#include "app/DigitoCuit.h"
+#include "app/sesion/DigitoCuit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DatosLogin.h"
 #include "app/programa/ErrorConfiguracion.h"
+#include "app/sesion/DatosLogin.h"
 
 namespace ocelar {
 namespace {

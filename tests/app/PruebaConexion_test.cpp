@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "app/AlmacenTickets.h"
 #include "app/ConsultaPrueba.h"
-#include "app/PruebaConexion.h"
+#include "app/sesion/AlmacenTickets.h"
+#include "app/sesion/PruebaConexion.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 

@@ -1,4 +1,4 @@
-#include "app/TLoginInfo.h"
+#include "app/sesion/TLoginInfo.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/DatosLogin.h"
 #include "app/programa/ErrorConfiguracion.h"
 #include "app/programa/Main.h"
+#include "app/sesion/DatosLogin.h"
 #include "platform/Runtime.h"
 #include "support/TempDir.h"
 

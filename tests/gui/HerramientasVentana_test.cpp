@@ -24,10 +24,10 @@
 #include <functional>
 #include <string>
 
-#include "app/PruebaConexion.h"
 #include "app/gui/DialogoDetalle.h"
 #include "app/gui/HerramientasVentana.h"
 #include "app/gui/TForm2.h"
+#include "app/sesion/PruebaConexion.h"
 #include "gui/EntornoVentana.h"
 #include "platform/IniFile.h"
 #include "platform/TokenCancelacion.h"

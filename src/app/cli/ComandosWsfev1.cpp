@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ConexionWsfev1.h"
 #include "app/TiposGuardados.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
@@ -19,6 +18,7 @@
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/TextoWsfev1.h"
 #include "app/cli/ValidadoresCli.h"
+#include "app/sesion/ConexionWsfev1.h"
 #include "wsfev1/MensajesWsfev1.h"
 #include "wsfev1/Twsfev1.h"
 

@@ -5,10 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "app/ConexionWsfev1.h"
-#include "app/ReintentosWsfev1.h"
-#include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
 #include "app/TablaAlicuotas.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
@@ -16,6 +12,10 @@
 #include "app/cli/SalidaTerminal.h"
 #include "app/programa/ErrorConfiguracion.h"
 #include "app/programa/Main.h"
+#include "app/sesion/ConexionWsfev1.h"
+#include "app/sesion/ReintentosWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
+#include "app/sesion/TLoginInfo.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"

@@ -7,7 +7,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-#include "app/PruebaConexion.h"
+#include "app/sesion/PruebaConexion.h"
 #include "platform/Texto.h"
 
 namespace ocelar {

@@ -1,4 +1,4 @@
-#include "app/ReintentosWsfev1.h"
+#include "app/sesion/ReintentosWsfev1.h"
 
 #include <algorithm>
 

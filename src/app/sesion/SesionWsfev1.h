@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AlmacenTickets.h"
+#include "app/sesion/AlmacenTickets.h"
 
 namespace ocelar {
 

@@ -1,12 +1,12 @@
-#include "app/DatosLogin.h"
+#include "app/sesion/DatosLogin.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
-#include "app/DigitoCuit.h"
-#include "app/TLoginInfo.h"
 #include "app/programa/ErrorConfiguracion.h"
+#include "app/sesion/DigitoCuit.h"
+#include "app/sesion/TLoginInfo.h"
 #include "platform/Texto.h"
 
 namespace ocelar {

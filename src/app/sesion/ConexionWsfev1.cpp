@@ -1,13 +1,13 @@
-#include "app/ConexionWsfev1.h"
+#include "app/sesion/ConexionWsfev1.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "app/AlmacenTickets.h"
-#include "app/DatosLogin.h"
-#include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
 #include "app/programa/ErrorConfiguracion.h"
+#include "app/sesion/AlmacenTickets.h"
+#include "app/sesion/DatosLogin.h"
+#include "app/sesion/SesionWsfev1.h"
+#include "app/sesion/TLoginInfo.h"
 #include "platform/AjustesIni.h"
 #include "wsfev1/Twsfev1.h"
 

@@ -1,4 +1,4 @@
-#include "app/AlmacenTickets.h"
+#include "app/sesion/AlmacenTickets.h"
 
 #include <openssl/bio.h>
 #include <openssl/err.h>

@@ -1,9 +1,9 @@
-#include "app/LlamadaWsfev1.h"
+#include "app/sesion/LlamadaWsfev1.h"
 
-#include "app/ConexionWsfev1.h"
-#include "app/ReintentosWsfev1.h"
-#include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
+#include "app/sesion/ConexionWsfev1.h"
+#include "app/sesion/ReintentosWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
+#include "app/sesion/TLoginInfo.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {

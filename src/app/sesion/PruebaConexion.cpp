@@ -1,13 +1,13 @@
-#include "app/PruebaConexion.h"
+#include "app/sesion/PruebaConexion.h"
 
 #include <chrono>
 #include <exception>
 #include <memory>
 
-#include "app/ConexionWsfev1.h"
-#include "app/DatosLogin.h"
-#include "app/SesionWsfev1.h"
-#include "app/TLoginInfo.h"
+#include "app/sesion/ConexionWsfev1.h"
+#include "app/sesion/DatosLogin.h"
+#include "app/sesion/SesionWsfev1.h"
+#include "app/sesion/TLoginInfo.h"
 #include "platform/Errors.h"
 #include "platform/Texto.h"
 #include "wsaa/VerificacionCertificado.h"

@@ -1,4 +1,4 @@
-#include "app/TLoginInfo.h"
+#include "app/sesion/TLoginInfo.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/SesionWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/DigitoCuit.h"
+#include "app/sesion/DigitoCuit.h"
 
 #include <array>
 
