@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
-#include "app/ConsultaPeriodo.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaPeriodo.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "simulador/Simulador.h"

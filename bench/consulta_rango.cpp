@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
-#include "app/TProcesadorFactura.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/TProcesadorFactura.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "simulador/Simulador.h"

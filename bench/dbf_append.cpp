@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 
 namespace {
 

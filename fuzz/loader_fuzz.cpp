@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/TProcesadorFactura.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TProcesadorFactura.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/Errors.h"
 
 namespace {

@@ -18,8 +18,8 @@
 
 #include "app/ErrorExportacion.h"
 #include "app/FormatoFacturas.h"
-#include "app/TablaAlicuotas.h"
 #include "app/TotalesAlicuotas.h"
+#include "app/consulta/TablaAlicuotas.h"
 #include "platform/Archivos.h"
 #include "platform/CarpetaPrivada.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 
 namespace ocelar {
 

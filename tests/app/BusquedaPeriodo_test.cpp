@@ -1,6 +1,6 @@
 // The binary search of a period's numbers on dates given by number: the bounds, each number probed once, the
 // number of probes, and the order that a probe finds broken.
-#include "app/BusquedaPeriodo.h"
+#include "app/consulta/BusquedaPeriodo.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "support/EstadoTemporal.h"
 #include "support/TempDir.h"

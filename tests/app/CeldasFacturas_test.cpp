@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "support/FilasFacturas.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 // The range query's reuse of login tickets against the simulated WSAA, which refuses a new ticket while the
 // one it issued for the same certificate and service is valid (coe.alreadyAuthenticated).
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ConsultaPrueba.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/programa/Main.h"
 #include "app/sesion/AlmacenTickets.h"
 #include "platform/BloqueoArchivo.h"

@@ -1,4 +1,4 @@
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

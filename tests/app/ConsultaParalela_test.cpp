@@ -1,6 +1,6 @@
 // The range query with several requests in flight, against the simulator: the same file, grid and messages as
 // one request at a time, the first error's rule, retries of failures in passing, one renewal, and a cancel.
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ConsultaPrueba.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 

@@ -1,7 +1,7 @@
 // The period query against the simulator: a month across types and points of sale read exactly, none asked
 // twice and within the search's bound; a CAEA point of sale out of date order read whole; a failing pair
 // beside good ones; no points of sale listed; the VAT rates beside the vouchers.
-#include "app/ConsultaPeriodo.h"
+#include "app/consulta/ConsultaPeriodo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ConsultaPrueba.h"
-#include "app/TablaAlicuotas.h"
+#include "app/consulta/TablaAlicuotas.h"
 #include "simulador/Wsfev1Periodo.h"
 
 namespace ocelar {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/programa/Main.h"
 #include "platform/DbfTable.h"
 #include "platform/TokenCancelacion.h"

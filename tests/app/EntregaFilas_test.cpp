@@ -1,7 +1,7 @@
 // The handover of a query's rows from the thread that writes them to the one that shows them, with the real
 // loader and the real table: the thread that takes the batches reads the rows while the other goes on
 // writing (a run under ThreadSanitizer sees every access).
-#include "app/EntregaFilas.h"
+#include "app/consulta/EntregaFilas.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <thread>
 #include <variant>
 
-#include "app/TProcesadorFactura.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TProcesadorFactura.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "support/TempDir.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/ExportarFacturas.h"
-#include "app/TablaAlicuotas.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaAlicuotas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "platform/Process.h"
 #include "support/FilasFacturas.h"

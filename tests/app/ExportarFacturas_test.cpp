@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/ErrorExportacion.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "platform/Process.h"
 #include "support/FilasFacturas.h"

@@ -4,7 +4,7 @@
 
 #include "app/ConsultaPrueba.h"
 #include "app/DetalleComprobante.h"
-#include "app/UltimoComprobante.h"
+#include "app/consulta/UltimoComprobante.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "support/ComprobanteCompleto.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "support/FilasFacturas.h"
 #include "support/TempDir.h"

@@ -15,7 +15,7 @@
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "support/LectorDbf.h"
 #include "support/SimuladorPrueba.h"
 

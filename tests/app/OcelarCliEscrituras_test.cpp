@@ -21,7 +21,7 @@
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
 #include "support/CarpetaSinBorrado.h"

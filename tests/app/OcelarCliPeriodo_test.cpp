@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "CarpetaCli.h"
-#include "app/TablaAlicuotas.h"
-#include "app/TiposGuardados.h"
+#include "app/consulta/TablaAlicuotas.h"
+#include "app/consulta/TiposGuardados.h"
 #include "platform/DbfTable.h"
 #include "support/SimuladorPrueba.h"
 

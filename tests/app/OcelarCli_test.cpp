@@ -11,7 +11,7 @@
 
 #include "CarpetaCli.h"
 #include "ConsultaPrueba.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "support/EstadoTemporal.h"
 #include "support/SimuladorPrueba.h"

@@ -1,7 +1,7 @@
 // The range with several requests in flight through its seam: scripted connections, renewal and pause, so
 // that the window of numbers in flight, the stop at the first error, a pause cut by the stop or a cancel, and
 // a renewal that meets a stop or a cancel happen in the order each test sets, every run.
-#include "app/RangoEnParalelo.h"
+#include "app/consulta/RangoEnParalelo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "ConsultaPrueba.h"
-#include "app/ConsultaComprobantes.h"
-#include "app/TProcesadorFactura.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/TProcesadorFactura.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"

@@ -1,4 +1,4 @@
-#include "app/TProcesadorFactura.h"
+#include "app/consulta/TProcesadorFactura.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/Errors.h"
 #include "support/LectorDbf.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 // ALICUOTAS.DBF beside FACTURAS.DBF: a voucher's Iva list as one row per rate, read back by an independent
 // dBASE reader; a voucher without rates adds none; a voucher refused adds neither.
-#include "app/TablaAlicuotas.h"
+#include "app/consulta/TablaAlicuotas.h"
 
 #include <gtest/gtest.h>
 

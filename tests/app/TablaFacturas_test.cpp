@@ -1,4 +1,4 @@
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // The service's voucher types kept in the program folder: the nine until a list is kept, the kept one after,
 // and the nine again for a file that does not read as a list.
-#include "app/TiposGuardados.h"
+#include "app/consulta/TiposGuardados.h"
 
 #include <gtest/gtest.h>
 

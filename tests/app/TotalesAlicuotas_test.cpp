@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TablaAlicuotas.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaAlicuotas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "support/TempDir.h"
 
 namespace ocelar {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "platform/DbfTable.h"
 #include "support/FilasFacturas.h"
 #include "support/TempDir.h"

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/gui/TForm2.h"
 #include "app/programa/CarpetasRecientes.h"
 #include "gui/EntornoVentana.h"

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/ExportarFacturas.h"
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/gui/GrillaFacturas.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/TForm2.h"

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <memory>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
 

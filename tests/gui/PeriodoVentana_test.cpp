@@ -16,8 +16,8 @@
 #include <tuple>
 
 #include "app/ConsultaPrueba.h"
-#include "app/TablaAlicuotas.h"
-#include "app/TiposGuardados.h"
+#include "app/consulta/TablaAlicuotas.h"
+#include "app/consulta/TiposGuardados.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"

@@ -26,7 +26,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
 #include "platform/Errors.h"

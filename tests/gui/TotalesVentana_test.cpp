@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
 #include "support/FilasFacturas.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <system_error>
 
-#include "app/ConsultaComprobantes.h"
-#include "app/TablaFacturas.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/ValidadoresCli.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/programa/Main.h"
 #include "platform/AjustesIni.h"
 #include "platform/DbfTable.h"

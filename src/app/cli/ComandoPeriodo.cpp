@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "app/BusquedaPeriodo.h"
-#include "app/ConsultaPeriodo.h"
-#include "app/TablaAlicuotas.h"
-#include "app/TablaFacturas.h"
-#include "app/TiposGuardados.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/ValidadoresCli.h"
+#include "app/consulta/BusquedaPeriodo.h"
+#include "app/consulta/ConsultaPeriodo.h"
+#include "app/consulta/TablaAlicuotas.h"
+#include "app/consulta/TablaFacturas.h"
+#include "app/consulta/TiposGuardados.h"
 #include "platform/AjustesIni.h"
 #include "platform/DbfTable.h"
 #include "platform/Runtime.h"

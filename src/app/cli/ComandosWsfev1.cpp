@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/TiposGuardados.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
@@ -18,6 +17,7 @@
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/TextoWsfev1.h"
 #include "app/cli/ValidadoresCli.h"
+#include "app/consulta/TiposGuardados.h"
 #include "app/sesion/ConexionWsfev1.h"
 #include "wsfev1/MensajesWsfev1.h"
 #include "wsfev1/Twsfev1.h"

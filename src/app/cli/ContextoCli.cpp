@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "app/TablaAlicuotas.h"
-#include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
+#include "app/consulta/TablaAlicuotas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/programa/ErrorConfiguracion.h"
 #include "app/programa/Main.h"
 #include "app/sesion/ConexionWsfev1.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 #include "platform/CancelacionPorInterrupcion.h"
 
 namespace ocelar {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {

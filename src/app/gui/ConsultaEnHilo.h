@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/EntregaFilas.h"
+#include "app/consulta/EntregaFilas.h"
 #include "app/gui/TareaEnHilo.h"
 
 namespace ocelar {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/TablaFacturas.h"
+#include "app/consulta/TablaFacturas.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TForm2.h"
 #include "app/programa/CarpetaOcupada.h"

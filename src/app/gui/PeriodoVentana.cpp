@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "app/ConsultaPeriodo.h"
+#include "app/consulta/ConsultaPeriodo.h"
 
 namespace ocelar {
 namespace {

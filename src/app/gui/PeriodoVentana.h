@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TiposGuardados.h"
+#include "app/consulta/TiposGuardados.h"
 
 class QComboBox;
 class QLabel;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
-#include "app/TiposGuardados.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/TiposGuardados.h"
 #include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/DialogosQt.h"
 #include "app/gui/OcupacionVentana.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/CeldasFacturas.h"
-#include "app/TablaAlicuotas.h"
+#include "app/consulta/TablaAlicuotas.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/programa/Main.h"
 #include "platform/DataSet.h"

@@ -1,10 +1,10 @@
-#include "app/RangoEnParalelo.h"
+#include "app/consulta/RangoEnParalelo.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/ConsultaComprobantes.h"
-#include "app/TProcesadorFactura.h"
+#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/TProcesadorFactura.h"
 #include "app/sesion/ReintentosWsfev1.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"

@@ -1,4 +1,4 @@
-#include "app/UltimoComprobante.h"
+#include "app/consulta/UltimoComprobante.h"
 
 #include <utility>
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 #include "app/programa/Carpetas.h"
 #include "platform/DataSet.h"
 

@@ -1,4 +1,4 @@
-#include "app/EntregaFilas.h"
+#include "app/consulta/EntregaFilas.h"
 
 #include <utility>
 

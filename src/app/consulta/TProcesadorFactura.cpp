@@ -1,4 +1,4 @@
-#include "app/TProcesadorFactura.h"
+#include "app/consulta/TProcesadorFactura.h"
 
 #include <algorithm>
 #include <array>

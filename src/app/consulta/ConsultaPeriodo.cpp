@@ -1,4 +1,4 @@
-#include "app/ConsultaPeriodo.h"
+#include "app/consulta/ConsultaPeriodo.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,9 +16,9 @@
 
 #include <pugixml.hpp>
 
-#include "app/BusquedaPeriodo.h"
-#include "app/TProcesadorFactura.h"
-#include "app/TiposGuardados.h"
+#include "app/consulta/BusquedaPeriodo.h"
+#include "app/consulta/TProcesadorFactura.h"
+#include "app/consulta/TiposGuardados.h"
 #include "app/sesion/ConexionWsfev1.h"
 #include "app/sesion/DatosLogin.h"
 #include "app/sesion/ReintentosWsfev1.h"

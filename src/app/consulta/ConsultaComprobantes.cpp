@@ -1,12 +1,12 @@
-#include "app/ConsultaComprobantes.h"
+#include "app/consulta/ConsultaComprobantes.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "app/CanalesWsfev1.h"
-#include "app/RangoEnParalelo.h"
-#include "app/TProcesadorFactura.h"
+#include "app/consulta/CanalesWsfev1.h"
+#include "app/consulta/RangoEnParalelo.h"
+#include "app/consulta/TProcesadorFactura.h"
 #include "app/sesion/ConexionWsfev1.h"
 #include "app/sesion/DatosLogin.h"
 #include "app/sesion/ReintentosWsfev1.h"

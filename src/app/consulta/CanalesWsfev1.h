@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RangoEnParalelo.h"
+#include "app/consulta/RangoEnParalelo.h"
 #include "app/sesion/ReintentosWsfev1.h"
 
 namespace ocelar {

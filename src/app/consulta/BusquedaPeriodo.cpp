@@ -1,4 +1,4 @@
-#include "app/BusquedaPeriodo.h"
+#include "app/consulta/BusquedaPeriodo.h"
 
 #include <algorithm>
 #include <iterator>

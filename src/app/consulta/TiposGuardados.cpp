@@ -1,4 +1,4 @@
-#include "app/TiposGuardados.h"
+#include "app/consulta/TiposGuardados.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "app/TablaAlicuotas.h"
+#include "app/consulta/TablaAlicuotas.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "app/CanalesWsfev1.h"
+#include "app/consulta/CanalesWsfev1.h"
 
 #include <utility>
 
