@@ -1,5 +1,5 @@
 // The voucher table as the grid shows it and as a copy carries it to a spreadsheet.
-#include "app/CeldasFacturas.h"
+#include "app/resultados/CeldasFacturas.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the fixed tables, amounts that round on their last digit, dates of another form, and the answer's events.
 #include <gtest/gtest.h>
 
-#include "app/DetalleComprobante.h"
+#include "app/resultados/DetalleComprobante.h"
 #include "wsfev1/MensajesWsfev1.h"
 
 namespace ocelar::test {

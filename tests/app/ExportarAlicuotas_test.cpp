@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ExportarFacturas.h"
 #include "app/consulta/TablaAlicuotas.h"
 #include "app/consulta/TablaFacturas.h"
+#include "app/resultados/ExportarFacturas.h"
 #include "platform/DbfTable.h"
 #include "platform/Process.h"
 #include "support/FilasFacturas.h"

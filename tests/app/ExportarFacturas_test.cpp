@@ -1,4 +1,4 @@
-#include "app/ExportarFacturas.h"
+#include "app/resultados/ExportarFacturas.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ErrorExportacion.h"
 #include "app/consulta/TablaFacturas.h"
+#include "app/resultados/ErrorExportacion.h"
 #include "platform/DbfTable.h"
 #include "platform/Process.h"
 #include "support/FilasFacturas.h"

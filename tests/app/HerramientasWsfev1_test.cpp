@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ConsultaPrueba.h"
-#include "app/DetalleComprobante.h"
 #include "app/consulta/UltimoComprobante.h"
+#include "app/resultados/DetalleComprobante.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "support/ComprobanteCompleto.h"

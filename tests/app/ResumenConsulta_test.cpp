@@ -1,4 +1,4 @@
-#include "app/ResumenConsulta.h"
+#include "app/resultados/ResumenConsulta.h"
 
 #include <gtest/gtest.h>
 

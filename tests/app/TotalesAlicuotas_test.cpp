@@ -1,7 +1,7 @@
 // The VAT totals by rate and the net line, checked by hand on a small set: two invoices and a credit note in
 // pesos with rates 21 % and 10.5 %, an invoice in dollars; the credit note taken away; rows added later
 // counted once.
-#include "app/TotalesAlicuotas.h"
+#include "app/resultados/TotalesAlicuotas.h"
 
 #include <gtest/gtest.h>
 

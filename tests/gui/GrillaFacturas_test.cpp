@@ -17,11 +17,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/ExportarFacturas.h"
 #include "app/consulta/TablaFacturas.h"
 #include "app/gui/GrillaFacturas.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/TForm2.h"
+#include "app/resultados/ExportarFacturas.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
 #include "support/FilasFacturas.h"

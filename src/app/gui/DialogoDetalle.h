@@ -5,7 +5,7 @@
 // as text (TextoDetalle). Deleted when closed.
 #include <QDialog>
 
-#include "app/DetalleComprobante.h"
+#include "app/resultados/DetalleComprobante.h"
 
 namespace ocelar {
 

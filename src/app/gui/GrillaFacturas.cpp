@@ -10,11 +10,11 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/CeldasFacturas.h"
 #include "app/gui/AnchosGrilla.h"
 #include "app/gui/Dialogos.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/ReporteErrores.h"
+#include "app/resultados/CeldasFacturas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {

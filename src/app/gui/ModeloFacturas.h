@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "app/CeldasFacturas.h"
+#include "app/resultados/CeldasFacturas.h"
 
 namespace ocelar {
 

@@ -39,12 +39,6 @@
 #include <cstring>
 #include <limits>
 
-#include "app/CeldasFacturas.h"
-#include "app/DetalleComprobante.h"
-#include "app/ExportarFacturas.h"
-#include "app/NombreExportacion.h"
-#include "app/ResumenConsulta.h"
-#include "app/TotalesFacturas.h"
 #include "app/consulta/ConsultaPeriodo.h"
 #include "app/consulta/TablaAlicuotas.h"
 #include "app/consulta/TablaFacturas.h"
@@ -60,6 +54,12 @@
 #include "app/gui/TotalesVentana.h"
 #include "app/programa/ErrorConfiguracion.h"
 #include "app/programa/Main.h"
+#include "app/resultados/CeldasFacturas.h"
+#include "app/resultados/DetalleComprobante.h"
+#include "app/resultados/ExportarFacturas.h"
+#include "app/resultados/NombreExportacion.h"
+#include "app/resultados/ResumenConsulta.h"
+#include "app/resultados/TotalesFacturas.h"
 #include "app/sesion/DatosLogin.h"
 #include "app/sesion/PruebaConexion.h"
 #include "app/sesion/TLoginInfo.h"

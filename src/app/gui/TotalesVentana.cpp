@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/CeldasFacturas.h"
 #include "app/consulta/TablaAlicuotas.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/programa/Main.h"
+#include "app/resultados/CeldasFacturas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {

@@ -4,9 +4,9 @@
 // count the rows the grid shows, each whole.
 #include <cstdint>
 
-#include "app/CeldasFacturas.h"
-#include "app/TotalesAlicuotas.h"
-#include "app/TotalesFacturas.h"
+#include "app/resultados/CeldasFacturas.h"
+#include "app/resultados/TotalesAlicuotas.h"
+#include "app/resultados/TotalesFacturas.h"
 
 class QLabel;
 class QTableWidget;

@@ -1,12 +1,12 @@
-#include "app/CeldasFacturas.h"
+#include "app/resultados/CeldasFacturas.h"
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 
-#include "app/FormatoFacturas.h"
 #include "app/programa/Main.h"
+#include "app/resultados/FormatoFacturas.h"
 #include "platform/Texto.h"
 
 namespace ocelar {

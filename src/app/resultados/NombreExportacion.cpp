@@ -1,4 +1,4 @@
-#include "app/NombreExportacion.h"
+#include "app/resultados/NombreExportacion.h"
 
 #include <strings.h>
 

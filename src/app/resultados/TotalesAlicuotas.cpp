@@ -1,10 +1,10 @@
-#include "app/TotalesAlicuotas.h"
+#include "app/resultados/TotalesAlicuotas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <variant>
 
-#include "app/TotalesFacturas.h"
+#include "app/resultados/TotalesFacturas.h"
 
 namespace ocelar {
 namespace {

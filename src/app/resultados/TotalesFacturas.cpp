@@ -1,4 +1,4 @@
-#include "app/TotalesFacturas.h"
+#include "app/resultados/TotalesFacturas.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/ExportarFacturas.h"
+#include "app/resultados/ExportarFacturas.h"
 
 #include <strings.h>
 #include <xlsxwriter.h>
@@ -16,10 +16,10 @@
 #include <tuple>
 #include <variant>
 
-#include "app/ErrorExportacion.h"
-#include "app/FormatoFacturas.h"
-#include "app/TotalesAlicuotas.h"
 #include "app/consulta/TablaAlicuotas.h"
+#include "app/resultados/ErrorExportacion.h"
+#include "app/resultados/FormatoFacturas.h"
+#include "app/resultados/TotalesAlicuotas.h"
 #include "platform/Archivos.h"
 #include "platform/CarpetaPrivada.h"
 

@@ -1,4 +1,4 @@
-#include "app/DetalleComprobante.h"
+#include "app/resultados/DetalleComprobante.h"
 
 #include <array>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ExportarFacturas.h"
+#include "app/resultados/ExportarFacturas.h"
 #include "platform/DataSet.h"
 
 namespace ocelar {

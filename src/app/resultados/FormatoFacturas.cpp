@@ -1,4 +1,4 @@
-#include "app/FormatoFacturas.h"
+#include "app/resultados/FormatoFacturas.h"
 
 #include <strings.h>
 
