@@ -213,6 +213,20 @@ INSTANTIATE_TEST_SUITE_P(
                    .enErr = "500",
                    .filas = 0,
                    .fallaTransporte = true},
+        // The explanation the window gives of a 600 for a CUIT the certificate does not act for, in the
+        // range query and in a single call.
+        CasoSalida{.nombre = "cuitSinRelacion",
+                   .args = Rango("1", "3"),
+                   .codigo = 1,
+                   .enErr = "El certificado no actúa por la CUIT 30712345671. Revise el valor CUIT",
+                   .filas = 0,
+                   .cuit = "30-71234567-1"},
+        CasoSalida{.nombre = "cuitSinRelacionEnUnaLlamada",
+                   .args = {"ultimo", "--tipo", "1", "--pto-vta", "1"},
+                   .codigo = 1,
+                   .enErr = "El certificado no actúa por la CUIT 30712345671. Revise el valor CUIT",
+                   .filas = 0,
+                   .cuit = "30-71234567-1"},
         CasoSalida{.nombre = "validacion",
                    .args = Rango("0", "3"),
                    .codigo = 2,
@@ -260,14 +274,17 @@ INSTANTIATE_TEST_SUITE_P(
             .filas = 0}),
     [](const ::testing::TestParamInfo<CasoSalida>& caso) { return std::string(caso.param.nombre); });
 
-TEST(OcelarCli, ATableThatCannotBeMadeEndsWithItsMessage) {
+// A folder in the table's place cannot be deleted: refused as any table that stays (exit 2), before anything
+// is sent.
+TEST(OcelarCli, ATableInTheWayThatCannotBeDeletedEndsWithItsMessage) {
   SimuladorPrueba sim;
   CarpetaCli cli;
   sim.EscribirIni(cli.programa.Path());
   fs::create_directories(cli.programa / kArchivoFacturas / "ocupado");
   const Salida s = cli.Ejecutar(Rango("1", "3"));
-  EXPECT_EQ(s.codigo, 1);
-  EXPECT_THAT(s.err, HasSubstr(kArchivoFacturas));
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("No se pudo borrar " + cli.programa.Folder() + kArchivoFacturas +
+                               " (Is a directory)"));
   EXPECT_THAT(sim->Peticiones(), IsEmpty());
 }
 

@@ -158,19 +158,29 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirComponentes();
   CargarConfiguracion();
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
-  BorrarTablaFacturas(carpetas_.programa);
+  const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
+  if (noBorrada != 0) {
+    filasAnteriores_ = ADOTable1->RecordCount();
+    tablaNoBorrada_ =
+        QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, noBorrada)) +
+        QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
+            .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
+                                       : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
+  }
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
   totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
+  totales_->FilasAnteriores(filasAnteriores_);
   MostrarFilas(grilla_->Filas());
   estado_ = std::make_unique<LineaEstado>(*statusBar());
   // After the settings tab's own handlers, which load or save the file.
   connect(cxPageControl1, &QTabWidget::currentChanged, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
   ActualizarEstadoConfiguracion();
+  if (!tablaNoBorrada_.isEmpty()) estado_->MostrarResultado(tablaNoBorrada_, {});
   herramientas_ = std::make_unique<HerramientasVentana>(*Panel1, *Panel2, *cxTabSheet2);
   connect(herramientas_->Ultimo(), &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
@@ -355,19 +365,20 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadString(kSeccion, "HOMO", "0") == "1");
+  IniFile& ini = archivoIni_;
+  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
+  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
+  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
+  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
+  // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }

@@ -42,8 +42,10 @@ TotalesVentana::TotalesVentana(QWidget& hoja) {
 void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas) {
   totales_.Actualizar(tabla, cuantas);
   const std::int64_t filas = totales_.Filas();
-  lbFilas_->setText(filas == 1 ? QStringLiteral("1 comprobante")
-                               : QStringLiteral("%1 comprobantes").arg(filas));
+  QString cuenta =
+      filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
+  if (filasAnteriores_ > 0) cuenta += QStringLiteral(" (%1 de una ejecución anterior)").arg(filasAnteriores_);
+  lbFilas_->setText(cuenta);
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
   if (tvTotales_->rowCount() != static_cast<int>(lineas.size()))

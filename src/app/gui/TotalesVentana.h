@@ -19,6 +19,9 @@ class TotalesVentana {
   // Builds the panel "pnTotales" at the end of hoja's vertical layout (or only as its child without one).
   explicit TotalesVentana(QWidget& hoja);
 
+  // Rows of an earlier run that the table kept (it could not be deleted at the start): the count says so,
+  // "N comprobantes (M de una ejecución anterior)".
+  void FilasAnteriores(std::int64_t filas) noexcept { filasAnteriores_ = filas; }
   // The totals of the table's first `filas` rows (posted, whole). Rows already counted are not read again.
   void Actualizar(const DataSet& tabla, std::int64_t filas);
 
@@ -29,6 +32,7 @@ class TotalesVentana {
   QLabel* lbFilas_ = nullptr;
   QTableWidget* tvTotales_ = nullptr;
   TotalesFacturas totales_;
+  std::int64_t filasAnteriores_ = 0;
 };
 
 }  // namespace ocelar
