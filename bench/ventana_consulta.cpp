@@ -212,6 +212,7 @@ class DialogosBanco final : public ocelar::Dialogos {
     return std::nullopt;
   }
   std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
+  int Preguntar(QWidget*, const QString&, const QStringList&) override { return -1; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&,
                                         const QStringList&) override {
     return archivo_;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/NumeroDecimal.h"
 #include "platform/Texto.h"
 
 namespace ocelar {
@@ -28,18 +29,20 @@ bool Centavos(double importe, std::int64_t& centavos) {
   return true;
 }
 
-// MONCOTIZ is text; a usable rate is a finite positive number written with ".".
-bool Cotizacion(const FieldValue& valor, double& cotizacion) {
+// MONCOTIZ is text; a usable rate is a positive number written with "." (a floating-point field's value is
+// taken in its shortest decimal text).
+bool Cotizacion(const FieldValue& valor, std::string& cotizacion) {
   if (const auto* real = std::get_if<double>(&valor)) {
-    cotizacion = *real;
+    if (!std::isfinite(*real)) return false;
+    char texto[64];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, *real);
+    cotizacion.assign(texto, escrito.ptr);
   } else if (const auto* texto = std::get_if<std::string>(&valor)) {
-    const std::string_view t = Recortar(*texto, " ");
-    const auto leido = std::from_chars(t.data(), t.data() + t.size(), cotizacion);
-    if (t.empty() || leido.ec != std::errc() || leido.ptr != t.data() + t.size()) return false;
+    cotizacion = std::string(Recortar(*texto, " "));
   } else {
     return false;
   }
-  return std::isfinite(cotizacion) && cotizacion > 0.0;
+  return EquivalenteEnPesos(1, cotizacion).has_value();
 }
 
 bool Antes(const LineaTotales& a, std::int32_t tipo, const std::string& moneda) {
@@ -50,6 +53,58 @@ bool Antes(const LineaTotales& a, std::int32_t tipo, const std::string& moneda) 
 }
 
 }  // namespace
+
+std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::string_view cotizacion) {
+  __extension__ using Entero128 = __int128;
+  constexpr int kDecimales = 9;
+  const std::optional<NumeroDecimal> numero = NumeroDecimal::Leer(cotizacion);
+  if (!numero) return std::nullopt;
+  const std::optional<std::string> fijo = numero->Fijo(kDecimales, 19);
+  if (!fijo || fijo->front() == '-') return std::nullopt;
+  std::string digitos = *fijo;
+  std::erase(digitos, '.');
+  std::int64_t mantisa = 0;
+  const auto leido = std::from_chars(digitos.data(), digitos.data() + digitos.size(), mantisa);
+  if (leido.ec != std::errc() || mantisa <= 0) return std::nullopt;
+  constexpr Entero128 kEscala = 1'000'000'000;
+  const Entero128 producto = static_cast<Entero128>(centavos) * mantisa;
+  const Entero128 magnitud = producto < 0 ? -producto : producto;
+  Entero128 redondeado = (magnitud + kEscala / 2) / kEscala;
+  if (redondeado > static_cast<Entero128>(kMaximoCentavos)) return std::nullopt;
+  if (producto < 0) redondeado = -redondeado;
+  return static_cast<std::int64_t>(redondeado);
+}
+
+SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& filas) {
+  const int campoImporte = tabla.FindField("IMPTOTAL");
+  const int campoMoneda = tabla.FindField("MONID");
+  const int campoCotizacion = tabla.FindField("MONCOTIZ");
+  SumaPesos suma;
+  for (std::int64_t fila : filas) {
+    std::int64_t centavos = 0;
+    if (campoImporte < 0 || !Centavos(Numero(tabla.Value(fila, campoImporte)), centavos)) {
+      suma.completa = false;
+      continue;
+    }
+    const FieldValue moneda = campoMoneda >= 0 ? tabla.Value(fila, campoMoneda) : FieldValue{};
+    const auto* codigo = std::get_if<std::string>(&moneda);
+    if (codigo == nullptr || *codigo == kMonedaPesos) {
+      suma.centavos += centavos;
+      continue;
+    }
+    std::string cotizacion;
+    const std::optional<std::int64_t> pesos =
+        campoCotizacion >= 0 && Cotizacion(tabla.Value(fila, campoCotizacion), cotizacion)
+            ? EquivalenteEnPesos(centavos, cotizacion)
+            : std::nullopt;
+    if (pesos) {
+      suma.centavos += *pesos;
+    } else {
+      suma.completa = false;
+    }
+  }
+  return suma;
+}
 
 std::string TextoDeCentavos(std::int64_t centavos) {
   const bool negativo = centavos < 0;
@@ -85,7 +140,7 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
   LineaTotales& linea = *lugar;
   ++linea.filas;
 
-  double cotizacion = 0.0;
+  std::string cotizacion;
   const bool conCotizacion = linea.EsExtranjera() && campoCotizacion_ >= 0 &&
                              Cotizacion(tabla.Value(fila, campoCotizacion_), cotizacion);
   if (linea.EsExtranjera() && !conCotizacion) linea.cotizacionCompleta = false;
@@ -96,9 +151,8 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
     if (!Centavos(importe, centavos)) continue;
     linea.centavos[i] += centavos;
     if (!conCotizacion) continue;
-    std::int64_t pesos = 0;
-    if (Centavos(importe * cotizacion, pesos)) {
-      linea.centavosPesos[i] += pesos;
+    if (const std::optional<std::int64_t> pesos = EquivalenteEnPesos(centavos, cotizacion)) {
+      linea.centavosPesos[i] += *pesos;
     } else {
       linea.cotizacionCompleta = false;
     }

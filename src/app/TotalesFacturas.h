@@ -4,7 +4,9 @@
 // for a currency other than pesos. Amounts are summed in cents, so the sums are exact.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DataSet.h"
@@ -22,8 +24,8 @@ struct LineaTotales {
   std::string moneda;     // MONID as stored
   std::int64_t filas = 0;
   std::array<std::int64_t, 4> centavos{};  // sums of kCampos, in cents of the currency
-  // Sums of each row's amount times its MONCOTIZ, in cents of peso, each row rounded to the cent; only for a
-  // currency other than pesos.
+  // Sums of each row's amount times its MONCOTIZ (EquivalenteEnPesos), in cents of peso, each row rounded to
+  // the cent, then added; only for a currency other than pesos.
   std::array<std::int64_t, 4> centavosPesos{};
   // False when a row of a foreign currency had no usable MONCOTIZ: the peso sums then leave it out.
   bool cotizacionCompleta = true;
@@ -33,6 +35,20 @@ struct LineaTotales {
 
 // Cents as text with "." and two decimals, whatever the locale ("-0.50", "1210.00").
 std::string TextoDeCentavos(std::int64_t centavos);
+
+// An amount of `centavos` times the rate written in `cotizacion` ("1012.5000", "." as the decimal mark, up
+// to nine decimals counted), in cents of peso rounded half away from zero; computed on the decimal digits, so
+// that no binary rounding moves a cent. Nothing for a rate that is not a positive number, or a result beyond
+// what cents count exactly.
+std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::string_view cotizacion);
+
+// The sum of IMPTOTAL over the rows in cents of peso: pesos as they are, another currency by its
+// EquivalenteEnPesos; completa false when a row had no amount or rate that reads (it is left out).
+struct SumaPesos {
+  std::int64_t centavos = 0;
+  bool completa = true;
+};
+SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& filas);
 
 class TotalesFacturas {
  public:

@@ -1,4 +1,5 @@
 // The "Consultar" button with the real command, against the local simulator over TLS.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "app/CarpetaCli.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
+#include "platform/DbfTable.h"
 #include "support/LectorDbf.h"
 #include "support/SimuladorPrueba.h"
 
@@ -148,8 +151,8 @@ TEST_F(ConsultaVentanaTest, NadaAMediasEnLaGrillaLosTotalesNiLaCopiaDuranteLaCon
     ++muestras;
     const int n = Grilla().rowCount();
     for (int fila = 0; fila < n; ++fila) {
-      ASSERT_EQ(Celda(fila, 3), QString::number(fila + 1)) << "number order";
-      ASSERT_FALSE(Celda(fila, 18).isEmpty()) << "row " << fila << " without its CAE";
+      ASSERT_EQ(Celda(fila, 2), QString::number(fila + 1)) << "number order";
+      ASSERT_FALSE(Celda(fila, 6).isEmpty()) << "row " << fila << " without its CAE";
     }
     EXPECT_EQ(filas->text(),
               n == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(n));
@@ -200,7 +203,7 @@ TEST_F(ConsultaVentanaTest, CancelarConOchoConexionesDejaUnPrefijoYLaGrillaLoMue
   ASSERT_EQ(Grilla().rowCount(), 19);
   for (int fila = 0; fila < 19; ++fila) {
     EXPECT_EQ(archivo[static_cast<std::size_t>(fila)]["CBTEDESDE"], std::to_string(fila + 1));
-    EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));
+    EXPECT_EQ(Celda(fila, 2), QString::number(fila + 1));
   }
   EXPECT_EQ(Control<QLabel>(*ventana, "lbFilas")->text(), "19 comprobantes");
   EXPECT_EQ(Control<QLabel>(*ventana, "lbResultado")->text(), "Consulta cancelada en el 20 de 60");
@@ -220,27 +223,51 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
       },
       Qt::QueuedConnection);
 
+  // At the shipped defaults (four in flight), the answers above the error are held far longer than the test
+  // waits: the query ends without them.
+  simulador->FijarRetencion(std::chrono::minutes(5));
+  simulador->FijarFallaComprobante(5, sim::Falla::Retenida);
+  simulador->FijarFallaComprobante(6, sim::Falla::Retenida);
   Consultar(1, 6);
 
   EXPECT_FALSE(consultarHabilitado);
   EXPECT_TRUE(progreso.isEmpty() || progreso == "Ingresando a AFIP…" || progreso.startsWith("Comprobante "))
       << progreso.toStdString();
   ASSERT_EQ(Grilla().rowCount(), 3);
-  for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));  // CBTEDESDE
-  EXPECT_EQ(Celda(0, 2), "20304050607");   // DOCNRO, a whole number
-  EXPECT_EQ(Celda(0, 6), "123456789.12");  // IMPTOTAL
-  EXPECT_EQ(Celda(0, 15), "PES");          // MONID
-  EXPECT_EQ(Celda(0, 23), "11");           // CBTETIPO
+  for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 2), QString::number(fila + 1));  // CBTEDESDE
+  EXPECT_EQ(Celda(0, 4), "20304050607");     // DOCNRO, a whole number
+  EXPECT_EQ(Celda(0, 5), "123.456.789,12");  // IMPTOTAL, in the user's locale
+  EXPECT_EQ(Celda(0, 18), "PES");            // MONID
+  EXPECT_EQ(Celda(0, 0), "Factura C");       // CBTETIPO 11
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
   EXPECT_TRUE(dialogos.errores.empty());
-  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 4u) << "nothing is asked after the error";
+  EXPECT_LE(simulador->CantidadPeticiones("FECompConsultar"), 6u) << "each number once, nothing after 6";
+  int respondidas = 0;
+  for (const auto& pedido : simulador->Peticiones())
+    respondidas += pedido.operacion == "FECompConsultar" && pedido.status != 0 ? 1 : 0;
+  EXPECT_EQ(respondidas, 4) << "1 to 4 answered; the held ones were cut, not waited for";
   EXPECT_TRUE(Control<QPushButton>(*ventana, "cxButton1")->isEnabled());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-  // A second query of the same range adds the same rows again.
+  // A second query of the same range asks first: cancelled, nothing is sent; added, the same rows again;
+  // emptied first, only them.
+  const auto pedidas = simulador->CantidadPeticiones("FECompConsultar");
+  Consultar(1, 3);
+  ASSERT_EQ(dialogos.preguntas.size(), 1u);
+  EXPECT_TRUE(dialogos.preguntas[0].texto.contains("La tabla ya tiene 3 de los comprobantes Factura C"))
+      << dialogos.preguntas[0].texto.toStdString();
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), pedidas);
+  EXPECT_EQ(Grilla().rowCount(), 3);
+  dialogos.respuestasPregunta = {1};
   Consultar(1, 3);
   EXPECT_EQ(Grilla().rowCount(), 6);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbTabla")->text(), "6 comprobantes de 2 consultas");
+  dialogos.respuestasPregunta = {0};
+  Consultar(1, 3);
+  EXPECT_EQ(Grilla().rowCount(), 3);
+  EXPECT_EQ(DbfTable::Open(carpeta.Folder() + "FACTURAS.DBF")->RecordCount(), 3);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbTabla")->text(), "3 comprobantes de 1 consulta");
 }
 
 // Number 3 is held by the simulator for 5 s; the window is looked at while it waits.
@@ -248,7 +275,10 @@ TEST_F(ConsultaVentanaTest, CancelarCortaLaPeticionEnCursoYConservaLasFilas) {
   simulador->FijarRetencion(std::chrono::seconds(5));
   simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
   Empezar(1, 3);
-  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+  ASSERT_TRUE(ProcesarHasta([&] {
+    return simulador->Retenidas() == 1 && Grilla().rowCount() == 2 &&
+           Control<QProgressBar>(*ventana, "pbConsulta")->text() == "Comprobante 3 de 3";
+  }));
 
   // The window answers while the request waits: the progress shows, the rows so far come to the grid with
   // the next batch, and nothing starts a second query.
@@ -261,11 +291,15 @@ TEST_F(ConsultaVentanaTest, CancelarCortaLaPeticionEnCursoYConservaLasFilas) {
   QCoreApplication::processEvents();
   EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 1u);
 
-  Control<QPushButton>(*ventana, "btnCancelar")->click();
+  // Escape stops it as "Cancelar" does.
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : ventana.get(),
+                  Qt::Key_Escape);
   EsperarFin();
   // Had the transfer not been abandoned, the answer held for 5 s would have added row 3.
   EXPECT_EQ(Grilla().rowCount(), 2);
-  EXPECT_EQ(Celda(1, 3), "2");
+  EXPECT_EQ(Celda(1, 2), "2");
   EXPECT_TRUE(dialogos.mensajes.empty());
   EXPECT_TRUE(dialogos.errores.empty());
   EXPECT_TRUE(Control<QPushButton>(*ventana, "cxButton1")->isEnabled());
@@ -273,7 +307,8 @@ TEST_F(ConsultaVentanaTest, CancelarCortaLaPeticionEnCursoYConservaLasFilas) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(simulador->CantidadPeticiones("loginCms"), 1u);
 
-  // The window is free: the next query runs as usual.
+  // The window is free: the next query runs as usual (number 1 again, added as asked).
+  dialogos.respuestasPregunta = {1};
   Consultar(1, 1);
   EXPECT_EQ(Grilla().rowCount(), 3);
 }
@@ -282,7 +317,7 @@ TEST_F(ConsultaVentanaTest, CerrarDuranteUnaPeticionLaCancelaYCierra) {
   simulador->FijarRetencion(std::chrono::seconds(5));
   simulador->FijarFallaComprobante(3, sim::Falla::Retenida);
   Empezar(1, 3);
-  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1; }));
+  ASSERT_TRUE(ProcesarHasta([&] { return simulador->Retenidas() == 1 && Grilla().rowCount() == 2; }));
 
   ventana->close();
   EsperarFin();
@@ -320,7 +355,7 @@ TEST_F(ConsultaVentanaTest, ConVariasConexionesLaGrillaSigueElOrdenDeLosNumeros)
     simulador->FijarDemoraComprobante(numero, std::chrono::milliseconds(200));
   Consultar(1, 6);
   ASSERT_EQ(Grilla().rowCount(), 3);
-  for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 3), QString::number(fila + 1));
+  for (int fila = 0; fila < 3; ++fila) EXPECT_EQ(Celda(fila, 2), QString::number(fila + 1));
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_TRUE(dialogos.mensajes[0].contains("No existen datos")) << dialogos.mensajes[0].toStdString();
   EXPECT_TRUE(dialogos.errores.empty());
@@ -337,11 +372,17 @@ TEST_F(ConsultaVentanaTest, LaLineaDeEstadoDiceComoTerminoCadaConsultaConLosAvis
   EXPECT_EQ(avisos->text(), "AFIP informa: 37: Se realizará una parada programada el domingo");
 
   simulador->FijarEventos({});
+  // Numbers the table holds: added again, as asked.
+  dialogos.respuestasPregunta = {1, 1, 1};
   Consultar(2, 6);
+  // The 602 that ends the range is where it ended, not an error; its box stays as the service wrote it.
   EXPECT_EQ(resultado->text(),
-            "Error en el comprobante 4 (3 de 5): No existen datos en nuestros registros para los parametros "
-            "ingresados.");
+            "Se agregaron 2 comprobantes; el rango termina en el 3: AFIP no tiene el "
+            "comprobante 4 (602)");
+  EXPECT_EQ(dialogos.mensajes.back(),
+            "No existen datos en nuestros registros para los parametros ingresados.");
   EXPECT_FALSE(avisos->isVisible());
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbTabla")->text(), "5 comprobantes de 2 consultas");
 
   QMetaObject::invokeMethod(
       ventana.get(), [&] { Control<QPushButton>(*ventana, "btnCancelar")->click(); }, Qt::QueuedConnection);

@@ -19,7 +19,7 @@ class ModeloFacturasTest : public ::testing::Test {
 
   int Columna(const char* nombre) const {
     for (int i = 0; i < modelo->columnCount(); ++i)
-      if (modelo->headerData(i, Qt::Horizontal).toString() == nombre) return i;
+      if (modelo->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString() == nombre) return i;
     ADD_FAILURE() << "no column " << nombre;
     return 0;
   }
@@ -33,10 +33,10 @@ class ModeloFacturasTest : public ::testing::Test {
   std::unique_ptr<ModeloFacturas> modelo;
 };
 
-TEST_F(ModeloFacturasTest, MuestraLasFilasEnterasQueSeLeDicenConPuntoDecimal) {
-  // Whatever the user's locale, numbers show with ".".
-  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-  modelo = std::make_unique<ModeloFacturas>(*tabla);
+TEST_F(ModeloFacturasTest, MuestraLasFilasEnterasQueSeLeDicenEnElIdiomaDelUsuario) {
+  modelo = std::make_unique<ModeloFacturas>(*tabla, nullptr, QLocale(QLocale::Spanish, QLocale::Argentina));
+  EXPECT_EQ(modelo->headerData(0, Qt::Horizontal).toString(), "Tipo");
+  EXPECT_EQ(modelo->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), "CBTETIPO");
   std::vector<std::pair<int, int>> insertadas;
   QObject::connect(
       modelo.get(), &QAbstractItemModel::rowsInserted,
@@ -59,17 +59,18 @@ TEST_F(ModeloFacturasTest, MuestraLasFilasEnterasQueSeLeDicenConPuntoDecimal) {
 
   EXPECT_EQ(Texto(0, "CONCEPTO"), "1");
   EXPECT_EQ(Texto(0, "DOCNRO"), "20304050607") << "a document number, though the table keeps two decimals";
-  EXPECT_EQ(Texto(0, "IMPTOTAL"), "123456789.12");
-  EXPECT_EQ(Texto(0, "IMPNETO"), "-0.50");
+  EXPECT_EQ(Texto(0, "IMPTOTAL"), "123.456.789,12");
+  EXPECT_EQ(Texto(0, "IMPNETO"), "-0,50");
   EXPECT_EQ(Texto(0, "MONID"), "DOL");
-  EXPECT_EQ(Texto(0, "MONCOTIZ"), "1012.5000");
+  EXPECT_EQ(Texto(0, "MONCOTIZ"), "1012,5000");
   EXPECT_EQ(Texto(0, "IMPIVA"), "") << "a value never set shows empty";
   // The tooltip is the cell's whole text; sorting sees the values themselves.
   const QModelIndex cae = modelo->index(0, Columna("IMPTOTAL"));
-  EXPECT_EQ(modelo->data(cae, Qt::ToolTipRole).toString(), "123456789.12");
+  EXPECT_EQ(modelo->data(cae, Qt::ToolTipRole).toString(), "123.456.789,12");
   EXPECT_FALSE(modelo->data(modelo->index(0, Columna("IMPIVA")), Qt::ToolTipRole).isValid());
   EXPECT_EQ(modelo->data(cae, ModeloFacturas::RolOrden).toDouble(), 123456789.12);
-  EXPECT_EQ(modelo->data(modelo->index(0, Columna("CONCEPTO")), ModeloFacturas::RolOrden).toLongLong(), 1);
+  EXPECT_EQ(modelo->data(modelo->index(0, Columna("CONCEPTO")), ModeloFacturas::RolOrden).toString(), "1")
+      << "a code sorts as its text";
   EXPECT_EQ(modelo->data(modelo->index(0, Columna("MONID")), ModeloFacturas::RolOrden).toString(), "DOL");
   EXPECT_EQ(
       modelo->data(modelo->index(0, Columna("IMPTOTAL")), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
@@ -90,7 +91,11 @@ TEST_F(ModeloFacturasTest, MuestraLasFilasEnterasQueSeLeDicenConPuntoDecimal) {
   modelo->Mostrar(2);
   EXPECT_EQ(modelo->rowCount(), 2);
   EXPECT_EQ(reinicios, 1);
-  QLocale::setDefault(QLocale::c());
+
+  // Another locale writes them its way.
+  ModeloFacturas eeuu(*tabla, nullptr, QLocale(QLocale::English, QLocale::UnitedStates));
+  eeuu.Mostrar(1);
+  EXPECT_EQ(eeuu.data(eeuu.index(0, Columna("IMPTOTAL"))).toString(), "123,456,789.12");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/gui/TotalesVentana.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -18,6 +19,8 @@ TEST(TotalesVentana, CuentanLasFilasEntregadasPorTipoYMoneda) {
   Aplicacion();
   TempDir carpeta;
   auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+  // Amounts as the user's locale writes them.
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
   QWidget hoja;
   new QVBoxLayout(&hoja);
   TotalesVentana totales(hoja);
@@ -42,7 +45,9 @@ TEST(TotalesVentana, CuentanLasFilasEntregadasPorTipoYMoneda) {
   ASSERT_EQ(lineas->rowCount(), 2);
   EXPECT_EQ(lineas->item(0, 0)->text(), "Factura A");
   EXPECT_EQ(lineas->item(0, 1)->text(), "PES");
-  EXPECT_EQ(lineas->item(0, 6)->text(), "1210.00");
+  EXPECT_EQ(lineas->item(0, 6)->text(), "1.210,00");
+  EXPECT_EQ(lineas->horizontalHeaderItem(6)->text(), "Total");
+  EXPECT_EQ(lineas->horizontalHeaderItem(6)->toolTip(), "IMPTOTAL");
   EXPECT_TRUE(lineas->item(1, 6)->text().contains("($ ")) << lineas->item(1, 6)->text().toStdString();
   EXPECT_FALSE(lineas->item(1, 6)->text().contains("?"));
 

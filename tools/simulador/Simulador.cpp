@@ -36,6 +36,7 @@
 #include "simulador/RegistroTickets.h"
 #include "simulador/RespuestaAlterada.h"
 #include "simulador/WsaaServicio.h"
+#include "simulador/Wsfev1Codigos.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
 
@@ -436,6 +437,16 @@ class Simulador::Impl {
           }
         }
         break;
+      case Falla::Err501:
+      case Falla::Err502:
+        if (servicio != "wsfev1") {
+          r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        } else {
+          r = wsfev1->AtenderConError(
+              p.soapAction, p.cuerpo, p.operacion,
+              f == Falla::Err501 ? codigos::kErrorInternoBaseDeDatos : codigos::kErrorInternoAutorizador);
+        }
+        break;
       case Falla::CuerpoTruncado:
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         r.status = 200;
@@ -628,6 +639,12 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 }
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
+
+void Simulador::SembrarSerie(const SerieComprobantes& serie) { impl_->wsfev1->SembrarSerie(serie); }
+
+void Simulador::FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos) {
+  impl_->wsfev1->FijarPuntosVenta(puntos);
+}
 
 void Simulador::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
   impl_->wsfev1->FijarEventos(eventos);

@@ -15,6 +15,7 @@
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Fecha.h"
 #include "simulador/Wsfev1Lector.h"
+#include "simulador/Wsfev1Periodo.h"
 #include "simulador/Wsfev1Registro.h"
 #include "simulador/Wsfev1Tablas.h"
 
@@ -115,8 +116,9 @@ struct Wsfev1Servicio::Impl {
   using Manejador = void (Impl::*)(const Pedido&);
   static const std::map<std::string, Manejador, std::less<>>& Operaciones();
 
+  // With errorInterno the operation is not carried out: its result holds only that error.
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
-                    bool nuevos);
+                    bool nuevos, const Wsfev1Aviso* errorInterno = nullptr);
   std::optional<Wsfev1Aviso> ErrorDeAuth(const Pedido& p) const;
   void Sembrar(const nlohmann::json& j);
 
@@ -141,6 +143,10 @@ struct Wsfev1Servicio::Impl {
   void FEParamGetTiposCbte(const Pedido& p) { Tabla(p, "CbteTipo", TablaTiposCbte()); }
   void FEParamGetTiposDoc(const Pedido& p) { Tabla(p, "DocTipo", TablaTiposDoc()); }
   void FEParamGetPtosVenta(const Pedido& p);
+  std::optional<std::vector<Wsfev1PuntoVenta>> PuntosVentaFijados() const {
+    std::lock_guard lock(mutexEventos);
+    return puntosVenta;
+  }
   void FEParamGetCondicionIvaReceptor(const Pedido& p);
   void FEParamGetActividades(const Pedido& p);
   void FEParamGetTiposPaises(const Pedido& p);
@@ -154,6 +160,8 @@ struct Wsfev1Servicio::Impl {
   std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
   std::optional<std::chrono::sys_days> hoy;
   Reglas reglas;
+  // FEParamGetPtosVenta's list when a test set one; under mutexEventos.
+  std::optional<std::vector<Wsfev1PuntoVenta>> puntosVenta;
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -186,7 +194,8 @@ Wsfev1Servicio::Impl::Operaciones() {
 }
 
 Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std::string& cuerpo,
-                                        std::string& operacion, bool nuevos) {
+                                        std::string& operacion, bool nuevos,
+                                        const Wsfev1Aviso* errorInterno) {
   const auto fault = [](std::string_view codigo, const std::string& texto) {
     Respuesta r;
     r.status = 500;
@@ -233,7 +242,19 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
     Wsfev1Escritor escritor(nombre);
     const auto ahora = Reloj::now();
     const Pedido pedido{lector, op, escritor, ahora, Simulado(ahora), nuevos};
-    (this->*(ops->second))(pedido);
+    if (errorInterno != nullptr && nombre != "FEDummy") {
+      // What the schema requires of the two answers with mandatory elements, then the error.
+      if (nombre == "FECompUltimoAutorizado") {
+        AgregarEntero(pedido.Resultado(), "PtoVta", lector.Int(op, "PtoVta"));
+        AgregarEntero(pedido.Resultado(), "CbteTipo", lector.Int(op, "CbteTipo"));
+        AgregarEntero(pedido.Resultado(), "CbteNro", 0);
+      } else if (nombre == "FECompTotXRequest") {
+        AgregarEntero(pedido.Resultado(), "RegXReq", 0);
+      }
+      Errores(pedido.Resultado(), {*errorInterno});
+    } else {
+      (this->*(ops->second))(pedido);
+    }
     const std::vector<Wsfev1Aviso> avisos = Eventos();
     if (!avisos.empty() && nombre != "FEDummy") {
       // Events comes before Errors in the two batch answers, after it in every other one.
@@ -550,6 +571,11 @@ void Wsfev1Servicio::Impl::FEParamGetTiposPaises(const Pedido& p) {
 void Wsfev1Servicio::Impl::FEParamGetPtosVenta(const Pedido& p) {
   const auto r = p.Resultado();
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  // A list a test set stands for the instance's own (empty: none, 602).
+  if (const auto fijados = PuntosVentaFijados()) {
+    if (fijados->empty()) return Errores(r, {kSinDatos});
+    return EscribirPuntosVenta(r, *fijados);
+  }
   // The test instance has no points of sale of its own, and takes a voucher at any.
   if (!produccion) return Errores(r, {kSinDatos});
   auto lista = AgregarElemento(r, "ResultGet");
@@ -609,6 +635,11 @@ Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::stri
   return impl_->Atender(soapAction, cuerpo, operacion, elementosNuevos);
 }
 
+Respuesta Wsfev1Servicio::AtenderConError(const std::string& soapAction, const std::string& cuerpo,
+                                          std::string& operacion, const Wsfev1Aviso& error) {
+  return impl_->Atender(soapAction, cuerpo, operacion, false, &error);
+}
+
 void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
   impl_->FijarEventos(eventos);
 }
@@ -616,6 +647,17 @@ void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std:
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
 void Wsfev1Servicio::FijarHoy(std::optional<std::chrono::sys_days> dia) { impl_->FijarHoy(dia); }
 void Wsfev1Servicio::FijarReglas(Reglas reglas) { impl_->FijarReglas(reglas); }
+
+void Wsfev1Servicio::SembrarSerie(const SerieComprobantes& serie) {
+  for (auto& c : ComprobantesDeSerie(serie)) impl_->registro.Sembrar(std::move(c));
+}
+
+void Wsfev1Servicio::FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos) {
+  std::vector<Wsfev1PuntoVenta> lista;
+  for (const auto& p : puntos) lista.push_back({p.nro, p.emisionTipo, p.bloqueado, p.fchBaja});
+  std::lock_guard lock(impl_->mutexEventos);
+  impl_->puntosVenta = std::move(lista);
+}
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

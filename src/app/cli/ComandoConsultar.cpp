@@ -92,6 +92,7 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   if (args.conexiones != 0) opciones.conexiones = args.conexiones;
 
   DbfTable& tabla = ctx.TablaFacturas();
+  opciones.alicuotas = &ctx.TablaAlicuotas();
   const std::int64_t antes = tabla.RecordCount();
   ResultadoConsulta resultado;
   try {

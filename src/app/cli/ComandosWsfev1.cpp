@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ConexionWsfev1.h"
+#include "app/TiposGuardados.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
@@ -18,9 +19,7 @@
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/TextoWsfev1.h"
 #include "app/cli/ValidadoresCli.h"
-#include "wsfev1/MensajesCAE.h"
-#include "wsfev1/MensajesCAEA.h"
-#include "wsfev1/MensajesConsultas.h"
+#include "wsfev1/MensajesWsfev1.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -83,7 +82,7 @@ CLI::Validator Fecha() {
 }
 
 // Not empty.
-CLI::Validator Moneda() {
+CLI::Validator CodigoMoneda() {
   return Validador([](std::string& texto) {
     return texto.empty() ? "debe ser el código de una moneda de AFIP, como PES o DOL" : std::string();
   });
@@ -151,7 +150,7 @@ struct ArgumentosCotizacion {
   std::string moneda, fecha;
 };
 
-void Cotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
+void PedirCotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
   const std::string& dia = args.fecha;
   double cotizacion = 0;
   std::string fecha;
@@ -447,13 +446,13 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd = AgregarComando(app, "cotizacion", "Muestra la cotización de una moneda según AFIP");
     cmd->footer("Ejemplo: ocelar-cli cotizacion --moneda DOL --fecha 20240115");
     cmd->add_option("--moneda", args->moneda, "Código de moneda de AFIP (PES, DOL, 060...)")
-        ->transform(Moneda())
+        ->transform(CodigoMoneda())
         ->type_name("ID")
         ->required();
     cmd->add_option("--fecha", args->fecha, "Día de la cotización, AAAAMMDD (sin ella, la última)")
         ->transform(Fecha())
         ->type_name("AAAAMMDD");
-    cmd->callback([args, &ctx] { Cotizacion(*args, ctx); });
+    cmd->callback([args, &ctx] { PedirCotizacion(*args, ctx); });
   }
   // The parameter tables, each printed one entry a line with its elements in the service's order.
   struct TablaCli {
@@ -465,7 +464,12 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
       {"conceptos", "Lista los tipos de concepto: Id, Desc, FchDesde, FchHasta",
        [](Twsfev1& f, std::string& t) { return f.ParamGetTiposConcepto(t); }},
       {"tipos-comprobante", "Lista los tipos de comprobante: Id, Desc, FchDesde, FchHasta",
-       [](Twsfev1& f, std::string& t) { return f.ParamGetTiposCbte(t); }},
+       [&ctx](Twsfev1& f, std::string& t) {
+         const std::uint16_t ok = f.ParamGetTiposCbte(t);
+         // The window's lists are the service's from now on.
+         if (ok != 0) (void)GuardarTipos(ctx.CarpetasEnUso().programa, TiposDelServicio(f));
+         return ok;
+       }},
       {"tipos-documento", "Lista los tipos de documento: Id, Desc, FchDesde, FchHasta",
        [](Twsfev1& f, std::string& t) { return f.ParamGetTiposDoc(t); }},
       {"alicuotas-iva", "Lista las alícuotas de IVA: Id, Desc, FchDesde, FchHasta",

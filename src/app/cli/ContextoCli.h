@@ -50,6 +50,8 @@ class ContextoCli {
   // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both); a table
   // there that cannot be deleted raises ErrorComando (exit 2), so that no earlier rows pass for new ones.
   DbfTable& TablaFacturas();
+  // ALICUOTAS.DBF beside it, made and emptied with it (under the same lock).
+  DbfTable& TablaAlicuotas();
 
   // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
   // ticket when valid, else a login whose ticket is kept. Raises ErrorComando: "Faltan parámetros necesarios"
@@ -58,8 +60,10 @@ class ContextoCli {
   Twsfev1& Wsfev1();
 
   // Runs llamada on Wsfev1(); when it returns 0 with WSFEv1's authentication error (600) on a kept ticket,
-  // logs in anew once and runs it again. Returns llamada's result, after showing the answer's notices
-  // (Avisos). A failed new login raises ErrorComando (exit 1) with both messages.
+  // logs in anew once and runs it again. A call that only reads is tried again after a failure in passing
+  // within the setting Reintentos (LlamarConReintentos), said once a run on standard error. Returns llamada's
+  // result, after showing the answer's notices (Avisos). A failed new login raises ErrorComando (exit 1) with
+  // both messages.
   std::uint16_t Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada);
 
   // The facade's error description (its status form), or "Error <code>" when it cannot be read.
@@ -118,11 +122,13 @@ class ContextoCli {
   Carpetas carpetas_;
   std::unique_ptr<BloqueoArchivo> bloqueo_;  // released after the table closes
   std::unique_ptr<DbfTable> tabla_;
+  std::unique_ptr<DbfTable> alicuotas_;
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;
   bool json_ = false;
   int errorSalida_ = 0;  // errno of the first failed write to standard output
   std::string respaldo_;
+  bool reintentoDicho_ = false;
   std::set<std::pair<std::int32_t, std::string>> avisosMostrados_;
 };
 

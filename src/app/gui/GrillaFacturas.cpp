@@ -5,11 +5,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <algorithm>
 
-#include "app/ExportarFacturas.h"
+#include "app/CeldasFacturas.h"
 #include "app/gui/AnchosGrilla.h"
 #include "app/gui/Dialogos.h"
 #include "app/gui/ModeloFacturas.h"
@@ -40,6 +41,15 @@ GrillaFacturas::GrillaFacturas(QTableView& vista, DataSet& tabla, Dialogos& dial
     anchosUsuario_[columnas[static_cast<std::size_t>(columna)].campo] = ancho;
   });
 
+  detalle_ = new QAction(QStringLiteral("Ver &detalle"), &vista_);
+  detalle_->setObjectName(QStringLiteral("acDetalle"));
+  detalle_->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  detalle_->setShortcutContext(Qt::WidgetShortcut);
+  connect(detalle_, &QAction::triggered, this, [this] { emit DetallePedido(vista_.currentIndex()); });
+  vista_.addAction(detalle_);
+  connect(vista_.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &GrillaFacturas::SeleccionCambiada);
+
   copiar_ = new QAction(QStringLiteral("&Copiar"), &vista_);
   copiar_->setObjectName(QStringLiteral("acCopiar"));
   copiar_->setShortcut(QKeySequence::Copy);
@@ -58,6 +68,12 @@ GrillaFacturas::GrillaFacturas(QTableView& vista, DataSet& tabla, Dialogos& dial
 // The view lets go of the proxy (its child) before the model goes.
 GrillaFacturas::~GrillaFacturas() {
   if (orden_ != nullptr) orden_->setSourceModel(nullptr);
+  // The view may take another grid (the table emptied): what this one put on it goes with it.
+  delete detalle_;
+  delete copiar_;
+  delete exportar_;
+  vista_.setModel(nullptr);
+  delete orden_;
 }
 
 void GrillaFacturas::Mostrar(std::int64_t filas) { modelo_->Mostrar(filas); }
@@ -81,7 +97,10 @@ std::vector<std::int64_t> GrillaFacturas::FilasMostradas(bool soloSeleccion) con
 void GrillaFacturas::CopiarSeleccion() {
   const std::vector<std::int64_t> filas = FilasMostradas(true);
   if (filas.empty()) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(TextoTabulado(tabla_, filas)));
+  auto* datos = new QMimeData;
+  datos->setHtml(QString::fromStdString(HtmlFacturas(tabla_, filas, modelo_->Local())));
+  datos->setText(QString::fromStdString(TextoTabuladoLocal(tabla_, filas, modelo_->Local())));
+  QGuiApplication::clipboard()->setMimeData(datos);
 }
 
 void GrillaFacturas::PonerAnchos(const std::map<std::string, int>& anchos) {

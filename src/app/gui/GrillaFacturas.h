@@ -1,8 +1,10 @@
 #pragma once
 // The grid of the local table: its model, sorting by a column's header in the view only (a third click goes
-// back to the query's order), widths from the font's metrics and those the user drags, and "Copiar" (Ctrl+C)
-// and "Exportar…" in its context menu. It shows the table's first rows, each one whole: whoever writes the
+// back to the query's order), widths from the font's metrics and those the user drags, and "Ver detalle"
+// (Enter), "Copiar" (Ctrl+C: an HTML table with typed cells and tab-separated text in the user's locale) and
+// "Exportar…" in its context menu. It shows the table's first rows, each one whole: whoever writes the
 // table says how many with Mostrar, so a row being filled never shows.
+#include <QModelIndex>
 #include <QObject>
 #include <cstdint>
 #include <map>
@@ -43,7 +45,9 @@ class GrillaFacturas final : public QObject {
 
   // The table's rows in the order the grid shows them; only the selected ones when soloSeleccion.
   std::vector<std::int64_t> FilasMostradas(bool soloSeleccion) const;
-  // The selected rows, with the headers, as tab-separated text on the clipboard; nothing without a selection.
+  // The selected rows, with the headers, on the clipboard as a spreadsheet takes them: an HTML table whose
+  // cells carry their typed values (HtmlFacturas) beside tab-separated text in the user's locale
+  // (TextoTabuladoLocal), both as the grid shows them; nothing without a selection.
   void CopiarSeleccion();
 
   // Widths the user dragged (or that were restored), by field name.
@@ -54,12 +58,18 @@ class GrillaFacturas final : public QObject {
  signals:
   // "Exportar…" in the context menu.
   void ExportarPedido();
+  // "Ver detalle" in the context menu, or Enter on the grid: the detail of the row of `indice` (an index of
+  // the view's model).
+  void DetallePedido(const QModelIndex& indice);
+  // The rows selected have changed.
+  void SeleccionCambiada();
 
  private:
   QTableView& vista_;
   DataSet& tabla_;
   std::unique_ptr<ModeloFacturas> modelo_;
   QSortFilterProxyModel* orden_ = nullptr;
+  QAction* detalle_ = nullptr;
   QAction* copiar_ = nullptr;
   QAction* exportar_ = nullptr;
   std::map<std::string, int> anchosUsuario_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTime>
 #include <QVBoxLayout>
 
 #include "app/PruebaConexion.h"
@@ -44,6 +45,14 @@ HerramientasVentana::HerramientasVentana(QWidget& panelConsulta, QWidget& panelC
   auto* disposicion = new QVBoxLayout(pnPrueba_);
   disposicion->setContentsMargins(16, 8, 16, 8);
   disposicion->setSpacing(6);
+  lbPruebaDe_ = new QLabel(pnPrueba_);
+  lbPruebaDe_->setObjectName(QStringLiteral("lbPruebaDe"));
+  lbPruebaDe_->setTextFormat(Qt::PlainText);
+  lbPruebaDe_->setWordWrap(true);
+  QFont negrita = lbPruebaDe_->font();
+  negrita.setBold(true);
+  lbPruebaDe_->setFont(negrita);
+  disposicion->addWidget(lbPruebaDe_);
   lbCertificado_ = new QLabel(pnPrueba_);
   lbCertificado_->setObjectName(QStringLiteral("lbCertificado"));
   lbCertificado_->setTextFormat(Qt::PlainText);
@@ -69,7 +78,23 @@ HerramientasVentana::HerramientasVentana(QWidget& panelConsulta, QWidget& panelC
     configuracion->insertWidget(1, pnPrueba_);
 }
 
-void HerramientasVentana::MostrarPrueba(const PruebaConexion& prueba) {
+void HerramientasVentana::MarcarPruebaVieja() {
+  if (pnPrueba_->isHidden() || vieja_) return;
+  vieja_ = true;
+  lbPruebaDe_->setText(
+      QStringLiteral("Resultados anteriores (") + destino_ +
+      QStringLiteral("): la configuración cambió desde entonces; pruebe la conexión de nuevo."));
+  tvPrueba_->setEnabled(false);
+  lbCertificado_->setEnabled(false);
+}
+
+void HerramientasVentana::MostrarPrueba(const PruebaConexion& prueba, const QString& destino) {
+  destino_ = destino;
+  vieja_ = false;
+  lbPruebaDe_->setText(QStringLiteral("Prueba en ") + destino + QStringLiteral(", a las ") +
+                       QTime::currentTime().toString(QStringLiteral("HH:mm")));
+  tvPrueba_->setEnabled(true);
+  lbCertificado_->setEnabled(true);
   if (const auto& certificado = prueba.certificado) {
     lbCertificado_->setText(
         QStringLiteral("Titular del certificado: %1\nEmitido por: %2\nVálido del %3 al %4")

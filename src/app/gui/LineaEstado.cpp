@@ -25,8 +25,20 @@ LineaEstado::LineaEstado(QStatusBar& barra) : barra_(barra) {
   lbResultado_->setObjectName(QStringLiteral("lbResultado"));
   lbAvisos_ = new EtiquetaRecortada(Qt::ElideRight, &barra_);
   lbAvisos_->setObjectName(QStringLiteral("lbAvisos"));
+  lbTabla_ = new QLabel(&barra_);
+  lbTabla_->setObjectName(QStringLiteral("lbTabla"));
+  lbTabla_->setToolTip(QStringLiteral(
+      "Comprobantes en la grilla y en FACTURAS.DBF, y las consultas que los trajeron desde que la "
+      "tabla se vació (al iniciar o con «Vaciar»)"));
+  lbSeleccion_ = new QLabel(&barra_);
+  lbSeleccion_->setObjectName(QStringLiteral("lbSeleccion"));
+  lbSeleccion_->setToolTip(QStringLiteral(
+      "Suma del total (IMPTOTAL) de las filas elegidas, en pesos: otra moneda por su cotización (MONCOTIZ)"));
+  lbSeleccion_->hide();
   barra_.addWidget(lbModo_);
   barra_.addWidget(lbCuit_);
+  barra_.addWidget(lbTabla_);
+  barra_.addWidget(lbSeleccion_);
   // The folder takes the room its text needs while there is some; the result and the notices share the rest.
   lbCarpeta_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   barra_.addWidget(lbCarpeta_);
@@ -61,5 +73,18 @@ void LineaEstado::MostrarResultado(const QString& texto, const std::vector<Aviso
 }
 
 QString LineaEstado::Resultado() const { return lbResultado_->text(); }
+
+void LineaEstado::MostrarTabla(std::int64_t filas, int consultas) {
+  const QString comprobantes =
+      filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
+  const QString de =
+      consultas == 1 ? QStringLiteral("1 consulta") : QStringLiteral("%1 consultas").arg(consultas);
+  lbTabla_->setText(filas == 0 ? QStringLiteral("Tabla vacía") : comprobantes + QStringLiteral(" de ") + de);
+}
+
+void LineaEstado::MostrarSeleccion(const QString& texto) {
+  lbSeleccion_->setText(texto);
+  lbSeleccion_->setVisible(!texto.isEmpty());
+}
 
 }  // namespace ocelar

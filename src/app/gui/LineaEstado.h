@@ -24,11 +24,17 @@ class LineaEstado {
   // when there are none.
   void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
   QString Resultado() const;
+  // The rows in the table and the queries they came from: "5 comprobantes de 2 consultas", "Tabla vacía".
+  void MostrarTabla(std::int64_t filas, int consultas);
+  // The sum of the selected rows; hidden for an empty text.
+  void MostrarSeleccion(const QString& texto);
 
  private:
   QStatusBar& barra_;
   QLabel* lbModo_ = nullptr;
   QLabel* lbCuit_ = nullptr;
+  QLabel* lbTabla_ = nullptr;
+  QLabel* lbSeleccion_ = nullptr;
   EtiquetaRecortada* lbCarpeta_ = nullptr;
   EtiquetaRecortada* lbResultado_ = nullptr;
   EtiquetaRecortada* lbAvisos_ = nullptr;

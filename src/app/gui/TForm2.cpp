@@ -13,14 +13,17 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -28,20 +31,28 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
+#include "app/CeldasFacturas.h"
+#include "app/ConsultaPeriodo.h"
 #include "app/DatosLogin.h"
 #include "app/DetalleComprobante.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/ExportarFacturas.h"
 #include "app/Main.h"
+#include "app/NombreExportacion.h"
 #include "app/PruebaConexion.h"
 #include "app/ResumenConsulta.h"
+#include "app/TLoginInfo.h"
+#include "app/TablaAlicuotas.h"
 #include "app/TablaFacturas.h"
+#include "app/TotalesFacturas.h"
 #include "app/UltimoComprobante.h"
 #include "app/gui/DialogoDetalle.h"
 #include "app/gui/FiltroEnter.h"
@@ -49,6 +60,7 @@
 #include "app/gui/HerramientasVentana.h"
 #include "app/gui/LineaEstado.h"
 #include "app/gui/ModeloFacturas.h"
+#include "app/gui/PeriodoVentana.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TotalesVentana.h"
 #include "platform/DbfTable.h"
@@ -60,6 +72,8 @@ namespace ocelar {
 namespace {
 
 constexpr const char* kSeccion = "Validacion";
+// The section of what the window remembers (ValoresVentana), where the export keeps its folder too.
+constexpr const char* kSeccionVentana = "Ventana";
 constexpr int kAltoEdicion = 21;
 
 // The window's font: Tahoma 8 points, 11 pixels high; without Tahoma a condensed sans-serif of about its
@@ -148,6 +162,34 @@ void Atajo(QLabel* etiqueta, QChar letra, QWidget* companero) {
 
 void Atajo(QAbstractButton* boton, QChar letra) { boton->setText(ConAtajo(boton->text(), letra)); }
 
+// An Alt+letter that no shortcut of the window took (the letter of a control on the other tab) goes nowhere:
+// typed into a field it would change a value the next query sends.
+class FiltroAlt final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress) {
+      const auto* tecla = static_cast<QKeyEvent*>(evento);
+      if ((tecla->modifiers() & Qt::AltModifier) && !(tecla->modifiers() & Qt::ControlModifier) &&
+          !tecla->text().isEmpty())
+        return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+};
+
+QString Modo(bool homologacion) {
+  return homologacion ? QStringLiteral("HOMOLOGACIÓN") : QStringLiteral("PRODUCCIÓN");
+}
+
+// The host of an address ("https://host:443/ruta" gives "host:443").
+QString Servidor(const std::string& url) {
+  const QString texto = QString::fromStdString(url);
+  const qsizetype inicio = texto.indexOf(QStringLiteral("://"));
+  const QString resto = inicio < 0 ? texto : texto.mid(inicio + 3);
+  return resto.left(resto.indexOf(u'/') < 0 ? resto.size() : resto.indexOf(u'/'));
+}
+
 }  // namespace
 
 TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
@@ -159,29 +201,39 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   CargarConfiguracion();
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
   const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
+  const int alicuotasNoBorradas = BorrarTablaAlicuotas(carpetas_.programa);
   AbrirTablaFacturas();
-  if (noBorrada != 0) {
-    filasAnteriores_ = ADOTable1->RecordCount();
+  alicuotas_ = ocelar::AbrirTablaAlicuotas(carpetas_.programa);
+  AnotarTablaNoBorrada(noBorrada);
+  if (noBorrada == 0 && alicuotasNoBorradas != 0) {
     tablaNoBorrada_ =
-        QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, noBorrada)) +
-        QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
-            .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
-                                       : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
+        QStringLiteral("No se pudo borrar %1 (%2): conserva las alícuotas de una ejecución anterior")
+            .arg(QString::fromStdString(carpetas_.programa + kArchivoAlicuotas),
+                 QString::fromLocal8Bit(std::strerror(alicuotasNoBorradas)));
   }
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
-  for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
+  tipos_ = TiposGuardados(carpetas_.programa);
+  for (const auto& tipo : tipos_) cxComboBox1->addItem(QString::fromStdString(tipo.second));
   cxComboBox1->setCurrentIndex(0);
   totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
-  totales_->FilasAnteriores(filasAnteriores_);
   MostrarFilas(grilla_->Filas());
   estado_ = std::make_unique<LineaEstado>(*statusBar());
+  if (!tablaNoBorrada_.isEmpty()) estado_->MostrarResultado(tablaNoBorrada_, {});
   // After the settings tab's own handlers, which load or save the file.
   connect(cxPageControl1, &QTabWidget::currentChanged, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
   ActualizarEstadoConfiguracion();
-  if (!tablaNoBorrada_.isEmpty()) estado_->MostrarResultado(tablaNoBorrada_, {});
   herramientas_ = std::make_unique<HerramientasVentana>(*Panel1, *Panel2, *cxTabSheet2);
+  periodo_ = std::make_unique<PeriodoVentana>(
+      *Panel1, std::vector<QWidget*>{cxComboBox1, edPos, cxLabel3, edInicial, cxLabel4, edFinal,
+                                     herramientas_->Ultimo()});
+  periodo_->PonerTipos(tipos_);
+  // The rates of a CSV export in a second file beside it, when asked for.
+  acAlicuotasCsv = new QAction(QStringLiteral("Alícuotas en un segundo CSV"), cxGrid1);
+  acAlicuotasCsv->setObjectName(QStringLiteral("acAlicuotasCsv"));
+  acAlicuotasCsv->setCheckable(true);
+  cxGrid1->addAction(acAlicuotasCsv);
   connect(herramientas_->Ultimo(), &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
   connect(herramientas_->ProbarConexion(), &QPushButton::clicked, this,
@@ -196,9 +248,23 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
                            static_cast<QWidget*>(btnExportar), static_cast<QWidget*>(herramientas_->Ultimo()),
                            static_cast<QWidget*>(herramientas_->ProbarConexion())})
     ocupacion_.AgregarComando(comando);
+  ocupacion_.AgregarComando(btnVaciar);
   ocupacion_.AgregarComando(&grilla_->AccionExportar());
+  ActualizarEstadoTabla();
+  if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout()))
+    configuracion->insertWidget(1, lbIndicacion);
   PrepararTeclado();
   RestaurarVentana();
+  setWindowIcon(QIcon(QStringLiteral(":/ocelar/ocelar.png")));
+  // A folder without settings opens where they are filled in, saying what they are.
+  const OrigenTabla guardado = OrigenGuardado();
+  const IniFile& ini = archivoIni_;
+  if (guardado.cuit.empty() && Recortar(ini.ReadString(kSeccion, "Certificado", "")).empty() &&
+      Recortar(ini.ReadString(kSeccion, "Clave", "")).empty()) {
+    lbIndicacion->show();
+    cxPageControl1->setCurrentWidget(cxTabSheet2);
+    edCertificado->setFocus();
+  }
 }
 
 TForm2::~TForm2() {
@@ -247,8 +313,8 @@ void TForm2::ConstruirComponentes() {
 
   cxLabel1 = Etiqueta(Panel1, "cxLabel1", QStringLiteral("Tipo De Comprobante:"), 16, 33);
   cxComboBox1 = Crear<QComboBox>(Panel1, "cxComboBox1");
-  cxComboBox1->setEditable(true);
-  cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  // A plain list: nothing typed can name a type the catalogue lacks.
+  cxComboBox1->setEditable(false);
   cxComboBox1->setGeometry(134, 33, 121, kAltoEdicion);
   cxLabel2 = Etiqueta(Panel1, "cxLabel2", QStringLiteral("Pto. De Venta:"), 272, 33);
   edPos = Giro(Panel1, "edPos", 353, 32);
@@ -272,6 +338,11 @@ void TForm2::ConstruirComponentes() {
   btnExportar = Crear<QPushButton>(Panel1, "btnExportar");
   btnExportar->setText(QStringLiteral("Exportar…"));
   btnExportar->setGeometry(730, 82, 75, 25);
+  btnVaciar = Crear<QPushButton>(Panel1, "btnVaciar");
+  btnVaciar->setText(QStringLiteral("Vaciar"));
+  btnVaciar->setToolTip(
+      QStringLiteral("Quita los comprobantes de la grilla, de los totales y de FACTURAS.DBF"));
+  btnVaciar->setGeometry(650, 82, 75, 25);
 
   cxGrid1 = Crear<QTableView>(cxTabSheet1, "cxGrid1");
   cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -312,6 +383,16 @@ void TForm2::ConstruirComponentes() {
   btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
   btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
   btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
+  btnAcercaDe = Crear<QPushButton>(Panel2, "btnAcercaDe");
+  btnAcercaDe->setText(QStringLiteral("Acerca de…"));
+  btnAcercaDe->setGeometry(480, 22, 100, 23);
+  lbIndicacion = Crear<QLabel>(cxTabSheet2, "lbIndicacion");
+  lbIndicacion->setText(QStringLiteral(
+      "Carpeta nueva, sin configuración: indique el certificado y la clave privada del contribuyente, su "
+      "CUIT y si se usan los servicios de prueba (Modo Homologación); luego pulse «Probar conexión»."));
+  lbIndicacion->setWordWrap(true);
+  lbIndicacion->setContentsMargins(16, 8, 16, 0);
+  lbIndicacion->hide();
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -331,10 +412,30 @@ void TForm2::ConectarEventos() {
   connect(btnCancelar, &QPushButton::clicked, this, [this] { ocupacion_.Cancelar(); });
   connect(btnExportar, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+  connect(btnVaciar, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnVaciarClick(); }); });
   connect(edCUIT, &QLineEdit::editingFinished, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
   connect(btnAbrirCarpeta, &QToolButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
+  connect(btnAcercaDe, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAcercaDeClick(); }); });
+  // The mode switched while the table holds rows of the other: emptied first, or the switch undone.
+  connect(cxCheckBox1, &QCheckBox::clicked, this, [this](bool marcado) {
+    EjecutarProtegido(dialogos_, this, [this, marcado] {
+      if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar el modo"))) {
+        const QSignalBlocker bloqueo(cxCheckBox1);
+        cxCheckBox1->setChecked(!marcado);
+      }
+    });
+  });
+  for (QLineEdit* edicion : {edCertificado, edClave, edCUIT})
+    connect(edicion, &QLineEdit::textChanged, this, [this] {
+      if (herramientas_ && !HerramientaEnCurso()) herramientas_->MarcarPruebaVieja();
+    });
+  connect(cxCheckBox1, &QCheckBox::toggled, this, [this] {
+    if (herramientas_ && !HerramientaEnCurso()) herramientas_->MarcarPruebaVieja();
+  });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -353,15 +454,168 @@ void TForm2::AbrirTablaFacturas() {
   DataSource1 = &grilla_->Modelo();
   connect(grilla_.get(), &GrillaFacturas::ExportarPedido, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+  connect(grilla_.get(), &GrillaFacturas::DetallePedido, this, [this](const QModelIndex& indice) {
+    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
+  });
+  connect(grilla_.get(), &GrillaFacturas::SeleccionCambiada, this, [this] { ActualizarSeleccion(); });
+}
+
+void TForm2::VaciarTabla() {
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
+  const std::map<std::string, int> anchos = grilla_->AnchosUsuario();
+  grilla_.reset();
+  DataSource1 = nullptr;
+  ADOTable1.reset();
+  consultasEnTabla_ = 0;
+  origen_.reset();
+  std::exception_ptr fallo;
+  try {
+    const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
+    AbrirTablaFacturas();
+    AnotarTablaNoBorrada(noBorrada);
+    // The rates go with their vouchers.
+    alicuotas_.reset();
+    (void)BorrarTablaAlicuotas(carpetas_.programa);
+    alicuotas_ = ocelar::AbrirTablaAlicuotas(carpetas_.programa);
+  } catch (...) {
+    // The grid needs a table all the same: the file as it is, then the failure is told.
+    fallo = std::current_exception();
+    AbrirTablaFacturas();
+  }
+  grilla_->PonerAnchos(anchos);
+  ocupacion_.AgregarComando(&grilla_->AccionExportar());
+  MostrarFilas(grilla_->Filas());
+  ActualizarEstadoTabla();
+  ActualizarSeleccion();
+  if (fallo) std::rethrow_exception(fallo);
+}
+TForm2::OrigenTabla TForm2::OrigenGuardado() const {
+  std::string cuit = archivoIni_.ReadString(kSeccion, "CUIT", "");
+  std::erase(cuit, '-');
+  return {archivoIni_.ReadString(kSeccion, "HOMO", "0") == "1", std::string(Recortar(cuit))};
+}
+
+TForm2::OrigenTabla TForm2::OrigenDeCampos() const {
+  std::string cuit = edCUIT->text().toStdString();
+  std::erase(cuit, '-');
+  return {cxCheckBox1->isChecked(), std::string(Recortar(cuit))};
+}
+
+bool TForm2::AceptarOrigen(const OrigenTabla& nuevo, const QString& accion) {
+  if (!origen_ || ADOTable1->RecordCount() == 0 || *origen_ == nuevo) return true;
+  const QString cuit = origen_->cuit.empty()
+                           ? QStringLiteral("sin CUIT")
+                           : QStringLiteral("de la CUIT ") + QString::fromStdString(origen_->cuit);
+  const QString texto =
+      QStringLiteral(
+          "La tabla tiene %1 comprobantes %2 en %3. Una tabla no mezcla modos ni contribuyentes: "
+          "para %4 hay que vaciarla (la grilla, los totales y FACTURAS.DBF).")
+          .arg(ADOTable1->RecordCount())
+          .arg(cuit, Modo(origen_->homologacion), accion);
+  if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar la tabla"), QStringLiteral("Cancelar")}) != 0)
+    return false;
+  VaciarTabla();
+  return true;
+}
+
+bool TForm2::AceptarRango(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta) {
+  const int campoTipo = ADOTable1->FindField("CBTETIPO"), campoPto = ADOTable1->FindField("PTOVTA"),
+            campoNumero = ADOTable1->FindField("CBTEDESDE");
+  if (campoTipo < 0 || campoPto < 0 || campoNumero < 0) return true;
+  std::int64_t repetidos = 0;
+  const auto entero = [this](std::int64_t fila, int campo) {
+    const FieldValue valor = ADOTable1->Value(fila, campo);
+    const auto* numero = std::get_if<std::int64_t>(&valor);
+    return numero != nullptr ? *numero : std::int64_t{-1};
+  };
+  for (std::int64_t fila = 0; fila < ADOTable1->RecordCount(); ++fila) {
+    const std::int64_t numero = entero(fila, campoNumero);
+    if (entero(fila, campoTipo) == tipo && entero(fila, campoPto) == ptoVta && numero >= desde &&
+        numero <= hasta)
+      ++repetidos;
+  }
+  if (repetidos == 0) return true;
+  const QString texto =
+      QStringLiteral(
+          "La tabla ya tiene %1 de los comprobantes %2 del punto de venta %3 entre el %4 y el %5. "
+          "¿Vaciar la tabla antes de consultar, o agregarlos otra vez?")
+          .arg(repetidos)
+          .arg(QString::fromStdString(DescripcionTipoCmp(tipo)))
+          .arg(ptoVta)
+          .arg(desde)
+          .arg(hasta);
+  switch (dialogos_.Preguntar(
+      this, texto,
+      {QStringLiteral("Vaciar y consultar"), QStringLiteral("Agregar"), QStringLiteral("Cancelar")})) {
+    case 0:
+      VaciarTabla();
+      return true;
+    case 1:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm2::btnVaciarClick() {
+  if (Ocupada() || ADOTable1->RecordCount() == 0) return;
+  const QString texto =
+      QStringLiteral(
+          "¿Vaciar la tabla? Se quitan los %1 comprobantes de la grilla, de los totales y de "
+          "FACTURAS.DBF, como al iniciar.")
+          .arg(ADOTable1->RecordCount());
+  if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar"), QStringLiteral("Cancelar")}) != 0) return;
+  VaciarTabla();
+  estado_->MostrarResultado(tablaNoBorrada_.isEmpty() ? QStringLiteral("Tabla vaciada") : tablaNoBorrada_);
+}
+
+void TForm2::btnAcercaDeClick() {
+  dialogos_.Mensaje(
+      this,
+      QStringLiteral("Ocelar %1\n\nConsulta de comprobantes electrónicos emitidos: trae de AFIP (WSAA y "
+                     "WSFEv1) los comprobantes de un tipo, punto de venta y rango de números y los guarda "
+                     "en FACTURAS.DBF.\n\nCarpeta del programa: %2\nQt %3\n\nCorvanta — "
+                     "www.corvanta.com.ar")
+          .arg(QStringLiteral(OCELAR_VERSION),
+               QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))),
+               QString::fromLatin1(qVersion())));
 }
 
 void TForm2::MostrarFilas(std::int64_t filas) {
   grilla_->Mostrar(filas);
-  totales_->Actualizar(*ADOTable1, filas);
+  totales_->Actualizar(*ADOTable1, filas, filasAnteriores_);
+  // The rates once no query writes them.
+  if (!consulta_ && alicuotas_) totales_->ActualizarAlicuotas(*ADOTable1, *alicuotas_);
+}
+
+void TForm2::AnotarTablaNoBorrada(int error) {
+  filasAnteriores_ = 0;
+  tablaNoBorrada_.clear();
+  if (error == 0) return;
+  filasAnteriores_ = ADOTable1->RecordCount();
+  tablaNoBorrada_ = QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, error)) +
+                    QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
+                        .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
+                                                   : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
-  return TiposComprobante.at(static_cast<std::size_t>(Index)).TipoAfip;
+  return tipos_.at(static_cast<std::size_t>(Index)).first;
+}
+
+void TForm2::LlenarTipos(std::vector<TipoDescripto> tipos) {
+  // 0: none chosen (AFIP's codes start at 1).
+  const std::int32_t elegido =
+      cxComboBox1->currentIndex() >= 0 ? CodigoTipoCmp(cxComboBox1->currentIndex()) : 0;
+  tipos_ = std::move(tipos);
+  cxComboBox1->clear();
+  int indice = 0;
+  for (std::size_t i = 0; i < tipos_.size(); ++i) {
+    cxComboBox1->addItem(QString::fromStdString(tipos_[i].second));
+    if (elegido != 0 && tipos_[i].first == elegido) indice = static_cast<int>(i);
+  }
+  cxComboBox1->setCurrentIndex(indice);
+  periodo_->PonerTipos(tipos_);
 }
 
 void TForm2::CargarConfiguracion() {
@@ -379,6 +633,8 @@ void TForm2::GuardarConfiguracion() {
   ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
   ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
   ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  // The status line tells the settings as saved, from every save on.
+  if (estado_ != nullptr) ActualizarEstadoConfiguracion();
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
@@ -397,6 +653,12 @@ void TForm2::edCUITExit() {
   const QString texto = edCUIT->text();
   // The message box takes the focus from the field, which would report the same text once more.
   if (texto == cuitVerificado_) return;
+  if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar la CUIT"))) {
+    // The CUIT of the rows stays, as it was saved.
+    edCUIT->setText(QString::fromStdString(archivoIni_.ReadStringForEdit(kSeccion, "CUIT", "")));
+    cuitVerificado_ = edCUIT->text();
+    return;
+  }
   cuitVerificado_ = texto;
   std::string cuit = texto.toStdString();
   std::erase(cuit, '-');
@@ -449,6 +711,29 @@ void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) 
 void TForm2::cxButton1Click() {
   // One query at a time, and none while a tool runs, whichever way this was reached.
   if (Ocupada()) return;
+  if (periodo_ && periodo_->PorFechas()) {
+    const PedidoPeriodo pedido = periodo_->Pedido();
+    if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
+    origenConsulta_ = OrigenGuardado();
+    filasAntes_ = grilla_->Filas();
+    sinDatos_ = false;
+    resultado_.reset();
+    finPeriodo_.reset();
+    progresoActual_ = 0;
+    progresoTotal_ = 0;
+    estado_->MostrarResultado(QStringLiteral("Consultando…"));
+    IniciarIndicadoresConsulta();
+    try {
+      ConsultarPeriodo(pedido);
+    } catch (...) {
+      if (!consulta_) {
+        AlTerminarConsulta(std::current_exception());
+        return;
+      }
+      throw;
+    }
+    return;
+  }
   // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
   for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
   const std::int32_t aDesde = edInicial->value();
@@ -457,9 +742,19 @@ void TForm2::cxButton1Click() {
 
   const std::optional<std::int32_t> tipo = TipoElegido(true);
   if (!tipo) return;
+  // A range the query's own checks refuse is told by them; one they pass asks first when the table holds
+  // rows of another mode or CUIT, or of the same numbers.
+  if (aDesde > 0 && aHasta >= aDesde && aPtoVta > 0) {
+    if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
+    if (!AceptarRango(*tipo, aPtoVta, aDesde, aHasta)) return;
+  }
+  origenConsulta_ = OrigenGuardado();
+  filasAntes_ = grilla_->Filas();
+  sinDatos_ = false;
 
   ultimaConsulta_ = ValoresVentana::Consulta{*tipo, aPtoVta, aDesde, aHasta};
   resultado_.reset();
+  finPeriodo_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
   estado_->MostrarResultado(QStringLiteral("Consultando…"));
@@ -497,8 +792,11 @@ void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
   if (fallo) {
     estado_->MostrarResultado(QString::fromStdString(
         ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
+  } else if (finPeriodo_) {
+    estado_->MostrarResultado(*finPeriodo_, {});
   } else if (resultado_) {
-    estado_->MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)),
+    estado_->MostrarResultado(QString::fromStdString(sinDatos_ ? ResumenFinDeRango(*resultado_, desde)
+                                                               : ResumenConsulta(*resultado_, desde)),
                               resultado_->avisos);
   } else {
     estado_->MostrarResultado(QString());
@@ -511,10 +809,12 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
   auto resultado = std::make_shared<ResultadoConsulta>();
   consulta_ = std::make_unique<ConsultaEnHilo>(
       *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
-      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
-                                                                           DataSet& tabla) {
-        *resultado =
-            ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado, alicuotas = alicuotas_.get()](
+          InformeConsulta& informe, DataSet& tabla) {
+        OpcionesConsulta opciones;
+        opciones.alicuotas = alicuotas;
+        *resultado = ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla,
+                                                   informe, opciones);
       },
       [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
       [this, resultado](std::exception_ptr fallo) {
@@ -523,12 +823,58 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
       });
 }
 
+void TForm2::ConsultarPeriodo(const PedidoPeriodo& pedido) {
+  // Written on the query's thread before it ends, read on this one once it has.
+  auto resultado = std::make_shared<ResultadoPeriodo>();
+  consulta_ = std::make_unique<ConsultaEnHilo>(
+      *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
+      [pedido, carpetas = carpetas_, resultado, alicuotas = alicuotas_.get()](InformeConsulta& informe,
+                                                                              DataSet& tabla) {
+        OpcionesPeriodo opciones;
+        opciones.alicuotas = alicuotas;
+        *resultado = ocelar::ConsultarPeriodo(pedido, carpetas, tabla, informe, opciones);
+      },
+      [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
+      [this, resultado](std::exception_ptr fallo) {
+        if (!fallo) {
+          if (!resultado->tiposServicio.empty() && GuardarTipos(carpetas_.programa, resultado->tiposServicio))
+            LlenarTipos(TiposGuardados(carpetas_.programa));
+          if (!resultado->pares.empty()) {
+            resumenPeriodo_ = ResumenPeriodoVentana(*resultado);
+            const auto fallidos = std::count_if(resultado->pares.begin(), resultado->pares.end(),
+                                                [](const ResumenPar& p) { return p.fallo; });
+            QString linea =
+                resultado->filas == 1
+                    ? QStringLiteral("Se agregó 1 comprobante del período")
+                    : QStringLiteral("Se agregaron %1 comprobantes del período").arg(resultado->filas);
+            if (resultado->fin == FinPeriodo::Cancelada)
+              linea = QStringLiteral("Consulta cancelada; ") + linea;
+            if (fallidos > 0) linea += QStringLiteral("; %1 con error").arg(fallidos);
+            finPeriodo_ = linea;
+          } else if (!resultado->mensaje.empty()) {
+            finPeriodo_ = QString::fromStdString(resultado->mensaje);
+          }
+        }
+        AlTerminarConsulta(std::move(fallo));
+      });
+}
+
 void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
   consulta_.reset();
   grilla_->MostrarTabla();
   MostrarFilas(grilla_->Filas());
+  if (grilla_->Filas() > filasAntes_) {
+    ++consultasEnTabla_;
+    origen_ = origenConsulta_;
+  }
+  ActualizarEstadoTabla();
   TerminarIndicadoresConsulta();
   MostrarFinConsulta(fallo);
+  if (resumenPeriodo_) {
+    const QString resumen = std::move(*resumenPeriodo_);
+    resumenPeriodo_.reset();
+    dialogos_.Mensaje(this, resumen);
+  }
   // After the cursor is back, as a failure of the command reaches the standard error report.
   if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
   emit ConsultaTerminada();
@@ -599,20 +945,47 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
 
 void TForm2::Aviso(const std::string& texto) { estado_->MostrarResultado(QString::fromStdString(texto)); }
 
+void TForm2::ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+  constexpr std::int32_t kNoExiste = 602;
+  sinDatos_ =
+      std::any_of(errores.begin(), errores.end(), [](const AvisoWsfev1& e) { return e.Code == kNoExiste; });
+  InformeConsulta::ErroresDelServicio(descripcion, errores);
+}
+
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
 
 void TForm2::ExportarGrilla() {
   if (Ocupada()) return;
-  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::vector<std::int64_t> filas = grilla_->FilasMostradas(false);
+  if (filas.empty()) {
+    dialogos_.Mensaje(this, QStringLiteral("No hay comprobantes para exportar: la tabla está vacía."));
+    return;
+  }
+  // The folder of the last export from this program folder, else the documents folder.
+  QString carpeta = QString::fromStdString(archivoIni_.ReadString(kSeccionVentana, "CarpetaExportacion", ""));
+  if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+    carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
+  const std::string cuit = origen_ ? origen_->cuit : OrigenGuardado().cuit;
   const std::optional<QString> archivo = dialogos_.GuardarArchivo(
       this, QStringLiteral("Exportar comprobantes"),
-      QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
+      QDir(carpeta).filePath(QString::fromStdString(NombreExportacion(*ADOTable1, filas, cuit))),
       {QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("CSV, texto separado por comas (*.csv)")});
   if (!archivo) return;
-  const std::vector<std::int64_t> filas = grilla_->FilasMostradas(false);
-  const CursorEspera cursor;
-  Exportar(*ADOTable1, filas, archivo->toStdString());
+  if (!FormatoPorExtension(archivo->toStdString())) {
+    dialogos_.Mensaje(this, QStringLiteral("No se exportó a %1: el nombre debe terminar en .xlsx (libro de "
+                                           "Excel) o en .csv (texto separado por comas).")
+                                .arg(QDir::toNativeSeparators(*archivo)));
+    return;
+  }
+  {
+    const CursorEspera cursor;
+    Exportar(*ADOTable1, filas, archivo->toStdString(), alicuotas_.get());
+    if (acAlicuotasCsv->isChecked() && FormatoDeArchivo(archivo->toStdString()) == FormatoExportacion::Csv)
+      ExportarAlicuotasCsv(*ADOTable1, filas, *alicuotas_, ArchivoAlicuotasCsv(archivo->toStdString()));
+  }
+  archivoIni_.WriteString(kSeccionVentana, "CarpetaExportacion",
+                          QFileInfo(*archivo).absolutePath().toStdString());
   const QString cuantos = filas.size() == 1
                               ? QStringLiteral("Se exportó 1 comprobante")
                               : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
@@ -701,12 +1074,21 @@ void TForm2::btnProbarConexionClick() {
   // The check reads the settings file, so what is typed goes there first.
   GuardarConfiguracion();
   auto prueba = std::make_shared<PruebaConexion>();
+  // What is tested: the mode and the two services' hosts, as the settings now name them.
+  QString destino;
+  try {
+    const TLoginInfo login(carpetas_);
+    destino = Modo(login.Homo()) + QStringLiteral(": ") + Servidor(login.WSAA()) + QStringLiteral(" y ") +
+              Servidor(login.WSW());
+  } catch (const std::exception&) {
+    destino = Modo(cxCheckBox1->isChecked());
+  }
   EjecutarHerramienta(
       herramientas_->CancelarPrueba(),
       [prueba, carpetas = carpetas_](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *prueba = ProbarConexion(carpetas, cancelacion);
       },
-      [this, prueba] { herramientas_->MostrarPrueba(*prueba); });
+      [this, prueba, destino] { herramientas_->MostrarPrueba(*prueba, destino); });
 }
 
 void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
@@ -744,6 +1126,19 @@ void TForm2::PrepararTeclado() {
   Atajo(cxLabel8, u'l', edClave);
   Atajo(cxLabel9, u'U', edCUIT);
   Atajo(cxCheckBox1, u'H');
+  Atajo(btnAbrirCarpeta, u'A');
+  Atajo(btnAcercaDe, u'd');
+  Atajo(btnVaciar, u'V');
+  // Escape stops what waits on AFIP, as its "Cancelar" does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("atajoEscape"));
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (Ocupada()) ocupacion_.Cancelar();
+  });
+  auto* alt = new FiltroAlt(this);
+  for (QWidget* campo : std::initializer_list<QWidget*>{cxComboBox1, edPos, edInicial, edFinal, edCertificado,
+                                                        edClave, edCUIT, cxGrid1})
+    campo->installEventFilter(alt);
   cxPageControl1->setTabText(0, ConAtajo(cxPageControl1->tabText(0), u'n'));
   cxPageControl1->setTabText(1, ConAtajo(cxPageControl1->tabText(1), u'g'));
 
@@ -765,7 +1160,8 @@ void TForm2::PrepararTeclado() {
   setTabOrder(edFinal, cxButton1);
   setTabOrder(cxButton1, btnCancelar);
   setTabOrder(btnCancelar, btnExportar);
-  setTabOrder(btnExportar, cxGrid1);
+  setTabOrder(btnExportar, btnVaciar);
+  setTabOrder(btnVaciar, cxGrid1);
 
   // The tools: Alt+M and Alt+B, and each button in the tab order after the field it serves.
   Atajo(herramientas_->Ultimo(), u'm');
@@ -786,11 +1182,31 @@ void TForm2::ActualizarEstadoConfiguracion() {
       QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
+void TForm2::ActualizarEstadoTabla() {
+  if (estado_ == nullptr || grilla_ == nullptr) return;
+  estado_->MostrarTabla(grilla_->Filas(), consultasEnTabla_);
+}
+
+void TForm2::ActualizarSeleccion() {
+  if (estado_ == nullptr || grilla_ == nullptr) return;
+  const std::vector<std::int64_t> filas = grilla_->FilasMostradas(true);
+  if (filas.empty()) {
+    estado_->MostrarSeleccion(QString());
+    return;
+  }
+  const SumaPesos suma = SumarEnPesos(*ADOTable1, filas);
+  estado_->MostrarSeleccion(
+      QStringLiteral("Selección: %1, total $ %2%3")
+          .arg(filas.size())
+          .arg(
+              QString::fromStdString(NumeroLocal(TextoDeCentavos(suma.centavos), DataSource1->Local(), true)))
+          .arg(suma.completa ? QString() : QStringLiteral(" (sin las filas sin cotización)")));
+}
+
 void TForm2::RestaurarVentana() {
   const ValoresVentana valores = ValoresVentana::Leer(archivoIni_);
-  for (std::size_t i = 0; i < TiposComprobante.size(); ++i)
-    if (valores.tipo && TiposComprobante[i].TipoAfip == *valores.tipo)
-      cxComboBox1->setCurrentIndex(static_cast<int>(i));
+  for (std::size_t i = 0; i < tipos_.size(); ++i)
+    if (valores.tipo && tipos_[i].first == *valores.tipo) cxComboBox1->setCurrentIndex(static_cast<int>(i));
   if (valores.ptoVta) edPos->setValue(*valores.ptoVta);
   if (valores.desde) edInicial->setValue(*valores.desde);
   if (valores.hasta) edFinal->setValue(*valores.hasta);

@@ -18,6 +18,7 @@
 
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
+#include "app/TiposGuardados.h"
 #include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/DialogosQt.h"
 #include "app/gui/OcupacionVentana.h"
@@ -25,6 +26,7 @@
 #include "app/gui/ValoresVentana.h"
 #include "platform/IniFile.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -47,6 +49,8 @@ class GrillaFacturas;
 class HerramientasVentana;
 class LineaEstado;
 class ModeloFacturas;
+class PeriodoVentana;
+struct PedidoPeriodo;
 class TotalesVentana;
 struct ResultadoHerramienta;
 
@@ -74,6 +78,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // On the window's status line in place of "Consultando…", no box; the query's outcome replaces it.
   void Aviso(const std::string& texto) override;
+  // Shown as a query's error is; a 602 ("no existen datos") is also kept, so that the status line says the
+  // range ended there.
+  void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
   // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query (and
   // per tool), null before the first.
   std::shared_ptr<TokenCancelacion> Cancelacion() override { return ocupacion_.Cancelacion(); }
@@ -113,14 +120,49 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
-  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
-  // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  // Leaving the CUIT field: another CUIT than the rows' asks to empty the table first (kept: the field goes
+  // back to the saved CUIT); a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
+  // box; an empty field, or one left unchanged since the last check, says nothing.
   void edCUITExit();
   void btnAbrirCarpetaClick();
+  // "Vaciar": after a question, empties the grid, the totals and FACTURAS.DBF as a start does; not while a
+  // query or a tool runs.
+  void btnVaciarClick();
+  // "Acerca de…": the program's name, version and folder in a box.
+  void btnAcercaDeClick();
+  // The table emptied as at start: the file deleted and made again, the grid and the totals following it, the
+  // count of queries back to 0.
+  void VaciarTabla();
+  // After the table file was to be deleted: error 0 (it was) forgets any earlier run's rows; another keeps
+  // their count and the reason, which the status line and the totals tell.
+  void AnotarTablaNoBorrada(int error);
+  // The mode and CUIT of the settings as saved (OrigenGuardado) or as the fields have them (OrigenDeCampos),
+  // as the rows of a query are tagged with them.
+  struct OrigenTabla {
+    bool homologacion = false;
+    std::string cuit;  // without hyphens or blanks
+    bool operator==(const OrigenTabla&) const = default;
+  };
+  OrigenTabla OrigenGuardado() const;
+  OrigenTabla OrigenDeCampos() const;
+  // The table never holds the vouchers of two modes or two CUITs: rows of another origin than `nuevo` are
+  // emptied after a question (false when the user keeps them; nothing asked and true when the table is
+  // empty or of that origin). `accion` names what waits on the answer.
+  bool AceptarOrigen(const OrigenTabla& nuevo, const QString& accion);
+  // A range whose numbers of that type and point of sale the table already holds asks whether to empty the
+  // table first or to add them again; false when the user cancels.
+  bool AceptarRango(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta);
+  // "N comprobantes de M consultas" and the sum of the selected rows, on the status line.
+  void ActualizarEstadoTabla();
+  void ActualizarSeleccion();
 
+  // The table and the grid over it, "Ver detalle", "Exportar…" and the selection wired to the window.
   void AbrirTablaFacturas();
-  // TiposComprobante[Index].TipoAfip; Index 0 to 8.
+  // The AFIP code of the list's entry Index: the service's types once kept in the folder, else the
+  // catalogue's nine (TiposComprobante[Index].TipoAfip).
   std::int32_t CodigoTipoCmp(int Index) const;
+  // tipos as the voucher types of both lists, each list's choice kept where its code is still there.
+  void LlenarTipos(std::vector<TipoDescripto> tipos);
   // The AFIP code of the voucher type the box names, that description then selected in it. Typed text that
   // is no catalogue description is said in a message box (on the status line first when enEstado) and gives
   // none.
@@ -132,6 +174,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // exercised without the services.
   virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                      std::int32_t aHasta);
+  // "Por fechas": the period query on the local table on its own thread, as the range query runs; at its end
+  // the summary of its pairs in a box, and the service's voucher types, when it brought them, kept and
+  // listed.
+  void ConsultarPeriodo(const PedidoPeriodo& pedido);
 
   void ConstruirComponentes();
   void ConectarEventos();
@@ -221,26 +267,42 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
   QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
+  QPushButton* btnAcercaDe = nullptr;
+  QPushButton* btnVaciar = nullptr;
+  QLabel* lbIndicacion = nullptr;  // what to fill in, in a folder without settings
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
-  // A table that could not be deleted at the start keeps an earlier run's rows: their count, and why.
+  // A table that could not be deleted (at the start, or by "Vaciar") keeps an earlier run's rows: their
+  // count, and why.
   std::int64_t filasAnteriores_ = 0;
   QString tablaNoBorrada_;
   // Declared in this order so that the grid (and its model, DataSource1) lets go of the table before the
   // table closes.
   std::unique_ptr<DbfTable> ADOTable1;
+  // ALICUOTAS.DBF: the VAT rates of the vouchers of ADOTable1, made and emptied with it.
+  std::unique_ptr<DbfTable> alicuotas_;
   std::unique_ptr<GrillaFacturas> grilla_;
   ModeloFacturas* DataSource1 = nullptr;  // the grid's model over ADOTable1
   std::unique_ptr<TotalesVentana> totales_;
   std::unique_ptr<LineaEstado> estado_;
   std::unique_ptr<HerramientasVentana> herramientas_;
+  std::unique_ptr<PeriodoVentana> periodo_;
+  std::vector<TipoDescripto> tipos_;       // the voucher types of the lists, in their order
+  QAction* acAlicuotasCsv = nullptr;       // "Alícuotas en un segundo CSV", checkable, in the grid's menu
+  std::optional<QString> finPeriodo_;      // the status line's account of the period query that just ended
+  std::optional<QString> resumenPeriodo_;  // its summary, for the box once the window is free again
 
   // Where the query in course is: voucher progresoActual_ of progresoTotal_, 0 before the first.
   std::int64_t progresoActual_ = 0;
   std::int64_t progresoTotal_ = 0;
   std::optional<ValoresVentana::Consulta> ultimaConsulta_;  // the last query started in this run
   std::optional<ResultadoConsulta> resultado_;              // the outcome of the query in course, once known
+  std::optional<OrigenTabla> origen_;                       // the mode and CUIT of the rows in the table
+  OrigenTabla origenConsulta_;                              // those of the query in course
+  std::int64_t filasAntes_ = 0;  // rows in the table when the query in course started
+  int consultasEnTabla_ = 0;     // queries that added rows since the table was emptied
+  bool sinDatos_ = false;        // the query in course ended on a 602 (no such voucher)
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
   OcupacionVentana ocupacion_;

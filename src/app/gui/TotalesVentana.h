@@ -4,6 +4,8 @@
 // count the rows the grid shows, each whole.
 #include <cstdint>
 
+#include "app/CeldasFacturas.h"
+#include "app/TotalesAlicuotas.h"
 #include "app/TotalesFacturas.h"
 
 class QLabel;
@@ -19,20 +21,25 @@ class TotalesVentana {
   // Builds the panel "pnTotales" at the end of hoja's vertical layout (or only as its child without one).
   explicit TotalesVentana(QWidget& hoja);
 
-  // Rows of an earlier run that the table kept (it could not be deleted at the start): the count says so,
-  // "N comprobantes (M de una ejecución anterior)".
-  void FilasAnteriores(std::int64_t filas) noexcept { filasAnteriores_ = filas; }
   // The totals of the table's first `filas` rows (posted, whole). Rows already counted are not read again.
-  void Actualizar(const DataSet& tabla, std::int64_t filas);
+  // anteriores: rows of an earlier run among them (a table that could not be deleted), said beside the count.
+  void Actualizar(const DataSet& tabla, std::int64_t filas, std::int64_t anteriores = 0);
 
   const TotalesFacturas& Totales() const noexcept { return totales_; }
+
+  // The VAT by rate per currency and the net line (credit notes taken away), in "tvAlicuotas": a row per
+  // currency and rate, then a row "Neto" per currency. Only while no other thread writes the tables.
+  void ActualizarAlicuotas(const DataSet& facturas, const DataSet& alicuotas);
+  const TotalesAlicuotas& Alicuotas() const noexcept { return alicuotas_; }
 
  private:
   QWidget* pnTotales_ = nullptr;
   QLabel* lbFilas_ = nullptr;
   QTableWidget* tvTotales_ = nullptr;
   TotalesFacturas totales_;
-  std::int64_t filasAnteriores_ = 0;
+  Localizacion local_;  // the default locale's, when the panel is made
+  QTableWidget* tvAlicuotas_ = nullptr;
+  TotalesAlicuotas alicuotas_;
 };
 
 }  // namespace ocelar

@@ -43,7 +43,7 @@ ValoresVentana ValoresVentana::Leer(const IniFile& ini) {
     const int valor = partes.size() == 2 ? partes[1].trimmed().toInt(&numero) : 0;
     if (!numero || valor < 8 || valor > 4000) continue;
     const std::string campo = partes[0].trimmed().toUpper().toStdString();
-    for (const ModeloFacturas::Columna& columna : ModeloFacturas::Columnas())
+    for (const ColumnaGrilla& columna : ModeloFacturas::Columnas())
       if (campo == columna.campo) v.anchos[campo] = valor;
   }
   return v;
