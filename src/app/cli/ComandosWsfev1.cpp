@@ -136,6 +136,7 @@ void Ultimo(const ArgumentosUltimo& args, ContextoCli& ctx) {
 // The health check needs no ticket: the settings-only step, a facade of its own on the configured endpoint.
 void Estado(ContextoCli& ctx) {
   ConexionWsfev1 conexion(ctx.CarpetasEnUso());
+  conexion.VerificarAjustes();
   std::string app, auth, db;
   conexion.Facade().Dummy(app, auth, db);
   ctx.Resultado("AppServer: " + app + "\nDbServer: " + db + "\nAuthServer: " + auth,

@@ -63,6 +63,7 @@
 #include "app/gui/PeriodoVentana.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TotalesVentana.h"
+#include "platform/AjustesIni.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
 #include "platform/Texto.h"
@@ -71,7 +72,16 @@
 namespace ocelar {
 namespace {
 
-constexpr const char* kSeccion = "Validacion";
+// The keys of [Validacion] the configuration tab edits, with the settings table's names and defaults.
+constexpr const AjusteIni& kCertificado = Ajuste(kSeccionValidacion, "Certificado");
+constexpr const AjusteIni& kClave = Ajuste(kSeccionValidacion, "Clave");
+constexpr const AjusteIni& kCuit = Ajuste(kSeccionValidacion, "CUIT");
+constexpr const AjusteIni& kHomo = Ajuste(kSeccionValidacion, "HOMO");
+
+// The key's value as the tab shows it, kept so that a value left alone keeps its bytes when the tab is saved.
+std::string ParaEditar(IniFile& ini, const AjusteIni& ajuste) {
+  return ini.ReadStringForEdit(ajuste.seccion, ajuste.clave, ajuste.predeterminado);
+}
 // The section of what the window remembers (ValoresVentana), where the export keeps its folder too.
 constexpr const char* kSeccionVentana = "Ventana";
 constexpr int kAltoEdicion = 21;
@@ -259,8 +269,8 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   // A folder without settings opens where they are filled in, saying what they are.
   const OrigenTabla guardado = OrigenGuardado();
   const IniFile& ini = archivoIni_;
-  if (guardado.cuit.empty() && Recortar(ini.ReadString(kSeccion, "Certificado", "")).empty() &&
-      Recortar(ini.ReadString(kSeccion, "Clave", "")).empty()) {
+  if (guardado.cuit.empty() && Recortar(LeerAjuste(ini, kCertificado)).empty() &&
+      Recortar(LeerAjuste(ini, kClave)).empty()) {
     lbIndicacion->show();
     cxPageControl1->setCurrentWidget(cxTabSheet2);
     edCertificado->setFocus();
@@ -490,9 +500,9 @@ void TForm2::VaciarTabla() {
   if (fallo) std::rethrow_exception(fallo);
 }
 TForm2::OrigenTabla TForm2::OrigenGuardado() const {
-  std::string cuit = archivoIni_.ReadString(kSeccion, "CUIT", "");
+  std::string cuit = LeerAjuste(archivoIni_, kCuit);
   std::erase(cuit, '-');
-  return {archivoIni_.ReadString(kSeccion, "HOMO", "0") == "1", std::string(Recortar(cuit))};
+  return {LeerAjuste(archivoIni_, kHomo) == "1", std::string(Recortar(cuit))};
 }
 
 TForm2::OrigenTabla TForm2::OrigenDeCampos() const {
@@ -620,19 +630,19 @@ void TForm2::LlenarTipos(std::vector<TipoDescripto> tipos) {
 
 void TForm2::CargarConfiguracion() {
   IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
+  edCertificado->setText(QString::fromStdString(ParaEditar(ini, kCertificado)));
+  edClave->setText(QString::fromStdString(ParaEditar(ini, kClave)));
+  edCUIT->setText(QString::fromStdString(ParaEditar(ini, kCuit)));
+  cxCheckBox1->setChecked(ParaEditar(ini, kHomo) == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
   // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kCertificado.seccion, kCertificado.clave, edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kClave.seccion, kClave.clave, edClave->text().toStdString());
+  ini.WriteStringIfEdited(kCuit.seccion, kCuit.clave, edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kHomo.seccion, kHomo.clave, cxCheckBox1->isChecked() ? "1" : "0");
   // The status line tells the settings as saved, from every save on.
   if (estado_ != nullptr) ActualizarEstadoConfiguracion();
 }
@@ -655,7 +665,7 @@ void TForm2::edCUITExit() {
   if (texto == cuitVerificado_) return;
   if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar la CUIT"))) {
     // The CUIT of the rows stays, as it was saved.
-    edCUIT->setText(QString::fromStdString(archivoIni_.ReadStringForEdit(kSeccion, "CUIT", "")));
+    edCUIT->setText(QString::fromStdString(ParaEditar(archivoIni_, kCuit)));
     cuitVerificado_ = edCUIT->text();
     return;
   }
@@ -1177,8 +1187,7 @@ void TForm2::PrepararTeclado() {
 void TForm2::ActualizarEstadoConfiguracion() {
   const IniFile& ini = archivoIni_;
   estado_->MostrarConfiguracion(
-      ini.ReadString(kSeccion, "HOMO", "0") == "1",
-      QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")),
+      LeerAjuste(ini, kHomo) == "1", QString::fromStdString(LeerAjuste(ini, kCuit)),
       QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
