@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/consulta/ConsultaComprobantes.h"
+#include "app/consulta/ResultadoConsulta.h"
 #include "app/consulta/TProcesadorFactura.h"
 #include "app/sesion/ReintentosWsfev1.h"
 #include "platform/Errors.h"
