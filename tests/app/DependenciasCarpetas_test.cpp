@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 // and the command line) include neither the other.
 const std::map<std::string, int>& Rangos() {
   static const std::map<std::string, int> rangos{
-      {"platform", 0},       {"platform/soap", 1},   {"wsaa", 2},       {"wsfev1", 3},
-      {"app/programa", 4},   {"app/sesion", 5},      {"app/consulta", 6}, {"app/resultados", 7},
-      {"app/cli", 8},        {"app/gui", 8},         {"app/main", 9},
+      {"platform", 0},     {"platform/soap", 1}, {"wsaa", 2},         {"wsfev1", 3},
+      {"app/programa", 4}, {"app/sesion", 5},    {"app/consulta", 6}, {"app/resultados", 7},
+      {"app/cli", 8},      {"app/gui", 8},       {"app/main", 9},
   };
   return rangos;
 }
@@ -55,7 +55,9 @@ std::vector<Include> Includes(const fs::path& raiz) {
 std::string Carpeta(const std::string& ruta) { return fs::path(ruta).parent_path().generic_string(); }
 
 // A.h and A.cpp are one source: src/app/sesion/TLoginInfo.h -> app/sesion/TLoginInfo.
-std::string Modulo(const std::string& ruta) { return (fs::path(ruta).parent_path() / fs::path(ruta).stem()).generic_string(); }
+std::string Modulo(const std::string& ruta) {
+  return (fs::path(ruta).parent_path() / fs::path(ruta).stem()).generic_string();
+}
 
 // The includes that break the order of the layers, one line each.
 std::vector<std::string> IncludesHaciaArriba(const std::vector<Include>& includes) {
@@ -145,7 +147,8 @@ TEST(DependenciasCarpetas, TheChecksFindAnIncludeUpwardAndACycle) {
       {"app/sesion/TLoginInfo.cpp", "app/programa/Main.h"},
       {"app/programa/Main.cpp", "app/sesion/DatosLogin.h"},
   };
-  EXPECT_EQ(Ciclo(ciclo), "app/programa/Main -> app/sesion/DatosLogin -> app/sesion/TLoginInfo -> app/programa/Main");
+  EXPECT_EQ(Ciclo(ciclo),
+            "app/programa/Main -> app/sesion/DatosLogin -> app/sesion/TLoginInfo -> app/programa/Main");
   EXPECT_EQ(Ciclo({ciclo.begin(), ciclo.end() - 1}), "");
 }
 
