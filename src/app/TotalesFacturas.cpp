@@ -20,14 +20,6 @@ double Numero(const FieldValue& valor) {
   return 0.0;
 }
 
-// The cents of an amount; false when it is not a finite number within range.
-bool Centavos(double importe, std::int64_t& centavos) {
-  const double escalado = importe * 100.0;
-  if (!std::isfinite(escalado) || std::fabs(escalado) > kMaximoCentavos) return false;
-  centavos = std::llround(escalado);
-  return true;
-}
-
 // MONCOTIZ is text; a usable rate is a finite positive number written with ".".
 bool Cotizacion(const FieldValue& valor, double& cotizacion) {
   if (const auto* real = std::get_if<double>(&valor)) {
@@ -50,6 +42,13 @@ bool Antes(const LineaTotales& a, std::int32_t tipo, const std::string& moneda) 
 }
 
 }  // namespace
+
+bool CentavosDeImporte(double importe, std::int64_t& centavos) {
+  const double escalado = importe * 100.0;
+  if (!std::isfinite(escalado) || std::fabs(escalado) > kMaximoCentavos) return false;
+  centavos = std::llround(escalado);
+  return true;
+}
 
 std::string TextoDeCentavos(std::int64_t centavos) {
   const bool negativo = centavos < 0;
@@ -93,11 +92,11 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
     if (camposImporte_[i] < 0) continue;
     std::int64_t centavos = 0;
     const double importe = Numero(tabla.Value(fila, camposImporte_[i]));
-    if (!Centavos(importe, centavos)) continue;
+    if (!CentavosDeImporte(importe, centavos)) continue;
     linea.centavos[i] += centavos;
     if (!conCotizacion) continue;
     std::int64_t pesos = 0;
-    if (Centavos(importe * cotizacion, pesos)) {
+    if (CentavosDeImporte(importe * cotizacion, pesos)) {
       linea.centavosPesos[i] += pesos;
     } else {
       linea.cotizacionCompleta = false;

@@ -206,8 +206,8 @@ TEST_F(HttpTransportTest, SizeBoundHoldsWithoutContentLength) {
 TEST_F(HttpTransportTest, TimeoutBoundsACallThatGetsNoAnswer) {
   // Set after the server's threads started, read by the handler: atomic, not ordered by the socket alone.
   std::atomic<ServidorTls*> yo{nullptr};
-  ServidorTls servidor(pki_->servidor,
-                       [&yo](const httplib::Request&, httplib::Response&) { yo.load()->EsperarLiberacion(); });
+  ServidorTls servidor(
+      pki_->servidor, [&yo](const httplib::Request&, httplib::Response&) { yo.load()->EsperarLiberacion(); });
   yo = &servidor;
   HttpTransport t(Opciones(1));
   const std::string mensaje = MensajeDe(t, servidor.Url());
