@@ -79,7 +79,8 @@ TEST(ConfiguracionServicios, WithoutTheSectionEverySettingIsTheDefaultTheReadmeG
       {"Timeout", std::to_string(s.Timeout)},
       {"Conexiones", std::to_string(s.Conexiones)},
       {"Reintentos", std::to_string(s.Reintentos)},
-      {"TLSSeguridadBaja", s.TLSSeguridadBaja == LeerSeguridadTlsBaja("") ? "" : "(not the empty value's rule)"},
+      {"TLSSeguridadBaja",
+       s.TLSSeguridadBaja == LeerSeguridadTlsBaja("") ? "" : "(not the empty value's rule)"},
   };
 
   std::set<std::string> enTabla;
@@ -102,7 +103,8 @@ TEST(ConfiguracionServicios, WithoutTheSectionEverySettingIsTheDefaultTheReadmeG
       EXPECT_EQ(ejemplo.at(clave), valor->second) << "in the example file";
     }
   }
-  for (const auto& [clave, valor] : leido) EXPECT_TRUE(enTabla.count(clave)) << clave << " is missing from the README's table";
+  for (const auto& [clave, valor] : leido)
+    EXPECT_TRUE(enTabla.count(clave)) << clave << " is missing from the README's table";
 }
 
 }  // namespace
