@@ -1,6 +1,5 @@
 #include "app/ExportarFacturas.h"
 
-#include <strings.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "app/ErrorExportacion.h"
 #include "app/FormatoFacturas.h"
 #include "platform/Archivos.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -37,7 +37,7 @@ constexpr ClaseDeCampo kClases[] = {
 
 Clase ClaseDe(const FieldDef& campo) {
   for (const ClaseDeCampo& c : kClases)
-    if (strcasecmp(c.campo, campo.name.c_str()) == 0) return c.clase;
+    if (EqualsNoCase(c.campo, campo.name)) return c.clase;
   return Clase::Texto;
 }
 
@@ -213,7 +213,7 @@ class Libro {
 FormatoExportacion FormatoDeArchivo(const std::string& archivo) {
   constexpr std::string_view kCsv = ".csv";
   if (archivo.size() >= kCsv.size() &&
-      strcasecmp(archivo.c_str() + archivo.size() - kCsv.size(), ".csv") == 0)
+      EqualsNoCase(std::string_view(archivo).substr(archivo.size() - kCsv.size()), kCsv))
     return FormatoExportacion::Csv;
   return FormatoExportacion::Xlsx;
 }

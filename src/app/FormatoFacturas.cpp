@@ -1,7 +1,8 @@
 #include "app/FormatoFacturas.h"
 
-#include <strings.h>
 #include <charconv>
+
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -24,7 +25,7 @@ bool EsCampoNumerico(FieldType tipo) {
 }
 
 int DecimalesMostrados(const FieldDef& campo) {
-  if (strcasecmp(campo.name.c_str(), "DOCNRO") == 0) return 0;
+  if (EqualsNoCase(campo.name, "DOCNRO")) return 0;
   return campo.decimals;
 }
 

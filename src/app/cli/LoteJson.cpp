@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/cli/ErrorComando.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -422,13 +423,8 @@ class ValidadorLote {
       if (const auto aviso = avisos.find(clave); aviso != avisos.end()) {
         que += ": " + aviso->second;
       } else {
-        const auto parecido = std::find_if(campos.begin(), campos.end(), [&](const Campo& c) {
-          return std::equal(clave.begin(), clave.end(), c.nombre, c.nombre + std::strlen(c.nombre),
-                            [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                            });
-        });
+        const auto parecido = std::find_if(campos.begin(), campos.end(),
+                                           [&](const Campo& c) { return EqualsNoCase(clave, c.nombre); });
         if (parecido != campos.end()) que += std::string(" (¿quiso decir \"") + parecido->nombre + "\"?)";
       }
       Fallar(PosicionClave(puntero, clave), que);
