@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "app/ErrorExportacion.h"
 #include "app/FormatoFacturas.h"
 #include "platform/Archivos.h"
+#include "platform/CarpetaPrivada.h"
 #include "platform/Texto.h"
 
 namespace ocelar {
@@ -41,8 +42,9 @@ Clase ClaseDe(const FieldDef& campo) {
   return Clase::Texto;
 }
 
+// As a spreadsheet takes it: a text that would run as a formula is kept text.
 std::string Celda(const DataSet& tabla, std::int64_t fila, int campo) {
-  return TextoDeCampo(tabla.Value(fila, campo), tabla.Field(campo));
+  return TextoParaPlanilla(tabla.Value(fila, campo), tabla.Field(campo));
 }
 
 void ValidarFilas(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
@@ -89,34 +91,6 @@ std::string Texto(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
   }
   return texto;
 }
-
-// The partial file beside the target; removed by the guard unless it replaced the target.
-class ArchivoParcial {
- public:
-  explicit ArchivoParcial(const std::string& archivo) : archivo_(archivo), parcial_(archivo + ".parcial") {}
-  ~ArchivoParcial() {
-    if (!reemplazado_) {
-      std::error_code ec;
-      std::filesystem::remove(parcial_, ec);
-    }
-  }
-  ArchivoParcial(const ArchivoParcial&) = delete;
-  ArchivoParcial& operator=(const ArchivoParcial&) = delete;
-
-  const std::string& Ruta() const noexcept { return parcial_; }
-
-  void Reemplazar() {
-    std::error_code ec;
-    std::filesystem::rename(parcial_, archivo_, ec);
-    if (ec) throw ErrorExportacion("No se pudo exportar a " + archivo_ + ": " + ec.message());
-    reemplazado_ = true;
-  }
-
- private:
-  std::string archivo_;
-  std::string parcial_;
-  bool reemplazado_ = false;
-};
 
 // yyyymmdd, and hhmmss after it when conHora; false for anything else, or a day the calendar lacks.
 bool LeerFecha(const std::string& texto, bool conHora, lxw_datetime& fecha) {
@@ -177,7 +151,7 @@ class Libro {
       throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear el libro");
   }
   ~Libro() {
-    if (libro_ != nullptr) workbook_close(libro_);  // an unfinished book: its partial file is removed after
+    if (libro_ != nullptr) workbook_close(libro_);  // an unfinished book: its folder is removed after
   }
   Libro(const Libro&) = delete;
   Libro& operator=(const Libro&) = delete;
@@ -235,9 +209,13 @@ void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, c
 
 void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
   ValidarFilas(tabla, filas, archivo);
-  ArchivoParcial parcial(archivo);
+  // The library writes the book under a name of its own choosing: in a folder of this export's alone, which
+  // nobody else can write to or plant a link in; the finished bytes then replace the file as a CSV export
+  // does.
+  const CarpetaPrivada privada;
+  const std::string borrador = privada.Ruta() + "libro.xlsx";
   {
-    Libro libro(parcial.Ruta(), archivo);
+    Libro libro(borrador, archivo);
     lxw_worksheet* hoja = workbook_add_worksheet(libro.get(), "Comprobantes");
     if (hoja == nullptr)
       throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo crear la hoja");
@@ -306,7 +284,13 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
       libro.Verificar(worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(campos - 1)));
     libro.Cerrar();
   }
-  parcial.Reemplazar();
+  std::ifstream leido(borrador, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << leido.rdbuf();
+  if (!leido || leido.bad())
+    throw ErrorExportacion("No se pudo exportar a " + archivo + ": no se pudo leer el libro terminado");
+  if (const auto fallo = ReemplazarArchivo(archivo, bytes.str(), ModoReemplazo::Conservado()))
+    throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(fallo->error));
 }
 
 void Exportar(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {

@@ -25,14 +25,16 @@ std::string TextoTabulado(const DataSet& tabla, const std::vector<std::int64_t>&
 // number), dates as AFIP writes them, an absent value empty.
 std::string TextoCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas);
 
-// Writes the file whole or not at all: the text goes to a partial file beside it, which replaces the file
-// only when complete. Raises ErrorExportacion naming the file.
+// Writes the file whole or not at all, through the platform's atomic replace (ReemplazarArchivo): a file
+// made exclusively beside it, which replaces the file only when complete. Raises ErrorExportacion naming the
+// file.
 void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo);
 
 // One worksheet "Comprobantes" with the header row bold and frozen and a filter on it: amounts as numbers
 // shown with two decimals, voucher numbers and MONCOTIZ as numbers, dates (yyyymmdd) as dates and FCHPROCESO
 // (yyyymmddhhmmss) as date and time, CAE, DOCNRO, CUIT and codes as text; a date that does not read as one
-// stays text. Whole or not at all, as ExportarCsv; raises ErrorExportacion naming the file.
+// stays text. The book is built in a private folder (CarpetaPrivada) and its bytes replace the file as
+// ExportarCsv's do; raises ErrorExportacion naming the file.
 void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo);
 
 // ExportarCsv or ExportarXlsx, as FormatoDeArchivo says.

@@ -1,7 +1,9 @@
 #include "app/FormatoFacturas.h"
 
 #include <charconv>
+#include <string_view>
 
+#include "platform/NumeroDecimal.h"
 #include "platform/Texto.h"
 
 namespace ocelar {
@@ -38,6 +40,15 @@ std::string TextoDeCampo(const FieldValue& valor, const FieldDef& campo) {
   }
   if (const auto* texto = std::get_if<std::string>(&valor)) return *texto;
   return {};
+}
+
+std::string TextoParaPlanilla(const FieldValue& valor, const FieldDef& campo) {
+  std::string texto = TextoDeCampo(valor, campo);
+  if (EsCampoNumerico(campo.type) || texto.empty()) return texto;
+  if (std::string_view("=+-@\t\r").find(texto.front()) == std::string_view::npos) return texto;
+  // A number kept as text (MONCOTIZ "-1.5") stays a number.
+  if (NumeroDecimal::Leer(texto)) return texto;
+  return "'" + texto;
 }
 
 }  // namespace ocelar

@@ -17,4 +17,10 @@ int DecimalesMostrados(const FieldDef& campo);
 // decimal mark whatever the locale, text as stored; an absent value is empty.
 std::string TextoDeCampo(const FieldValue& valor, const FieldDef& campo);
 
+// The value as text for a spreadsheet (a CSV export, a copy to paste in one): TextoDeCampo, with a text
+// field's value that a spreadsheet would run as a formula (one beginning with "=", "+", "-", "@", a tab or a
+// carriage return that is not a number) preceded by "'", which makes it read as the text it is. Numbers,
+// dates and every other text come out unchanged.
+std::string TextoParaPlanilla(const FieldValue& valor, const FieldDef& campo);
+
 }  // namespace ocelar

@@ -1,10 +1,12 @@
 #include "app/TProcesadorFactura.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -126,6 +128,24 @@ void Verificar(const pugi::xml_node& registro, std::int32_t aCbteTipo, std::int3
   }
 }
 
+// Every column filled from one element at most: a record that names a column twice (one element repeated, or
+// two whose names share their first ten characters) could be checked on one value and stored from another,
+// so it is refused whole, as the answer for another voucher is, before anything of it is written.
+void VerificarUnValorPorColumna(const pugi::xml_node& registro, const DataSet& tabla) {
+  std::vector<int> vistos;
+  for (pugi::xml_node hijo = registro.first_child(); hijo; hijo = hijo.next_sibling()) {
+    if (hijo.type() != pugi::node_element) continue;
+    const int campo = tabla.FindField(soap::LocalName(hijo).substr(0, kLargoNombre));
+    if (campo < 0) continue;
+    if (std::find(vistos.begin(), vistos.end(), campo) != vistos.end()) {
+      throw ProtocolError("La respuesta de WSFEv1 trae más de un valor para la columna " +
+                          tabla.Field(campo).name + " (elemento " + std::string(soap::LocalName(hijo)) +
+                          " repetido). No se agregó la fila.");
+    }
+    vistos.push_back(campo);
+  }
+}
+
 // Drops the new row unless it was posted: a failure while it is filled or written leaves the table as it was.
 class FilaNueva {
  public:
@@ -168,6 +188,7 @@ void TProcesadorFactura::Cargar(const std::string& aXmlR, const Pedido* pedido) 
                    " (posición " + std::to_string(resultado.offset) + ")");
   }
   const pugi::xml_node registro = Comprobante(documento);
+  VerificarUnValorPorColumna(registro, FDataSet);
   if (pedido) Verificar(registro, pedido->CbteTipo, pedido->PtoVta, pedido->CbteNro);
 
   FilaNueva fila(FDataSet);

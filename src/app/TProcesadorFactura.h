@@ -23,6 +23,8 @@ class TProcesadorFactura {
   // (DataError), a mapped element without a single text (XmlError) or a failed write leaves no row: the new
   // row is dropped and the table is as it was before the call. A complete row is posted to the file.
   void Procesa(const std::string& aXmlR);
+  // A record that fills a column from more than one element (an element repeated, or two that share their
+  // first ten characters) raises ProtocolError and appends nothing.
   // As above, after checking that the record is the voucher asked for: its CbteTipo and PtoVta those asked,
   // and aCbteNro within CbteDesde..CbteHasta (a voucher for a range answers each of its numbers). A record
   // for another voucher, or one that does not say which it is, raises ProtocolError and appends nothing.

@@ -1,5 +1,9 @@
 #include "app/TablaFacturas.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -60,9 +64,14 @@ std::unique_ptr<BloqueoArchivo> BloquearCarpeta(const std::string& carpeta) {
   return bloqueo;
 }
 
-void BorrarTablaFacturas(const std::string& carpeta) {
-  std::error_code ec;
-  std::filesystem::remove(carpeta + kArchivoFacturas, ec);
+int BorrarTablaFacturas(const std::string& carpeta) {
+  const std::string archivo = carpeta + kArchivoFacturas;
+  if (::unlink(archivo.c_str()) == 0 || errno == ENOENT) return 0;
+  return errno;
+}
+
+std::string MotivoTablaNoBorrada(const std::string& carpeta, int error) {
+  return "No se pudo borrar " + carpeta + kArchivoFacturas + " (" + std::strerror(error) + ")";
 }
 
 std::unique_ptr<DbfTable> AbrirTablaFacturas(const std::string& carpeta) {

@@ -21,8 +21,12 @@ const std::vector<ColumnDef>& ColumnasFacturas();
 // cannot be made raises DataError naming it.
 std::unique_ptr<BloqueoArchivo> BloquearCarpeta(const std::string& carpeta);
 
-// Deletes carpeta + "FACTURAS.DBF"; the outcome is not looked at.
-void BorrarTablaFacturas(const std::string& carpeta);
+// Deletes carpeta + "FACTURAS.DBF". 0 when it is gone (deleted, or not there), else the errno of the failure:
+// the table that stays then holds the rows of an earlier run.
+int BorrarTablaFacturas(const std::string& carpeta);
+
+// "No se pudo borrar <carpeta>FACTURAS.DBF (<the cause of error>)".
+std::string MotivoTablaNoBorrada(const std::string& carpeta, int error);
 
 // Creates carpeta + "FACTURAS.DBF" when it does not exist, and opens it. Raises DataError naming the file.
 std::unique_ptr<DbfTable> AbrirTablaFacturas(const std::string& carpeta);

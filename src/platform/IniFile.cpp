@@ -16,6 +16,7 @@
 #include "platform/Descriptor.h"
 #include "platform/Errors.h"
 #include "platform/Texto.h"
+#include "platform/Utf8.h"
 
 namespace ocelar {
 namespace {
@@ -289,6 +290,34 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         Fail(fileName_, "no se pudo reemplazar el archivo", fallo->error);
     }
   }
+}
+
+namespace {
+
+std::string ShownKey(std::string_view section, std::string_view key) {
+  std::string name = std::string(section) + "\n" + std::string(key);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name;
+}
+
+}  // namespace
+
+std::string IniFile::ReadStringForEdit(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue) {
+  std::string value = ReadString(section, key, defaultValue);
+  shown_[ShownKey(section, key)] = value;
+  return value;
+}
+
+void IniFile::WriteStringIfEdited(std::string_view section, std::string_view key, std::string_view value) {
+  const auto shown = shown_.find(ShownKey(section, key));
+  if (shown != shown_.end() && (value == shown->second || value == SanearUtf8(shown->second)) &&
+      ValueExists(section, key)) {
+    return;
+  }
+  WriteString(section, key, value);
+  shown_[ShownKey(section, key)] = std::string(value);
 }
 
 }  // namespace ocelar

@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/Descriptor.h"
 #include "platform/Errors.h"
@@ -23,30 +26,6 @@ namespace ocelar {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class FileActions {
- public:
-  FileActions() { posix_spawn_file_actions_init(&actions_); }
-  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-  posix_spawn_file_actions_t* Get() { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-};
-
-class SpawnAttributes {
- public:
-  SpawnAttributes() { posix_spawnattr_init(&attributes_); }
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  posix_spawnattr_t* Get() { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-};
 
 // Kills and reaps the child on every path out unless it was reaped already. While it runs, a signal that ends
 // the program ends it too (Terminacion.h).
@@ -117,6 +96,76 @@ bool Drain(int fd, std::string& output, std::size_t maxBytes) {
   }
 }
 
+// The program to run: a name holding "/" as given, a bare name looked up on PATH (as the shell would, with
+// its default path when PATH is unset). Looked up before the fork, as the child may only make
+// async-signal-safe calls. Empty, with error set, when there is none.
+std::string Programa(const std::string& nombre, int& error) {
+  error = 0;
+  if (nombre.find('/') != std::string::npos) return nombre;
+  const char* variable = std::getenv("PATH");
+  const std::string path =
+      (variable != nullptr && *variable != '\0') ? variable : "/usr/local/bin:/usr/bin:/bin";
+  error = ENOENT;
+  std::size_t inicio = 0;
+  for (;;) {
+    const std::size_t fin = path.find(':', inicio);
+    std::string carpeta = path.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
+    if (carpeta.empty()) carpeta = ".";
+    const std::string candidato = carpeta + "/" + nombre;
+    struct stat st {};
+    if (::stat(candidato.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      if (::access(candidato.c_str(), X_OK) == 0) {
+        error = 0;
+        return candidato;
+      }
+      error = EACCES;
+    }
+    if (fin == std::string::npos) break;
+    inicio = fin + 1;
+  }
+  return {};
+}
+
+// The child's start failed: its errno to the parent, and the child ends.
+[[noreturn]] void FallarEnElHijo(int aviso) {
+  const int error = errno;
+  (void)!::write(aviso, &error, sizeof error);
+  ::_exit(127);
+}
+
+// In the child between fork and exec: only async-signal-safe calls. Sets up the child and runs the program;
+// on a failure its errno goes to the parent through aviso and the child ends.
+[[noreturn]] void EnElHijo(pid_t padre, const char* programa, char* const* argv, int salida, int aviso) {
+  const auto fallar = [aviso]() { FallarEnElHijo(aviso); };
+  // A session and process group of its own, without a controlling terminal.
+  if (::setsid() < 0) fallar();
+  // Killed with the program: even SIGKILL of the program, which no handler sees, ends the tool, which holds
+  // the key and the request being signed. A parent gone before this took effect is told by the new parent.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fallar();
+  if (::getppid() != padre) ::_exit(127);
+  // The program starts with every signal at its default and none blocked.
+  struct sigaction predeterminada {};
+  predeterminada.sa_handler = SIG_DFL;
+  sigemptyset(&predeterminada.sa_mask);
+  for (int senal = 1; senal < NSIG; ++senal) ::sigaction(senal, &predeterminada, nullptr);
+  sigset_t ninguna;
+  sigemptyset(&ninguna);
+  ::sigprocmask(SIG_SETMASK, &ninguna, nullptr);
+
+  const int nulo = ::open("/dev/null", O_RDWR);
+  if (nulo < 0) fallar();
+  if (::dup2(nulo, 0) < 0) fallar();
+  const int destino = salida >= 0 ? salida : nulo;
+  if (::dup2(destino, 1) < 0 || ::dup2(destino, 2) < 0) fallar();
+  // No descriptor beyond 0, 1 and 2 reaches the program; aviso closes at the exec.
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = 3; fd < 65536; ++fd)
+      if (fd != aviso) ::close(fd);
+  }
+  ::execve(programa, argv, environ);
+  FallarEnElHijo(aviso);
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
@@ -127,8 +176,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
-  FileActions actions;
-  Check(posix_spawn_file_actions_addopen(actions.Get(), 0, "/dev/null", O_RDONLY, 0), "stdin");
+  int errorRuta = 0;
+  const std::string programa = Programa(argv.front(), errorRuta);
   Descriptor readEnd;
   Descriptor writeEnd;
   if (options.captureOutput) {
@@ -136,30 +185,21 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (::pipe2(fds, O_CLOEXEC) != 0) Check(errno, "pipe");
     readEnd.Reset(fds[0]);
     writeEnd.Reset(fds[1]);
-    Check(posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), 1), "stdout");
-    Check(posix_spawn_file_actions_adddup2(actions.Get(), writeEnd.Get(), 2), "stderr");
-  } else {
-    Check(posix_spawn_file_actions_addopen(actions.Get(), 1, "/dev/null", O_WRONLY, 0), "stdout");
-    Check(posix_spawn_file_actions_addopen(actions.Get(), 2, "/dev/null", O_WRONLY, 0), "stderr");
   }
-  Check(posix_spawn_file_actions_addclosefrom_np(actions.Get(), 3), "closefrom");
-
-  SpawnAttributes attributes;
-  sigset_t none;
-  sigset_t all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  Check(posix_spawnattr_setsigmask(attributes.Get(), &none), "sigmask");
-  Check(posix_spawnattr_setsigdefault(attributes.Get(), &all), "sigdefault");
-  Check(posix_spawnattr_setflags(
-            attributes.Get(),
-            static_cast<short>(POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF)),
-        "flags");
+  // The child's start failure comes back through this pipe, which the exec closes.
+  int avisos[2];
+  if (::pipe2(avisos, O_CLOEXEC) != 0) Check(errno, "pipe");
+  Descriptor avisoLectura(avisos[0]);
+  Descriptor avisoEscritura(avisos[1]);
 
   const TokenCancelacion* const token = options.cancelacion.get();
   if (token != nullptr) token->Verificar();
 
   ProcessResult result;
+  if (programa.empty()) {
+    result.spawnError = errorRuta;
+    return result;
+  }
   pid_t pid = 0;
   // The ending signals wait from the start until the child is recorded, so that none finds it unrecorded.
   sigset_t finales;
@@ -167,11 +207,28 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   sigemptyset(&finales);
   for (const int senal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&finales, senal);
   ::pthread_sigmask(SIG_BLOCK, &finales, &anteriores);
-  const int rc = ::posix_spawnp(&pid, args[0], actions.Get(), attributes.Get(), args.data(), environ);
+  const pid_t padre = ::getpid();
+  pid = ::fork();
+  if (pid == 0) EnElHijo(padre, programa.c_str(), args.data(), writeEnd.Get(), avisoEscritura.Get());
+  const int errorFork = pid < 0 ? errno : 0;
   writeEnd.Cerrar();
-  if (rc != 0) {
+  avisoEscritura.Cerrar();
+  if (pid < 0) {
     ::pthread_sigmask(SIG_SETMASK, &anteriores, nullptr);
-    result.spawnError = rc;
+    result.spawnError = errorFork;
+    return result;
+  }
+  int errorHijo = 0;
+  ssize_t leidos = 0;
+  while ((leidos = ::read(avisoLectura.Get(), &errorHijo, sizeof errorHijo)) < 0 && errno == EINTR) {
+  }
+  if (leidos == static_cast<ssize_t>(sizeof errorHijo)) {
+    // It never ran the program: reaped here, its errno the start's.
+    int estado = 0;
+    while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
+    }
+    ::pthread_sigmask(SIG_SETMASK, &anteriores, nullptr);
+    result.spawnError = errorHijo;
     return result;
   }
   ChildGuard child(pid);

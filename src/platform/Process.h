@@ -1,6 +1,6 @@
 #pragma once
 // External programs run from an argument vector (never through a shell), with standard input from /dev/null,
-// in a session of their own, and a bounded wait.
+// in a session of their own, ended with the program that started them, and a bounded wait.
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -28,8 +28,10 @@ struct ProcessResult {
 };
 
 // Runs argv[0] with the arguments argv: a name holding "/" is a path as given, a bare name is looked up on
-// PATH. The program inherits the environment but no descriptor beyond 0, 1 and 2, and has no controlling
-// terminal, so a prompt reads end-of-file from /dev/null instead of waiting on the user's console. A start
+// PATH. The program inherits the environment but no descriptor beyond 0, 1 and 2, starts with every signal
+// at its default, and has no controlling terminal, so a prompt reads end-of-file from /dev/null instead of
+// waiting on the user's console. It is killed (SIGKILL) when the thread that started it ends, and so when
+// this program dies in any way, SIGKILL included. A start
 // that fails returns its errno in spawnError. A program that has not ended within options.timeout is killed
 // with its process group and reaped, and ProcessError is raised naming it and the bound. When
 // options.cancelacion is set before the start or during the wait, nothing is started, or the program is

@@ -88,11 +88,18 @@ void LimpiarAlTerminar() noexcept {
   for (LugarArchivo& lugar : gArchivos) {
     if (lugar.estado.load(std::memory_order_acquire) == kListo) ::unlink(lugar.ruta);
   }
+  // Then the folders recorded, now that the files in them are gone (rmdir takes only an empty folder).
+  for (LugarArchivo& lugar : gArchivos) {
+    if (lugar.estado.load(std::memory_order_acquire) == kListo) ::rmdir(lugar.ruta);
+  }
 }
 
 void InstalarLimpiezaAlTerminar() {
   static std::once_flag una;
   std::call_once(una, [] {
+    // A write past the file-size limit (ulimit -f) fails with EFBIG and is told as any failed write is,
+    // instead of the signal ending the program without a word.
+    ::signal(SIGXFSZ, SIG_IGN);
     for (const int senal : kSenales) {
       struct sigaction anterior {};
       if (::sigaction(senal, nullptr, &anterior) != 0 || anterior.sa_handler == SIG_IGN) continue;

@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/CarpetaPrivada.h"
 #include "platform/Errors.h"
 #include "platform/MessageSink.h"
 #include "platform/Permisos.h"
@@ -134,7 +135,10 @@ void TOpenSSL::GrabaTicketAcceso(const std::string& aArchivo, const std::string&
 }
 
 std::vector<std::string> TOpenSSL::ArmaLineaComando() {
-  FTempPath = TempFolder();
+  // The request and the signed output live in a folder of this signing alone, locked while it runs: a run
+  // killed outright leaves it for the next start to remove (LimpiarFirmasAbandonadas).
+  FCarpeta = std::make_unique<CarpetaPrivada>(TempFolder());
+  FTempPath = FCarpeta->Ruta();
   FArchivoContenido = std::make_unique<TempFile>(FTempPath);
   FAContenido = FArchivoContenido->Path();
   FArchivoCms = std::make_unique<TempFile>(FTempPath);
@@ -154,12 +158,13 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
   FClavePrivada = aClavePrivada;
   FServicio = aServicio;
 
-  // The temporary files go on every way out of here.
+  // The temporary files and their folder go on every way out of here.
   struct Limpieza {
     TOpenSSL& self;
     ~Limpieza() {
       self.FArchivoContenido.reset();
       self.FArchivoCms.reset();
+      self.FCarpeta.reset();
     }
   } limpieza{*this};
 
@@ -178,12 +183,18 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
     throw ProcessError(std::string(e.what()) +
                        " al firmar el ticket de acceso (límite: valor Timeout de la sección [Servicios])");
   }
+  // The request is read by now: it goes at once, and the signed output as soon as it is read.
+  FArchivoContenido.reset();
   if (resultado.spawnError != 0) {
     ShowMessage("Error " + std::to_string(resultado.spawnError));
     return {};
   }
   FSalidaHerramienta = std::string(Recortar(resultado.output));
-  return ExtraeBase64(LeeArchivo(FACms));
+  const std::string salida = LeeArchivo(FACms);
+  FArchivoCms.reset();
+  return ExtraeBase64(salida);
 }
+
+int TOpenSSL::LimpiarFirmasAbandonadas() { return CarpetaPrivada::LimpiarAbandonadas(TempFolder()); }
 
 }  // namespace ocelar

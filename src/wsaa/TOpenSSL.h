@@ -9,6 +9,7 @@
 
 namespace ocelar {
 
+class CarpetaPrivada;
 class TempFile;
 
 class TOpenSSL {
@@ -28,10 +29,16 @@ class TOpenSSL {
   // "". A run past the Timeout setting is killed and raises ProcessError, one stopped by the settings' cancel
   // token is killed at once and raises CancelledError; a temporary file that cannot be made, written or read
   // raises Error, and so does an output file past 1 MiB. An "openssl" in the program's folder that others
-  // could have planted or changed is not run: Error says why. Both temporary files are gone when it returns
-  // or raises, and when SIGTERM, SIGHUP or SIGINT ends the program (Terminacion.h).
+  // could have planted or changed is not run: Error says why. The two files are made in a private folder of
+  // this call's (CarpetaPrivada); the request goes once the tool has ended, the output once read, the folder
+  // when it returns or raises, and all of them when SIGTERM, SIGHUP or SIGINT ends the program
+  // (Terminacion.h). The tool itself dies with the program, whatever ends it.
   std::string Execute(const std::string& aCertificado, const std::string& aClavePrivada,
                       const std::string& aServicio);
+  // Removes the signing folders (and the request and output in them) left in the temporary folder by a
+  // program killed outright, whose lock went with it; never those of a program still running. For the start
+  // of a program. Returns how many it removed.
+  static int LimpiarFirmasAbandonadas();
   // What the tool printed (standard output and error, first 16 KiB, trimmed) in the last Execute.
   const std::string& SalidaHerramienta() const noexcept { return FSalidaHerramienta; }
 
@@ -49,6 +56,7 @@ class TOpenSSL {
   std::string FServicio;
   ConfiguracionServicios FConfiguracion;
   std::string FSalidaHerramienta;
+  std::unique_ptr<CarpetaPrivada> FCarpeta;
   std::unique_ptr<TempFile> FArchivoContenido;
   std::unique_ptr<TempFile> FArchivoCms;
 };

@@ -56,12 +56,16 @@ class CarpetaCli {
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
     posix_spawn_file_actions_addopen(&acciones, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&acciones, 1,
+                                     salidaEstandar.empty() ? out.c_str() : salidaEstandar.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (terminal) {
       posix_spawn_file_actions_adddup2(&acciones, esclavo, 2);
       posix_spawn_file_actions_addclose(&acciones, maestro);
     } else {
-      posix_spawn_file_actions_addopen(&acciones, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      posix_spawn_file_actions_addopen(&acciones, 2,
+                                       errorEstandar.empty() ? err.c_str() : errorEstandar.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     pid_t pid = 0;
     std::vector<std::string> variables = Entorno();
@@ -146,6 +150,8 @@ class CarpetaCli {
   TempDir programa;
   TempDir salidas;
   std::filesystem::path ejecutable = programa / "ocelar-cli";
+  // Where Ejecutar sends standard output and error (/dev/full, say); empty: files of the run, read back.
+  std::string salidaEstandar, errorEstandar;
   // Changes to the environment of the runs: "NAME=value" sets a variable, "NAME" alone removes it.
   std::vector<std::string> entorno;
 

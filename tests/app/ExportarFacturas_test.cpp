@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -109,6 +110,31 @@ TEST_F(ExportarFacturasTest, ElTextoParaCopiarLlevaLosEncabezadosYTabuladores) {
   EXPECT_NE(texto.find("\n2\t80\t30546676427\t7\t7\t20250115\t3872.00\t"), std::string::npos) << texto;
   EXPECT_NE(texto.find("\tcon tab y salto\t"), std::string::npos) << texto;
   EXPECT_EQ(std::count(texto.begin(), texto.end(), '\t'), 3 * 23);
+}
+
+// A text that a spreadsheet would run as a formula goes as text, in the CSV and in the copy alike; a number
+// kept as text, the amounts and the dates go as they are.
+TEST_F(ExportarFacturasTest, UnTextoQueSeriaUnaFormulaSeEscribeComoTexto) {
+  AgregarFila(*tabla, {{"MONID", T("=HYPERLINK(\"http://x\")")},
+                       {"RESULTADO", T("@SUMA(A1)")},
+                       {"CODAUTORIZ", T("+cmd|' /C calc'!A0")},
+                       {"EMISIONTIP", T("-2+3")},
+                       {"FCHVTO", T("\t=1")},
+                       {"MONCOTIZ", T("-1.5")},
+                       {"FCHPROCESO", T("A=1")},
+                       {"IMPTOTAL", -12.5},
+                       {"CBTEFCH", T("20250115")}});
+  const std::vector<std::int64_t> fila{2};
+  const std::string csv = TextoCsv(*tabla, fila);
+  const std::string copia = TextoTabulado(*tabla, fila);
+  for (const char* celda : {"'=HYPERLINK(", "'@SUMA(A1)", "'+cmd|' /C calc'!A0", "'-2+3"}) {
+    EXPECT_NE(csv.find(celda), std::string::npos) << celda << "\n" << csv;
+    EXPECT_NE(copia.find(std::string("\t") + celda), std::string::npos) << celda << "\n" << copia;
+  }
+  EXPECT_NE(csv.find(",'\t=1,"), std::string::npos) << csv;
+  EXPECT_NE(copia.find("\t' =1\t"), std::string::npos) << copia;
+  for (const char* igual : {",-1.5,", ",A=1,", ",-12.50,", ",20250115,"})
+    EXPECT_NE(csv.find(igual), std::string::npos) << igual << "\n" << csv;
 }
 
 TEST_F(ExportarFacturasTest, ElLibroLeidoConOpenpyxlTieneLosTiposDeCadaColumna) {
@@ -255,6 +281,36 @@ TEST_F(ExportarFacturasTest, ElUltimoDiaDeCadaMesEsUnaFechaYUnDiaQueNoExisteQued
   }
   const nlohmann::json& hora = celdas[1][static_cast<std::size_t>(fechas->FindField("FCHPROCESO"))];
   EXPECT_EQ(hora["value"], "2024-12-31T23:59:59") << "the last second of the year";
+}
+
+// A link planted beside the target under the name a fixed partial file would have (in a shared folder, by
+// another user) leads nowhere: the export writes through a file of its own, and the user's file of that name
+// stays too. The book's private folder goes with the export.
+TEST_F(ExportarFacturasTest, UnEnlacePlantadoJuntoAlDestinoNoLlevaANingunLado) {
+  TempDir temporal;
+  const char* const anterior = std::getenv("TMPDIR");
+  const std::string tmpdirAnterior = anterior != nullptr ? anterior : "";
+  ::setenv("TMPDIR", temporal.Path().c_str(), 1);
+  for (const char* nombre : {"libro.xlsx", "libro.csv"}) {
+    SCOPED_TRACE(nombre);
+    const std::filesystem::path archivo = carpeta / nombre;
+    const std::filesystem::path ajeno = carpeta / (std::string(nombre) + ".ajeno");
+    WriteFile(ajeno, "otro archivo del usuario");
+    std::filesystem::create_symlink(ajeno, carpeta / (std::string(nombre) + ".parcial"));
+    WriteFile(carpeta / (std::string(nombre) + ".tmp"), "suyo");
+    Exportar(*tabla, {0, 1}, archivo.string());
+    EXPECT_TRUE(ReadFile(ajeno) == "otro archivo del usuario") << "the linked file was overwritten";
+    EXPECT_TRUE(std::filesystem::is_symlink(carpeta / (std::string(nombre) + ".parcial")));
+    EXPECT_EQ(ReadFile(carpeta / (std::string(nombre) + ".tmp")), "suyo");
+    EXPECT_FALSE(std::filesystem::is_symlink(archivo));
+    EXPECT_EQ(ReadFile(archivo).substr(0, 2), nombre[6] == 'x' ? "PK" : "CO");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(temporal.Path()));
+  if (anterior != nullptr) {
+    ::setenv("TMPDIR", tmpdirAnterior.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
 
 TEST_F(ExportarFacturasTest, UnaExportacionFallidaDejaElArchivoAnterior) {

@@ -30,7 +30,9 @@ using ::testing::IsEmpty;
 
 class ProgramaCli : public test::CarpetaCli {
  public:
-  explicit ProgramaCli(const SimuladorPrueba& sim) { sim.EscribirIni(programa.Path()); }
+  explicit ProgramaCli(const SimuladorPrueba& sim, const test::IniSimulador& ini = {}) {
+    sim.EscribirIni(programa.Path(), ini);
+  }
   std::string Archivo(const std::string& nombre, const std::string& texto) const {
     test::WriteFile(datos / nombre, texto);
     return (datos / nombre).string();
@@ -135,19 +137,6 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
       {"monedas", {"monedas"}, {}, tabla(sim::TablaTiposMonedas(), false)},
       {"opcionales", {"opcionales"}, {}, tabla(sim::TablaTiposOpcional(), false)},
       {"tributos", {"tributos"}, {}, tabla(sim::TablaTiposTributos(), true)},
-      {"puntos-venta",
-       {"puntos-venta"},
-       {},
-       [](const json& j) {
-         json lista = json::array();
-         for (const auto& p : sim::TablaPuntosVenta()) {
-           lista.push_back({{"Nro", p.Nro},
-                            {"EmisionTipo", p.EmisionTipo},
-                            {"Bloqueado", p.Bloqueado},
-                            {"FchBaja", p.FchBaja}});
-         }
-         CompararCampos(lista, j.at("ResultGet"), "ResultGet");
-       }},
       {"actividades",
        {"actividades"},
        {},
@@ -178,10 +167,10 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
          CompararCampos(lista, j.at("ResultGet"), "ResultGet");
        }},
       {"cotizacion",
-       {"cotizacion", "--moneda", "DOL", "--fecha", "20240115"},
+       {"cotizacion", "--moneda", "DOL", "--fecha", "20240110"},
        {},
        [](const json& j) {
-         CompararCampos({{"MonId", "DOL"}, {"MonCotiz", *sim::CotizacionDe("DOL")}, {"FchCotiz", "20240115"}},
+         CompararCampos({{"MonId", "DOL"}, {"MonCotiz", *sim::CotizacionDe("DOL")}, {"FchCotiz", "20240110"}},
                         j.at("ResultGet"), "ResultGet");
        }},
       {"comprobante",
@@ -196,13 +185,13 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
        }},
   };
 
-  const auto correr = [&](const Comando& c) {
+  const auto correrEn = [&](const ProgramaCli& en, const Comando& c) {
     SCOPED_TRACE(c.nombre);
-    const Salida texto = cli.Ejecutar(c.args);
+    const Salida texto = en.Ejecutar(c.args);
     EXPECT_EQ(texto.codigo, 0) << texto.err;
     std::vector<std::string> argsJson = c.argsJson.empty() ? c.args : c.argsJson;
     argsJson.push_back("--json");
-    const Salida enJson = cli.Ejecutar(argsJson);
+    const Salida enJson = en.Ejecutar(argsJson);
     EXPECT_EQ(enJson.codigo, 0) << enJson.err;
     json leido;
     ASSERT_NO_THROW(leido = json::parse(enJson.out)) << enJson.out;
@@ -217,10 +206,13 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
     if (std::getenv("OCELAR_ESCRIBIR_SALIDAS") != nullptr) test::WriteFile(Golden(c.nombre), salida);
     EXPECT_EQ(salida, test::ReadFile(Golden(c.nombre)));
   };
+  const auto correr = [&](const Comando& c) { correrEn(cli, c); };
   for (const Comando& c : comandos) correr(c);
 
-  // The CAEA commands, each after the one that makes its data.
+  // The CAEA commands, each after the one that makes its data; the CAEA asked for before its fortnight.
+  sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2023} / 12 / 29});
   const Salida pedido = cli.Ejecutar({"caea", "solicitar", "--periodo", "202401", "--orden", "1", "--json"});
+  sim->FijarHoy(test::kHoyPrueba);
   ASSERT_EQ(pedido.codigo, 0) << pedido.err;
   codigoCaea = json::parse(pedido.out).at("ResultGet").at("CAEA").get<std::string>();
   std::vector<Comando> caeas = {
@@ -288,6 +280,24 @@ TEST(OcelarCliSalidas, EveryCommandInTextAndJsonAsTheGoldenOutputAndAsTheSimulat
        }},
   };
   for (const Comando& c : caeas) correr(c);
+
+  // The points of sale, which only production lists (the test instance has none: Err 602).
+  test::OpcionesSimulador dos;
+  dos.dosInstancias = true;
+  SimuladorPrueba conProduccion(dos);
+  test::IniSimulador produccion;
+  produccion.homo = false;
+  const ProgramaCli enProduccion(conProduccion, produccion);
+  correrEn(enProduccion, {"puntos-venta", {"puntos-venta"}, {}, [](const json& j) {
+                            json lista = json::array();
+                            for (const auto& p : sim::TablaPuntosVenta()) {
+                              lista.push_back({{"Nro", p.Nro},
+                                               {"EmisionTipo", p.EmisionTipo},
+                                               {"Bloqueado", p.Bloqueado},
+                                               {"FchBaja", p.FchBaja}});
+                            }
+                            CompararCampos(lista, j.at("ResultGet"), "ResultGet");
+                          }});
 }
 
 // Errors: every Err with its code on standard error; with --json also an {"Errors": [...]} object on standard

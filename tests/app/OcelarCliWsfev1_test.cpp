@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CarpetaCli.h"
+#include "simulador/Wsfev1Tablas.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -37,7 +38,9 @@ using ::testing::Not;
 // ocelar-cli in a program folder with an Ocelar.ini that points at the simulator.
 class ProgramaCli : public test::CarpetaCli {
  public:
-  explicit ProgramaCli(const SimuladorPrueba& sim) { sim.EscribirIni(programa.Path()); }
+  explicit ProgramaCli(const SimuladorPrueba& sim, const test::IniSimulador& ini = {}) {
+    sim.EscribirIni(programa.Path(), ini);
+  }
 
   // A batch file with the given text, outside the program folder.
   std::string Lote(const std::string& texto, const std::string& nombre = "lote.json") const {
@@ -321,10 +324,11 @@ TEST(OcelarCliWsfev1, AVatConditionThatDoesNotSuitTheClassIsShownWithItsObservat
   // 5 Consumidor Final suits classes B and C, not a Factura A.
   const Salida s = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1, 5) + "]")));
   EXPECT_EQ(s.codigo, 1);
-  EXPECT_EQ(s.out,
-            "Comprobante 1: Resultado R\n"
-            "  Obs 10242: El campo Condicion IVA receptor no es un valor valido. Consular metodo "
-            "FEParamGetCondicionIvaReceptor\n");
+  EXPECT_EQ(
+      s.out,
+      "Comprobante 1: Resultado R\n"
+      "  Obs 10243: El campo Condicion IVA receptor no es valido para la clase de comprobante informado. "
+      "Consultar metodo FEParamGetCondicionIvaReceptor\n");
   EXPECT_THAT(Textos(Cuerpo(sim, "FECAESolicitar"), "CondicionIVAReceptorId"), ElementsAre("5"));
 
   sim->FijarEtapaRG5616(sim::EtapaRG5616::Observacion);
@@ -332,8 +336,8 @@ TEST(OcelarCliWsfev1, AVatConditionThatDoesNotSuitTheClassIsShownWithItsObservat
   EXPECT_EQ(primera.codigo, 0) << primera.err;
   EXPECT_THAT(primera.out,
               MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"
-                           "  Obs 10242: El campo Condicion IVA receptor no es un valor valido\\. "
-                           "Consular metodo FEParamGetCondicionIvaReceptor\n"));
+                           "  Obs 10243: El campo Condicion IVA receptor no es valido para la clase de "
+                           "comprobante informado\\. Consultar metodo FEParamGetCondicionIvaReceptor\n"));
 }
 
 // The newer members reach their elements; amounts are summed in cents, so 0.1 + 0.2 travels as 0.3; monCotiz,
@@ -343,6 +347,7 @@ TEST(OcelarCliWsfev1, TheNewerMembersAndCentSumsReachTheRequest) {
   const ProgramaCli cli(sim);
   const std::string lote = R"([{"concepto": 2, "docTipo": 80, "docNro": 30500010912, "cbteDesde": 1,
       "cbteFch": "20240115", "impTotal": 1.6, "impNeto": 1, "monId": "DOL", "monCotiz": 1025.125,
+      "fchServDesde": "20240101", "fchServHasta": "20240131", "fchVtoPago": "20240125",
       "canMisMonExt": "N", "condicionIVAReceptorId": 1,
       "iva": [{"id": 5, "baseImp": 0.5, "importe": 0.1}, {"id": 5, "baseImp": 0.5, "importe": 0.2}],
       "tributos": [{"id": 99, "baseImp": 1, "alic": 2.125, "importe": 0.1},
@@ -379,6 +384,28 @@ TEST(OcelarCliWsfev1, TheNewerMembersAndCentSumsReachTheRequest) {
   EXPECT_THAT(rango.out, MatchesRegex("Comprobante 1-3: Resultado A, CAE [0-9]{14}, CAEFchVto [0-9]{8}\n"));
 }
 
+// The first day in production: a point of sale that is not the taxpayer's own is refused as a whole with
+// AFIP's code, nothing authorised; one of its own takes the same batch.
+TEST(OcelarCliWsfev1, ProductionRefusesAPointOfSaleNotItsOwnWithItsCode) {
+  test::OpcionesSimulador dos;
+  dos.dosInstancias = true;
+  SimuladorPrueba sim(dos);
+  test::IniSimulador produccion;
+  produccion.homo = false;
+  const ProgramaCli cli(sim, produccion);
+  const std::string lote = cli.Lote("[" + Factura(1) + "]");
+  const Salida ajeno = cli.Ejecutar({"autorizar", "--tipo", "1", "--pto-vta", "5", lote});
+  EXPECT_EQ(ajeno.codigo, 1);
+  EXPECT_THAT(ajeno.err,
+              HasSubstr("Err 11002: El punto de venta no se encuentra habilitado a usar en el presente WS"));
+  EXPECT_EQ(cli.Ejecutar({"ultimo", "--tipo", "1", "--pto-vta", "5"}).out, "0\n");
+  const Salida propio = cli.Ejecutar(Autorizar(lote));
+  EXPECT_EQ(propio.codigo, 0) << propio.err;
+  EXPECT_THAT(propio.out, MatchesRegex("Comprobante 1: Resultado A, CAE [0-9]{14}, CAEFchVto 20240125\n"));
+  EXPECT_EQ(sim.Prod().CantidadPeticiones("FECAESolicitar"), 2u);
+  EXPECT_EQ(sim.Homo().CantidadPeticiones("FECAESolicitar"), 0u);
+}
+
 TEST(OcelarCliWsfev1, CondicionesIvaListsTheTableOfOneClassOrOfAll) {
   SimuladorPrueba sim;
   const ProgramaCli cli(sim);
@@ -395,6 +422,26 @@ TEST(OcelarCliWsfev1, CondicionesIvaListsTheTableOfOneClassOrOfAll) {
   const Salida mala = cli.Ejecutar({"condiciones-iva", "--clase", "X"});
   EXPECT_EQ(mala.codigo, 2);
   EXPECT_THAT(mala.err, HasSubstr("--clase"));
+
+  // Every class the service's table names is taken, and lists the conditions of that class.
+  std::set<char> clases;
+  for (const auto& c : sim::TablaCondicionesIva()) {
+    for (const char letra : c.Cmp_Clase) {
+      if (letra != '/') clases.insert(letra);
+    }
+  }
+  EXPECT_EQ(clases, (std::set<char>{'A', 'B', 'C', 'M'}));
+  for (const char clase : clases) {
+    SCOPED_TRACE(clase);
+    const Salida s = cli.Ejecutar({"condiciones-iva", "--clase", std::string(1, clase)});
+    EXPECT_EQ(s.codigo, 0) << s.err;
+    std::string esperado;
+    for (const auto& c : sim::TablaCondicionesIva()) {
+      if (c.Cmp_Clase.find(clase) != std::string::npos)
+        esperado += std::to_string(c.Id) + ", " + c.Desc + ", " + c.Cmp_Clase + "\n";
+    }
+    EXPECT_EQ(s.out, esperado);
+  }
 }
 
 TEST(OcelarCliWsfev1, ABatchRefusedAsAWholeExitsOneWithTheServiceMessage) {
@@ -515,6 +562,20 @@ INSTANTIATE_TEST_SUITE_P(
             "(centavos), no 121.005"},
         CasoArchivo{"canMisMonExtErrado", "[" + Factura(1).replace(1, 0, "\"canMisMonExt\": \"si\", ") + "]",
                     ", línea 1, columna 19: comprobante 1, \"canMisMonExt\": debe ser \"S\" o \"N\""},
+        // Nothing after a NUL byte would be read; the file is refused at the byte.
+        CasoArchivo{"byteNulo", "[" + Factura(1) + "]" + std::string(1, '\0') + "\n[" + Factura(2) + "]",
+                    ", línea 1, columna 208: el archivo tiene un byte nulo (NUL)"},
+        CasoArchivo{"controlEnUnTexto",
+                    "[" +
+                        Factura(1).replace(1, 0,
+                                           "\"tributos\": [{\"id\": 99, \"desc\": \"IIBB\\u0007\", "
+                                           "\"baseImp\": 100, \"alic\": 1, \"importe\": 1}], ") +
+                        "]",
+                    ", línea 1, columna 35: comprobante 1, tributo 1, \"desc\": tiene un carácter de control "
+                    "(U+0007), que AFIP no acepta en un texto"},
+        CasoArchivo{"nulEscritoEnUnTexto",
+                    "[" + Factura(1).replace(1, 0, "\"monId\": \"PES\\u0000\", ") + "]",
+                    ", línea 1, columna 12: comprobante 1, \"monId\": tiene un carácter de control (U+0000)"},
         CasoArchivo{
             "cuitDelAsociado",
             "[" +
@@ -589,6 +650,12 @@ TEST(OcelarCliWsfev1, CaeaIsRequestedConsultedAndReportedWithoutMovement) {
   const Salida antes = caea("consultar");
   EXPECT_EQ(antes.codigo, 1);
   EXPECT_THAT(antes.err, HasSubstr("No existen datos"));
+  // A CAEA is granted only in the five days before its fortnight (16 February).
+  const Salida temprano = caea("solicitar");
+  EXPECT_EQ(temprano.codigo, 1);
+  EXPECT_THAT(temprano.err, HasSubstr("Err 15007: "));
+  sim->LimpiarRegistro();
+  sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 2 / 12});
 
   const Salida pedido = caea("solicitar");
   EXPECT_EQ(pedido.codigo, 0) << pedido.err;
@@ -664,7 +731,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoUso{"caeaConLetras",
                 {"caea", "sin-movimiento", "informar", "--pto-vta", "1", "--caea", "ABC"},
                 "--caea debe ser"},
-        CasoUso{"sinMovimientoSinOperacion", {"caea", "sin-movimiento"}, "falta el comando"}),
+        CasoUso{"sinMovimientoSinOperacion", {"caea", "sin-movimiento"}, "falta el comando"},
+        CasoUso{"comandoDesconocido", {"emitir", "--tipo", "1"}, "ocelar-cli: comando desconocido: emitir\n"},
+        CasoUso{"operacionDesconocida", {"caea", "pedir"}, "ocelar-cli: comando desconocido: caea pedir\n"},
+        CasoUso{"carpetaRepetida",
+                {"--carpeta", "/", "--carpeta", "/", "estado"},
+                "ocelar-cli: --carpeta se indicó más de una vez; se admite una sola\n"}),
     [](const ::testing::TestParamInfo<CasoUso>& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace

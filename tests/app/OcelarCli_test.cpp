@@ -260,14 +260,17 @@ INSTANTIATE_TEST_SUITE_P(
             .filas = 0}),
     [](const ::testing::TestParamInfo<CasoSalida>& caso) { return std::string(caso.param.nombre); });
 
-TEST(OcelarCli, ATableThatCannotBeMadeEndsWithItsMessage) {
+// A folder in the table's place cannot be deleted: refused as any table that stays (exit 2), before anything
+// is sent.
+TEST(OcelarCli, ATableInTheWayThatCannotBeDeletedEndsWithItsMessage) {
   SimuladorPrueba sim;
   CarpetaCli cli;
   sim.EscribirIni(cli.programa.Path());
   fs::create_directories(cli.programa / kArchivoFacturas / "ocupado");
   const Salida s = cli.Ejecutar(Rango("1", "3"));
-  EXPECT_EQ(s.codigo, 1);
-  EXPECT_THAT(s.err, HasSubstr(kArchivoFacturas));
+  EXPECT_EQ(s.codigo, 2);
+  EXPECT_THAT(s.err, HasSubstr("No se pudo borrar " + cli.programa.Folder() + kArchivoFacturas +
+                               " (Is a directory)"));
   EXPECT_THAT(sim->Peticiones(), IsEmpty());
 }
 

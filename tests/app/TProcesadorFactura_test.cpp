@@ -137,9 +137,25 @@ std::vector<Caso> Casos() {
       {"an amount in exponent form is read exactly",
        Cambiar(Cambiar(Ok(), "<ImpTrib>0.5<", "<ImpTrib>1E-05<"), "<ImpIVA>21<", "<ImpIVA>2.15E1<"),
        {{"IMPTRIB", 0.0}, {"IMPIVA", 21.5}}},
-      {"columns are found without regard to case; the last of two children wins",
-       Cambiar(Ok(), "<MonId>PES</MonId>", "<monid>USD</monid><MONID><![CDATA[DOL]]></MONID>"),
+      {"columns are found without regard to case",
+       Cambiar(Ok(), "<MonId>PES</MonId>", "<MONID><![CDATA[DOL]]></MONID>"),
        {{"MONID", T("DOL")}}},
+      {"a column named twice, whatever the case, leaves no row",
+       Cambiar(Ok(), "<MonId>PES</MonId>", "<monid>USD</monid><MONID>DOL</MONID>"),
+       {},
+       Falla::Protocolo,
+       "La respuesta de WSFEv1 trae más de un valor para la columna MONID (elemento MONID repetido). No se "
+       "agregó la fila.",
+       true,
+       false},
+      {"two elements that share their first ten characters leave no row",
+       Cambiar(Ok(), "<FchServDesde />", "<FchServDesde>20240101</FchServDesde><FchServDes>x</FchServDes>"),
+       {},
+       Falla::Protocolo,
+       "La respuesta de WSFEv1 trae más de un valor para la columna FCHSERVDES (elemento FchServDes "
+       "repetido). No se agregó la fila.",
+       true,
+       false},
       {"a result holding errors instead of the voucher appends nothing",
        Respuesta("FECompConsultar-error.xml"),
        {},
@@ -290,6 +306,12 @@ TEST(TProcesadorFactura, TakesOnlyTheVoucherAskedFor) {
        "La respuesta de WSFEv1 no dice qué comprobante trae (CbteTipo, PtoVta, CbteDesde y CbteHasta); se "
        "pidió "
        "el tipo 1, punto de venta 1, número 15. No se agregó la fila."},
+      {"a record that also carries another CbteDesde, with another total",
+       Cambiar(Ok(), "<ImpTotal>121.50</ImpTotal>",
+               "<ImpTotal>121.50</ImpTotal><CbteDesde>1037</CbteDesde><ImpTotal>9999</ImpTotal>"),
+       1, 1, 15,
+       "La respuesta de WSFEv1 trae más de un valor para la columna CBTEDESDE (elemento CbteDesde "
+       "repetido). No se agregó la fila."},
       {"a record without CbteHasta is the one number of CbteDesde",
        Cambiar(Ok(), "<CbteHasta>15</CbteHasta>", ""), 1, 1, 15, ""},
   };

@@ -124,7 +124,11 @@ TEST_P(TerminacionCli, TheSigningToolAndItsFilesGoWithTheProgram) {
   char texto[32] = {};
   ASSERT_GT(::read(fifo, texto, sizeof texto - 1), 0);
   const pid_t herramientaPid = static_cast<pid_t>(std::stol(texto));
-  EXPECT_EQ(std::distance(fs::directory_iterator(tmp), {}), 2)
+  // The signing's private folder, holding the request and the output while it signs.
+  std::vector<fs::path> carpetas;
+  for (const auto& e : fs::directory_iterator(tmp)) carpetas.push_back(e.path());
+  ASSERT_EQ(carpetas.size(), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(carpetas[0]), {}), 2)
       << "the request and the output, while it signs";
   EXPECT_EQ(LimiteCore(programa), "0");
   EXPECT_EQ(LimiteCore(herramientaPid), "0");

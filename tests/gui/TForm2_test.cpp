@@ -26,6 +26,7 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/TokenCancelacion.h"
+#include "support/CarpetaSinBorrado.h"
 
 namespace ocelar::test {
 namespace {
@@ -111,6 +112,30 @@ TEST_F(TForm2Test, CadaInicioEmpiezaConLaTablaVacia) {
   TForm2 ventana(carpetas, nullptr, dialogos);
   EXPECT_EQ(Control<QTableView>(ventana, "cxGrid1")->model()->rowCount(), 0);
   EXPECT_EQ(DbfTable::Open((carpeta / "FACTURAS.DBF").string())->RecordCount(), 0);
+}
+
+// A table that cannot be deleted is opened with the rows it holds, and the window says they are an earlier
+// run's, on the status line and in the count of rows.
+TEST_F(TForm2Test, UnaTablaQueNoSePuedeBorrarSeMuestraComoDeUnaEjecucionAnterior) {
+  {
+    auto anterior = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+    for (int i = 0; i < 2; ++i) {
+      anterior->Append();
+      anterior->SetString(anterior->FindField("MONID"), "PES");
+      anterior->Post();
+    }
+  }
+  WriteFile(carpeta / kArchivoBloqueo, "");
+  const test::CarpetaSinBorrado protegida(carpeta.Path());
+  if (!protegida.Activa()) GTEST_SKIP() << protegida.Motivo();
+  TForm2 ventana(carpetas, nullptr, dialogos);
+  EXPECT_EQ(Control<QTableView>(ventana, "cxGrid1")->model()->rowCount(), 2);
+  EXPECT_EQ(Control<QLabel>(ventana, "lbFilas")->text(),
+            QStringLiteral("2 comprobantes (2 de una ejecución anterior)"));
+  const QString linea = Control<QLabel>(ventana, "lbResultado")->text();
+  EXPECT_TRUE(linea.contains(QStringLiteral("No se pudo borrar "))) << linea.toStdString();
+  EXPECT_TRUE(linea.contains(QStringLiteral("la tabla conserva 2 comprobantes de una ejecución anterior")))
+      << linea.toStdString();
 }
 
 TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
@@ -213,6 +238,26 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   EXPECT_GE(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
 
   EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// Closing the window rewrites only what the user edited: a certificate path that is not UTF-8 keeps its bytes
+// when the CUIT changes, and the next run still finds the file.
+TEST_F(TForm2Test, AlCerrarSoloSeReescribeLoEditado) {
+  const std::string certificado = "/certs/caf\xE9 2024/empresa\xF0\x9F\x98.crt";
+  WriteFile(Ini(), "; mis ajustes\n[Validacion]\nCertificado=" + certificado +
+                       "\nClave = clave.key\nCUIT=20111111112\nHOMO=1\n");
+  {
+    TForm2 ventana(carpetas, nullptr, dialogos);
+    Control<QLineEdit>(ventana, "edCUIT")->setText(QStringLiteral("20-11111111-2"));
+  }
+  EXPECT_EQ(ReadFile(Ini()), "; mis ajustes\n[Validacion]\nCertificado=" + certificado +
+                                 "\nClave = clave.key\nCUIT=20-11111111-2\nHOMO=1\n");
+  // An edited path is written as the user typed it.
+  {
+    TForm2 ventana(carpetas, nullptr, dialogos);
+    Control<QLineEdit>(ventana, "edCertificado")->setText(QStringLiteral("/certs/nuevo.crt"));
+  }
+  EXPECT_EQ(IniFile(Ini().string()).ReadString("Validacion", "Certificado", ""), "/certs/nuevo.crt");
 }
 
 TEST_F(TForm2Test, SalirDeConfiguracionGuardaYMostrarlaRecarga) {

@@ -135,6 +135,29 @@ TEST(IniFile, KeepsWhatAPersonWroteInTheFile) {
       << "no temporary file left";
 }
 
+// A value read for the user to edit is written back only when it changed: as read, or as a UTF-8 editor shows
+// bytes that are not UTF-8 (each as U+FFFD), it keeps its bytes; a key missing from the file is written.
+TEST(IniFile, OnlyEditedValuesAreWrittenBack) {
+  test::TempDir dir;
+  const std::string archivo = dir.Folder() + "Ocelar.ini";
+  const std::string latin1 = "/certs/caf\xE9.crt";
+  test::WriteFile(archivo, "[Validacion]\nCertificado=" + latin1 + "\nClave = clave.key  \nCUIT=1\n");
+  IniFile ini(archivo);
+  ASSERT_EQ(ini.ReadStringForEdit("Validacion", "Certificado", ""), latin1);
+  ASSERT_EQ(ini.ReadStringForEdit("validacion", "clave", ""), "clave.key");
+  ASSERT_EQ(ini.ReadStringForEdit("Validacion", "HOMO", "0"), "0");
+  ini.WriteStringIfEdited("Validacion", "Certificado", "/certs/caf\xEF\xBF\xBD.crt");
+  ini.WriteStringIfEdited("Validacion", "Clave", "clave.key");
+  ini.WriteStringIfEdited("Validacion", "CUIT", "20111111112");
+  ini.WriteStringIfEdited("Validacion", "HOMO", "0");
+  EXPECT_EQ(test::ReadFile(archivo),
+            "[Validacion]\nCertificado=" + latin1 + "\nClave = clave.key  \nCUIT=20111111112\nHOMO=0\n");
+  // Once edited, the new text is what stands for the key.
+  ini.WriteStringIfEdited("Validacion", "Certificado", "/certs/otro.crt");
+  ini.WriteStringIfEdited("Validacion", "Certificado", "/certs/otro.crt");
+  EXPECT_EQ(ini.ReadString("Validacion", "Certificado", ""), "/certs/otro.crt");
+}
+
 TEST(IniFile, RefusedWritesLeaveTheFileAsItWas) {
   TempDir dir;
   const std::string file = (dir / "Ocelar.ini").string();

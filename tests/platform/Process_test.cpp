@@ -93,6 +93,23 @@ TEST(RunProcess, ChildHasNoConsoleInputAndInheritsNoDescriptors) {
   EXPECT_EQ(r.output, "fin-de-entrada\nsin-tty\ncerrado\n");
 }
 
+// What this process ignores or blocks (SIGXFSZ, SIGPIPE, the ending signals while a child starts) is not the
+// program's: it starts with every signal at its default, none blocked.
+TEST(RunProcess, ChildStartsWithEverySignalAtItsDefault) {
+  struct sigaction ignorar {
+  }, antes{};
+  ignorar.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignorar, &antes);
+  sigset_t bloqueadas, previas;
+  sigemptyset(&bloqueadas);
+  sigaddset(&bloqueadas, SIGUSR1);
+  ::pthread_sigmask(SIG_BLOCK, &bloqueadas, &previas);
+  const ProcessResult r = Capturar({"/bin/sh", "-c", "grep -E '^Sig(Ign|Blk)' /proc/self/status"});
+  ::pthread_sigmask(SIG_SETMASK, &previas, nullptr);
+  ::sigaction(SIGPIPE, &antes, nullptr);
+  EXPECT_EQ(r.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
 // True when the process ends within a few seconds (a kill is delivered asynchronously): gone, or a zombie
 // waiting for its parent.
 bool Terminado(pid_t pid) {

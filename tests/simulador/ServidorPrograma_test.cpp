@@ -102,6 +102,25 @@ TEST(ServidorPrograma, ServesBothInstancesAndStopsOnSigterm) {
     ASSERT_TRUE(r) << httplib::to_string(r.error());
     EXPECT_EQ(r->status, 500);
   }
+  // A second simulator on a port in use is refused, and the first one goes on.
+  {
+    Proceso segundo({kPrograma, "servir", "--cert", (tmp / "servidor.crt").string(), "--clave",
+                     (tmp / "servidor.key").string(), "--ca", (tmp / "ca.crt").string(), "--cuit",
+                     "20333333334", "--puerto-homo", std::to_string(homo)});
+    const std::string linea = segundo.Linea();
+    EXPECT_EQ(linea, "");
+    if (!linea.empty()) segundo.Senal(SIGTERM);  // it serves: stop it
+    EXPECT_EQ(segundo.Esperar(), 1);
+  }
+  // A day that is not AAAAMMDD is a usage error.
+  {
+    Proceso mal({kPrograma, "servir", "--cert", (tmp / "servidor.crt").string(), "--clave",
+                 (tmp / "servidor.key").string(), "--ca", (tmp / "ca.crt").string(), "--cuit", "20333333334",
+                 "--hoy", "2024-01-15"});
+    EXPECT_EQ(mal.Linea(), "");
+    EXPECT_NE(mal.Esperar(), 0);
+  }
+
   servidor.Senal(SIGTERM);
   EXPECT_EQ(servidor.Esperar(), 0);
 

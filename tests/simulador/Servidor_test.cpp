@@ -213,5 +213,35 @@ TEST(Servidor, RefusesToStartWithoutItsCertificate) {
   EXPECT_THROW(s.Iniciar(), std::runtime_error);
 }
 
+// A port another simulator listens on cannot be bound a second time (the two would share its connections);
+// once it is free again, it can be bound at once.
+TEST(Servidor, RefusesAPortInUseAndTakesItOnceFree) {
+  SimuladorPrueba sim;
+  sim::Opciones o;
+  o.servidorCert = sim.Certificados().servidorCert;
+  o.servidorKey = sim.Certificados().servidorKey;
+  o.caContribuyentes = sim.Ca();
+  o.puerto = sim->Puerto();
+  sim::Simulador segundo(o);
+  try {
+    segundo.Iniciar();
+    ADD_FAILURE() << "a second simulator listens on port " << o.puerto;
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("127.0.0.1:" + std::to_string(o.puerto) + " ya está en uso"),
+              std::string::npos)
+        << e.what();
+  }
+  // The first one still answers every request.
+  auto c = Cliente(sim);
+  const auto r = PostWsaa(*c, "<x/>");
+  ASSERT_TRUE(r) << httplib::to_string(r.error());
+  EXPECT_EQ(sim->Peticiones().size(), 1u);
+  c.reset();
+
+  sim->Detener();
+  EXPECT_NO_THROW(segundo.Iniciar());
+  EXPECT_EQ(segundo.Puerto(), o.puerto);
+}
+
 }  // namespace
 }  // namespace ocelar::test

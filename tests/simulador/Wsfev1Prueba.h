@@ -57,7 +57,11 @@ struct RespuestaWsfev1 {
 
 class Wsfev1Prueba : public ::testing::Test {
  protected:
-  Wsfev1Prueba() { Iniciar(); }
+  // The service's "today" is the day of DetalleCae's default date.
+  Wsfev1Prueba() {
+    opciones_.hoy = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1};
+    Iniciar();
+  }
 
   void Iniciar() {
     servicio_ = std::make_unique<sim::Wsfev1Servicio>(opciones_, tickets_);
@@ -108,6 +112,23 @@ inline std::string DetalleCae(std::int64_t numero, const std::string& fecha = "2
                     : "") +
          "<Iva><AlicIva><Id>5</Id><BaseImp>" + std::to_string(neto) + "</BaseImp><Importe>" + iva +
          "</Importe></AlicIva></Iva></FECAEDetRequest>";
+}
+
+// The same voucher as class C takes it: no VAT detail, the total being the net amount.
+inline std::string SinIva(std::string detalle) {
+  const auto texto = [&](const std::string& elemento) {
+    const auto a = detalle.find("<" + elemento + ">") + elemento.size() + 2;
+    return std::make_pair(a, detalle.find("</" + elemento + ">", a));
+  };
+  const auto iva = detalle.find("<Iva>");
+  detalle.erase(iva, detalle.find("</Iva>") + 6 - iva);
+  const auto [ai, bi] = texto("ImpIVA");
+  detalle.replace(ai, bi - ai, "0");
+  const auto [an, bn] = texto("ImpNeto");
+  const std::string neto = detalle.substr(an, bn - an);
+  const auto [at, bt] = texto("ImpTotal");
+  detalle.replace(at, bt - at, neto);
+  return detalle;
 }
 
 // The FeCAEReq of a batch.

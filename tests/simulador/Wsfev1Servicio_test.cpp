@@ -4,7 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "Wsfev1Prueba.h"
 #include "platform/Errors.h"
 #include "simulador/Wsfev1Escritor.h"
+#include "simulador/Wsfev1Fecha.h"
 #include "support/TempDir.h"
 
 namespace ocelar::test {
@@ -325,6 +328,7 @@ TEST_F(Wsfev1Servicio, AuthorisesTheNextNumbersAndRemembersThem) {
 }
 
 TEST_F(Wsfev1Servicio, RejectsVouchersOutOfSequenceEachOnItsOwn) {
+  servicio_->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 3 / 10});
   servicio_->SembrarComprobante(R"({"CbteTipo": 1, "PtoVta": 4, "CbteDesde": 10, "CbteFch": "20240310"})");
   // 11 is next; 13 skips one; 12 follows the accepted 11; 12 again is a repetition; 13 dated before 12.
   const auto a = [](std::int64_t n, const char* fecha) { return DetalleCae(n, fecha, 100, 1); };  // class A
@@ -374,7 +378,7 @@ TEST_F(Wsfev1Servicio, ChecksTheVoucherItself) {
       {"hasta menor que desde",
        Cambiar(Cambiar(base, "<CbteHasta>1<", "<CbteHasta>0<"), "<DocTipo>80<", "<DocTipo>99<"), 6, "10011"},
       {"concepto 0", Cambiar(base, "<Concepto>1<", "<Concepto>0<"), 6, "10012"},
-      {"fecha ilegible", DetalleCae(1, "2024-03-01"), 6, "10015"},
+      {"fecha ilegible", DetalleCae(1, "2024-03-01"), 6, "10016"},
       {"total que no suma", Cambiar(base, "<ImpTotal>", "<ImpTotal>9"), 6, "10048"},
       {"IVA que no suma su detalle", Cambiar(base, "<Importe>", "<Importe>1"), 6, "10051"},
   };
@@ -393,6 +397,291 @@ TEST_F(Wsfev1Servicio, ChecksTheVoucherItself) {
       EXPECT_FALSE(d.child("CAE"));
     }
   }
+}
+
+// A voucher of a CAE request, element by element (the service does not enforce their order).
+struct Cbte {
+  int concepto = 1;
+  int docTipo = 80;
+  std::int64_t docNro = 30500010912;
+  std::string fecha = "20240301";  // the fixture's today
+  bool iva = true;                 // 21% on the net amount; without it, a total of the net amount alone
+  std::string monCotiz = "1";
+  int condicion = 1;
+  std::string resto;  // more elements: service dates, associated vouchers, optional data...
+
+  std::string Xml(std::int64_t numero) const {
+    const auto n = std::to_string(numero);
+    return "<FECAEDetRequest><Concepto>" + std::to_string(concepto) + "</Concepto><DocTipo>" +
+           std::to_string(docTipo) + "</DocTipo><DocNro>" + std::to_string(docNro) + "</DocNro><CbteDesde>" +
+           n + "</CbteDesde><CbteHasta>" + n + "</CbteHasta><CbteFch>" + fecha + "</CbteFch><ImpTotal>" +
+           (iva ? "121" : "100") +
+           "</ImpTotal><ImpTotConc>0</ImpTotConc><ImpNeto>100</ImpNeto><ImpOpEx>0</ImpOpEx>" +
+           "<ImpTrib>0</ImpTrib><ImpIVA>" + (iva ? "21" : "0") + "</ImpIVA><MonId>PES</MonId><MonCotiz>" +
+           monCotiz + "</MonCotiz><CondicionIVAReceptorId>" + std::to_string(condicion) +
+           "</CondicionIVAReceptorId>" + resto +
+           (iva ? "<Iva><AlicIva><Id>5</Id><BaseImp>100</BaseImp><Importe>21</Importe></AlicIva></Iva>"
+                : "") +
+           "</FECAEDetRequest>";
+  }
+};
+
+const std::string kServicio =
+    "<FchServDesde>20240201</FchServDesde><FchServHasta>20240229</FchServHasta><FchVtoPago>20240315</"
+    "FchVtoPago>";
+const std::string kCbu =
+    "<Opcionales><Opcional><Id>2101</Id><Valor>0170099220000067797370</Valor></Opcional></Opcionales>";
+
+// The codes of the observations of a voucher's answer, sorted.
+std::vector<std::string> Codigos(pugi::xml_node detalle) {
+  std::vector<std::string> r;
+  for (const auto o : detalle.child("Observaciones").children("Obs")) r.emplace_back(o.child_value("Code"));
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+TEST_F(Wsfev1Servicio, RefusesWhatTheLiveServiceRefusesAndTakesTheVoucherMadeRight) {
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    Cbte mal;
+    std::vector<std::string> codigos;  // sorted
+    Cbte bien;
+  };
+  Cbte c;  // a Factura C to a final consumer
+  c.iva = false;
+  c.condicion = 5;
+  const auto con = [](Cbte b, auto cambio) {
+    cambio(b);
+    return b;
+  };
+  const Caso casos[] = {
+      {"Factura C de hace 43 días, con IVA, pesos a 3,5",
+       11,
+       con(c,
+           [](Cbte& b) {
+             b.fecha = "20240118";
+             b.iva = true;
+             b.monCotiz = "3.5";
+           }),
+       {"10016", "10039", "10071"},
+       c},
+      {"Factura C de dentro de 6 días",
+       11,
+       con(c, [](Cbte& b) { b.fecha = "20240307"; }),
+       {"10016"},
+       con(c, [](Cbte& b) { b.fecha = "20240306"; })},
+      {"servicios de hace 11 días",
+       6,
+       con(Cbte{},
+           [](Cbte& b) {
+             b.concepto = 2;
+             b.fecha = "20240219";
+             b.condicion = 5;
+             b.resto = kServicio;
+           }),
+       {"10016"},
+       con(Cbte{},
+           [](Cbte& b) {
+             b.concepto = 2;
+             b.fecha = "20240220";
+             b.condicion = 5;
+             b.resto = kServicio;
+           })},
+      {"Factura A a DocTipo 99, servicios sin fechas, a 30 días",
+       1,
+       con(Cbte{},
+           [](Cbte& b) {
+             b.concepto = 2;
+             b.docTipo = 99;
+             b.docNro = 0;
+             b.fecha = "20240331";
+           }),
+       {"10013", "10016", "10035", "10036", "10037"},
+       con(Cbte{},
+           [](Cbte& b) {
+             b.concepto = 2;
+             b.resto = kServicio;
+           })},
+      {"Factura A a una CUIT que no está en el padrón",
+       1,
+       con(Cbte{}, [](Cbte& b) { b.docNro = 30500010913; }),
+       {"10015"},
+       Cbte{}},
+      {"Factura B gravada sin IVA",
+       6,
+       con(Cbte{},
+           [](Cbte& b) {
+             b.iva = false;
+             b.condicion = 5;
+           }),
+       {"10070"},
+       con(Cbte{}, [](Cbte& b) { b.condicion = 5; })},
+      {"FCE A sin CBU ni vencimiento del pago",
+       201,
+       Cbte{},
+       {"10163", "10168"},
+       con(Cbte{}, [](Cbte& b) { b.resto = "<FchVtoPago>20240331</FchVtoPago>" + kCbu; })},
+      {"FCE A con un CBU que no lo es",
+       201,
+       con(Cbte{},
+           [](Cbte& b) {
+             b.resto =
+                 "<FchVtoPago>20240331</FchVtoPago><Opcionales><Opcional><Id>2101</Id><Valor>0170-0992</"
+                 "Valor>"
+                 "</Opcional></Opcionales>";
+           }),
+       {"10165"},
+       con(Cbte{}, [](Cbte& b) { b.resto = "<FchVtoPago>20240331</FchVtoPago>" + kCbu; })},
+      {"Nota de Crédito A sin comprobante asociado",
+       3,
+       Cbte{},
+       {"10197"},
+       con(Cbte{},
+           [](Cbte& b) {
+             b.resto =
+                 "<CbtesAsoc><CbteAsoc><Tipo>1</Tipo><PtoVta>1</PtoVta><Nro>7</Nro></CbteAsoc></CbtesAsoc>";
+           })},
+      {"Nota de Débito B sin el período que corrige",
+       7,
+       con(Cbte{}, [](Cbte& b) { b.condicion = 5; }),
+       {"10197"},
+       con(Cbte{},
+           [](Cbte& b) {
+             b.condicion = 5;
+             b.resto =
+                 "<PeriodoAsoc><FchDesde>20240201</FchDesde><FchHasta>20240229</FchHasta></PeriodoAsoc>";
+           })},
+      {"Factura A a consumidor final", 1, con(Cbte{}, [](Cbte& b) { b.condicion = 5; }), {"10243"}, Cbte{}},
+      {"condición frente al IVA fuera de la tabla",
+       1,
+       con(Cbte{}, [](Cbte& b) { b.condicion = 2; }),
+       {"10242"},
+       Cbte{}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    Iniciar();  // a fresh register: number 1 is next
+    const auto ultimo = [&] {
+      return Pedir("FECompUltimoAutorizado",
+                   "<PtoVta>1</PtoVta><CbteTipo>" + std::to_string(caso.tipo) + "</CbteTipo>")
+          .Valor("CbteNro");
+    };
+    const auto mal = Pedir("FECAESolicitar", LoteCae(1, 1, caso.tipo, caso.mal.Xml(1)));
+    const auto d = mal.Resultado().child("FeDetResp").child("FECAEDetResponse");
+    EXPECT_EQ(std::string(d.child_value("Resultado")), "R") << mal.cuerpo;
+    EXPECT_EQ(Codigos(d), caso.codigos) << mal.cuerpo;
+    EXPECT_FALSE(d.child("CAE"));
+    // Nothing was kept as authorised.
+    EXPECT_EQ(ultimo(), "0");
+    EXPECT_EQ(
+        Pedir("FECompConsultar", "<FeCompConsReq><CbteTipo>" + std::to_string(caso.tipo) +
+                                     "</CbteTipo><CbteNro>1</CbteNro><PtoVta>1</PtoVta></FeCompConsReq>")
+            .Valor("Errors/Err/Code"),
+        "602");
+
+    const auto bien = Pedir("FECAESolicitar", LoteCae(1, 1, caso.tipo, caso.bien.Xml(1)));
+    EXPECT_EQ(bien.Valor("FeDetResp/FECAEDetResponse/Resultado"), "A") << bien.cuerpo;
+    EXPECT_EQ(bien.Valor("FeDetResp/FECAEDetResponse/CAE").size(), 14u);
+    EXPECT_EQ(bien.Valor("FeCabResp/FchProceso").substr(0, 8), "20240301");  // stamped on the set day
+    EXPECT_EQ(ultimo(), "1");
+
+    // With the lenient rules the broken voucher goes through (only numbering, amounts and RG 5616 apply).
+    if (caso.codigos != std::vector<std::string>{"10242"} &&
+        caso.codigos != std::vector<std::string>{"10243"}) {
+      Iniciar();
+      servicio_->FijarReglas(sim::Reglas::Laxas);
+      EXPECT_EQ(Pedir("FECAESolicitar", LoteCae(1, 1, caso.tipo, caso.mal.Xml(1)))
+                    .Valor("FeDetResp/FECAEDetResponse/Resultado"),
+                "A");
+    }
+  }
+}
+
+TEST_F(Wsfev1Servicio, ProductionTakesVouchersOnlyAtItsOwnPointsOfSaleInForce) {
+  const Cbte b;
+  const auto lote = [&](int pto) { return Pedir("FECAESolicitar", LoteCae(1, pto, 1, b.Xml(1))); };
+  const auto informe = [&](int pto) {
+    auto d = b.Xml(1);
+    d.replace(d.find("</FECAEDetRequest>"), 18, "<CAEA>31234567890123</CAEA></FECAEADetRequest>");
+    d.replace(0, 17, "<FECAEADetRequest>");
+    return Pedir("FECAEARegInformativo", "<FeCAEARegInfReq><FeCabReq><CantReg>1</CantReg><PtoVta>" +
+                                             std::to_string(pto) +
+                                             "</PtoVta><CbteTipo>1</CbteTipo></FeCabReq>" + "<FeDetReq>" + d +
+                                             "</FeDetReq></FeCAEARegInfReq>");
+  };
+  // The test instance lists none and takes any.
+  EXPECT_EQ(Pedir("FEParamGetPtosVenta").Valor("Errors/Err/Code"), "602");
+  EXPECT_EQ(lote(7).Valor("FeCabResp/Resultado"), "A");
+
+  opciones_.produccion = true;
+  Iniciar();
+  servicio_->SembrarComprobante(
+      R"({"CbteTipo": 1, "PtoVta": 4, "CbteDesde": 1, "CbteFch": "20230601", "Resultado": "A"})");
+  const std::pair<int, const char*> casos[] = {
+      {7, "not listed"}, {4, "blocked and dropped"}, {3, "a CAEA point of sale"}};
+  for (const auto& [pto, nombre] : casos) {
+    SCOPED_TRACE(nombre);
+    const auto r = lote(pto);
+    EXPECT_EQ(Nombres(r.Resultado()), (std::vector<std::string>{"FeCabResp", "Errors"}));
+    EXPECT_EQ(r.Valor("FeCabResp/Resultado"), "R");
+    EXPECT_EQ(r.Valor("Errors/Err/Code"), "11002");
+    EXPECT_EQ(r.Valor("Errors/Err/Msg"),
+              "El punto de venta no se encuentra habilitado a usar en el presente WS");
+  }
+  EXPECT_EQ(lote(1).Valor("FeCabResp/Resultado"), "A");
+  // A CAEA report at a CAE point of sale: refused as a whole.
+  EXPECT_EQ(informe(1).Valor("Errors/Err/Code"), "11002");
+  EXPECT_EQ(informe(3).Valor("Errors/Err/Code"), "");
+  // The old vouchers of a dropped point of sale are still answered.
+  EXPECT_EQ(
+      Pedir("FECompConsultar",
+            "<FeCompConsReq><CbteTipo>1</CbteTipo><CbteNro>1</CbteNro><PtoVta>4</PtoVta></FeCompConsReq>")
+          .Valor("ResultGet/CbteFch"),
+      "20230601");
+  servicio_->FijarReglas(sim::Reglas::Laxas);
+  EXPECT_EQ(lote(7).Valor("FeCabResp/Resultado"), "A");
+}
+
+TEST_F(Wsfev1Servicio, GrantsACaeaOnlyInTheFiveDaysBeforeItsFortnight) {
+  // The second fortnight of March 2024 starts on the 16th.
+  const std::pair<unsigned, bool> dias[] = {{10, false}, {11, true}, {15, true}, {16, false}, {20, false}};
+  for (const auto& [dia, otorgado] : dias) {
+    SCOPED_TRACE(dia);
+    Iniciar();
+    servicio_->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 3 / std::chrono::day{dia}});
+    const auto r = Pedir("FECAEASolicitar", "<Periodo>202403</Periodo><Orden>2</Orden>");
+    EXPECT_EQ(r.Tiene("ResultGet/CAEA"), otorgado) << r.cuerpo;
+    EXPECT_EQ(r.Valor("Errors/Err/Code"), otorgado ? "" : "15007");
+    EXPECT_EQ(Pedir("FECAEAConsultar", "<Periodo>202403</Periodo><Orden>2</Orden>").Tiene("ResultGet/CAEA"),
+              otorgado);
+  }
+  // Once granted, asking again gives it on any day.
+  servicio_->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 3 / 14});
+  const auto codigo =
+      Pedir("FECAEASolicitar", "<Periodo>202403</Periodo><Orden>2</Orden>").Valor("ResultGet/CAEA");
+  servicio_->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 3 / 20});
+  EXPECT_EQ(Pedir("FECAEASolicitar", "<Periodo>202403</Periodo><Orden>2</Orden>").Valor("ResultGet/CAEA"),
+            codigo);
+  Iniciar();
+  servicio_->FijarReglas(sim::Reglas::Laxas);
+  EXPECT_TRUE(Pedir("FECAEASolicitar", "<Periodo>202001</Periodo><Orden>1</Orden>").Tiene("ResultGet/CAEA"));
+}
+
+TEST_F(Wsfev1Servicio, GivesTheRateOfThePreviousBusinessDayWithItsDate) {
+  const auto fecha = [&](unsigned mes, unsigned dia, const std::string& pedida) {
+    servicio_->FijarHoy(
+        std::chrono::sys_days{std::chrono::year{2024} / std::chrono::month{mes} / std::chrono::day{dia}});
+    return Pedir("FEParamGetCotizacion",
+                 "<MonId>DOL</MonId>" + (pedida.empty() ? "" : "<FchCotiz>" + pedida + "</FchCotiz>"))
+        .Valor("ResultGet/FchCotiz");
+  };
+  EXPECT_EQ(fecha(3, 5, ""), "20240304");          // Tuesday: Monday's
+  EXPECT_EQ(fecha(3, 4, ""), "20240301");          // Monday: Friday's
+  EXPECT_EQ(fecha(3, 3, ""), "20240301");          // Sunday: Friday's
+  EXPECT_EQ(fecha(3, 5, "20240304"), "20240304");  // a past business day: its own
+  EXPECT_EQ(fecha(3, 5, "20240302"), "20240301");  // a Saturday: Friday's
+  EXPECT_EQ(fecha(3, 5, "20240305"), "20240304");  // today: not published yet
 }
 
 TEST_F(Wsfev1Servicio, RejectsABatchWhoseHeaderIsWrong) {
@@ -433,7 +722,7 @@ TEST_F(Wsfev1Servicio, GrantsEachNumberOnceUnderConcurrentBatches) {
       std::string op;
       const auto r =
           servicio_->Atender(AccionWsfev1("FECAESolicitar"),
-                             SobreWsfev1("FECAESolicitar", Auth() + LoteCae(1, 1, 11, DetalleCae(1))), op);
+                             SobreWsfev1("FECAESolicitar", Auth() + LoteCae(1, 1, 6, DetalleCae(1))), op);
       if (r.cuerpo.find("<Resultado>A</Resultado>") != std::string::npos) ++aprobados;
     });
   }
@@ -447,6 +736,11 @@ TEST_F(Wsfev1Servicio, GrantsAndReportsCaeas) {
         op, "<Periodo>" + std::to_string(periodo) + "</Periodo><Orden>" + std::to_string(orden) + "</Orden>");
   };
   EXPECT_EQ(caea("FECAEAConsultar", 202402, 2).Valor("Errors/Err/Code"), "602");
+  // Asked for in the five days before the fortnight (16 February).
+  const auto dia = [](unsigned mes, unsigned d) {
+    return std::chrono::sys_days{std::chrono::year{2024} / std::chrono::month{mes} / std::chrono::day{d}};
+  };
+  servicio_->FijarHoy(dia(2, 12));
   const auto s = caea("FECAEASolicitar", 202402, 2);
   EXPECT_EQ(Nombres(s.Resultado().child("ResultGet")),
             (std::vector<std::string>{"CAEA", "Periodo", "Orden", "FchVigDesde", "FchVigHasta", "FchTopeInf",
@@ -461,6 +755,7 @@ TEST_F(Wsfev1Servicio, GrantsAndReportsCaeas) {
   EXPECT_EQ(s.Valor("ResultGet/FchTopeInf"), "20240308");
   EXPECT_EQ(caea("FECAEASolicitar", 202402, 2).Valor("ResultGet/CAEA"), codigo);
   EXPECT_EQ(caea("FECAEAConsultar", 202402, 2).Valor("ResultGet/CAEA"), codigo);
+  servicio_->FijarHoy(dia(1, 29));
   const auto primera = caea("FECAEASolicitar", 202402, 1);
   EXPECT_NE(primera.Valor("ResultGet/CAEA"), codigo);
   EXPECT_EQ(primera.Valor("ResultGet/FchVigHasta"), "20240215");
@@ -468,6 +763,7 @@ TEST_F(Wsfev1Servicio, GrantsAndReportsCaeas) {
   EXPECT_EQ(caea("FECAEASolicitar", 202402, 3).Valor("Errors/Err/Code"), "15002");
   // A fresh simulator of the same taxpayer grants the same code.
   Iniciar();
+  servicio_->FijarHoy(dia(2, 15));
   EXPECT_EQ(caea("FECAEASolicitar", 202402, 2).Valor("ResultGet/CAEA"), codigo);
 
   // Without movement at point of sale 3, then at 5; 3 again is refused.
@@ -506,6 +802,9 @@ std::string DetalleCaea(std::int64_t numero, const std::string& fecha, const std
 }
 
 TEST_F(Wsfev1Servicio, TakesVouchersIssuedUnderACaea) {
+  // Requested before its fortnight; its vouchers are checked against the fortnight, not against the days
+  // around today.
+  servicio_->FijarHoy(std::chrono::sys_days{std::chrono::year{2023} / 12 / 29});
   const auto codigo =
       Pedir("FECAEASolicitar", "<Periodo>202401</Periodo><Orden>1</Orden>").Valor("ResultGet/CAEA");
   const auto informe = [&](int cant, const std::string& detalles) {
@@ -564,16 +863,22 @@ TEST_F(Wsfev1Servicio, AnswersTheParameterTables) {
     }
     EXPECT_EQ(Nombres(entrada), (std::vector<std::string>{"Id", "Desc", "FchDesde", "FchHasta"}));
   }
+  // The test instance has no points of sale; production lists the taxpayer's.
+  EXPECT_EQ(Pedir("FEParamGetPtosVenta").Valor("Errors/Err/Code"), "602");
+  opciones_.produccion = true;
+  Iniciar();
   const auto pv = Pedir("FEParamGetPtosVenta");
   EXPECT_EQ(Nombres(pv.Resultado().child("ResultGet").first_child()),
             (std::vector<std::string>{"Nro", "EmisionTipo", "Bloqueado", "FchBaja"}));
+  EXPECT_EQ(pv.Valor("ResultGet/PtoVenta[Nro='4']/Bloqueado"), "S");
 
   const auto dol = Pedir("FEParamGetCotizacion", "<MonId>DOL</MonId>");
   EXPECT_EQ(Nombres(dol.Resultado().child("ResultGet")),
             (std::vector<std::string>{"MonId", "MonCotiz", "FchCotiz"}));
   EXPECT_EQ(dol.Valor("ResultGet/MonId"), "DOL");
   EXPECT_GT(std::stod(dol.Valor("ResultGet/MonCotiz")), 1.0);
-  EXPECT_EQ(dol.Valor("ResultGet/FchCotiz").size(), 8u);
+  // Today (Friday 1 March) has no rate yet: the previous business day's.
+  EXPECT_EQ(dol.Valor("ResultGet/FchCotiz"), "20240229");
   EXPECT_EQ(Pedir("FEParamGetCotizacion", "<MonId>PES</MonId>").Valor("ResultGet/MonCotiz"), "1");
   for (const char* resto : {"<MonId>XXX</MonId>", ""}) {
     const auto r = Pedir("FEParamGetCotizacion", resto);
@@ -614,6 +919,9 @@ TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
       "General Nro 5616";
   const std::string noValida =
       "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor";
+  const std::string deOtraClase =
+      "El campo Condicion IVA receptor no es valido para la clase de comprobante informado. Consultar metodo "
+      "FEParamGetCondicionIvaReceptor";
   struct Caso {
     const char* nombre;
     int tipo;                      // 1 A, 6 B, 11 C, 51 M
@@ -624,14 +932,14 @@ TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
       {"sin condición", 6, std::nullopt, "10246"},
       {"A a inscripto", 1, 1, nullptr},
       {"A a monotributo", 1, 6, nullptr},
-      {"A a consumidor final", 1, 5, "10242"},
+      {"A a consumidor final", 1, 5, "10243"},
       {"B a consumidor final", 6, 5, nullptr},
       {"B a exento", 6, 4, nullptr},
-      {"B a inscripto", 6, 1, "10242"},
+      {"B a inscripto", 6, 1, "10243"},
       {"C a inscripto", 11, 1, nullptr},
       {"C a no alcanzado", 11, 15, nullptr},
       {"M a trabajador independiente promovido", 51, 16, nullptr},
-      {"M a exento", 51, 4, "10242"},
+      {"M a exento", 51, 4, "10243"},
       {"condición que no existe", 11, 99, "10242"},
   };
   for (const auto etapa : {sim::EtapaRG5616::Rechazo, sim::EtapaRG5616::Observacion}) {
@@ -640,8 +948,8 @@ TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
       SCOPED_TRACE(std::string(c.nombre) + (rechazo ? " (hoy)" : " (primera etapa)"));
       Iniciar();  // a fresh register: number 1 is next
       servicio_->FijarEtapaRG5616(etapa);
-      const auto r =
-          Pedir("FECAESolicitar", LoteCae(1, 1, c.tipo, DetalleCae(1, "20240301", 100, c.condicion)));
+      const auto detalle = DetalleCae(1, "20240301", 100, c.condicion);
+      const auto r = Pedir("FECAESolicitar", LoteCae(1, 1, c.tipo, c.tipo == 11 ? SinIva(detalle) : detalle));
       const auto d = r.Resultado().child("FeDetResp").child("FECAEDetResponse");
       ASSERT_TRUE(d) << r.cuerpo;
       const bool aceptado = c.obs == nullptr || !rechazo;
@@ -651,13 +959,17 @@ TEST_F(Wsfev1Servicio, AsksForTheReceiversVatConditionAsRg5616Does) {
         EXPECT_FALSE(d.child("Observaciones")) << r.cuerpo;
         continue;
       }
-      EXPECT_EQ(d.select_node("Observaciones/Obs/Code").node().child_value(), std::string(c.obs));
-      EXPECT_EQ(d.select_node("Observaciones/Obs/Msg").node().child_value(),
-                std::string(c.obs) == "10246" ? sinCondicion : noValida);
+      // The first stage observed a voucher without a condition as one whose value is not valid.
+      const std::string obs = !rechazo && std::string(c.obs) == "10246" ? "10242" : c.obs;
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Code").node().child_value(), obs);
+      EXPECT_EQ(d.select_node("Observaciones/Obs/Msg").node().child_value(), obs == "10246"   ? sinCondicion
+                                                                             : obs == "10242" ? noValida
+                                                                                              : deOtraClase);
     }
   }
   // The report of vouchers issued under a CAEA asks for it too.
   Iniciar();
+  servicio_->FijarHoy(std::chrono::sys_days{std::chrono::year{2023} / 12 / 29});
   const auto codigo =
       Pedir("FECAEASolicitar", "<Periodo>202401</Periodo><Orden>1</Orden>").Valor("ResultGet/CAEA");
   auto d = DetalleCae(1, "20240110", 100, std::nullopt);
@@ -739,6 +1051,15 @@ TEST_F(Wsfev1Servicio, RemembersTheNewerElementsOfAnAuthorisedVoucher) {
   EXPECT_EQ(Nombres(c.Resultado().child("ResultGet").child("PeriodoAsoc")),
             (std::vector<std::string>{"FchDesde"}));
   EXPECT_EQ(c.Valor("ResultGet/Actividades/Actividad/Id"), "620900");
+}
+
+// The service's day is Argentina's (UTC-3 all year), whatever the machine's time zone.
+TEST(Wsfev1Fecha, TheDayIsArgentinasWhateverTheTimeZone) {
+  using namespace std::chrono;
+  const sys_days dia{year{2024} / 3 / 2};
+  EXPECT_EQ(sim::AAAAMMDD(sim::DiaArgentina(dia + hours{2} + minutes{59})), "20240301");
+  EXPECT_EQ(sim::AAAAMMDD(sim::DiaArgentina(dia + hours{3})), "20240302");
+  EXPECT_EQ(sim::AAAAMMDDHHMMSS(dia + hours{3} + minutes{4} + seconds{5}), "20240302000405");
 }
 
 TEST(Wsfev1TextoDouble, WritesDoublesAsTheServiceRuntimeDoes) {

@@ -195,6 +195,7 @@ SimuladorPrueba::SimuladorPrueba(OpcionesSimulador opciones) : opciones_(std::mo
   o.comprobantes = opciones_.comprobantes;
   o.duracionTicket = opciones_.duracionTicket;
   o.dhDebil = opciones_.dhDebil;
+  o.hoy = opciones_.hoy;
   o.log = LogHomo();
   homo_ = std::make_unique<sim::Simulador>(o);
   homo_->Iniciar();

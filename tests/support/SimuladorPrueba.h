@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "simulador/Simulador.h"
@@ -22,12 +23,19 @@ struct Credenciales {
   std::string token, sign;
 };
 
+// The day the simulator takes as today in the tests (15 January 2024, a Monday): the batches of the tests and
+// tests/data/cli/lote-ejemplo.json are dated around it.
+inline constexpr std::chrono::sys_days kHoyPrueba{std::chrono::year{2024} / 1 / 15};
+
 struct OpcionesSimulador {
   bool dosInstancias = false;          // also a production instance on a second port
   std::string cuit = "20111111112";    // the taxpayer certificate's CUIT and the simulator's
   std::filesystem::path comprobantes;  // JSON file of seeded vouchers, given to both instances
   std::chrono::hours duracionTicket{12};
   bool dhDebil = false;  // instances that offer only 1024-bit Diffie-Hellman (Opciones::dhDebil)
+  // The simulator's "today" (Opciones::hoy): a fixed day, so that the dates of the tests' batches fall
+  // within WSFEv1's window on any day and in any time zone; nullopt: the real day.
+  std::optional<std::chrono::sys_days> hoy = kHoyPrueba;
 };
 
 // What EscribirIni writes; empty fields take the fixture's own files and CUIT.

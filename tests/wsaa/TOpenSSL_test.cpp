@@ -69,6 +69,7 @@ class TOpenSSLTest : public ::testing::Test {
     const fs::path script = dir_ / "bin dir" / nombre;
     test::WriteFile(dir_ / "salida.txt", salida);
     test::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "args.txt").string() +
+                                "'\nstat -c %a \"$(dirname \"$4\")\" > '" + (dir_ / "modo.txt").string() +
                                 "'\ncp \"$4\" '" + (dir_ / "entrada.xml").string() + "'\ncat '" +
                                 (dir_ / "salida.txt").string() + "' > \"$6\"\n");
     fs::permissions(script, fs::perms::owner_all);
@@ -108,9 +109,12 @@ TEST_F(TOpenSSLTest, ArgumentsAreTheCommandLineWithEachPathWhole) {
     EXPECT_EQ(args[0], "cms");
     EXPECT_EQ(args[1], "-sign");
     EXPECT_EQ(args[2], "-in");
-    EXPECT_EQ(fs::path(args[3]).parent_path(), temporales_);
+    // Both in one private folder of this signing's, in the temporary folder.
+    const fs::path privada = fs::path(args[3]).parent_path();
+    EXPECT_EQ(privada.parent_path(), temporales_);
+    EXPECT_EQ(test::ReadFile(dir_ / "modo.txt"), "700\n");
     EXPECT_EQ(args[4], "-out");
-    EXPECT_EQ(fs::path(args[5]).parent_path(), temporales_);
+    EXPECT_EQ(fs::path(args[5]).parent_path(), privada);
     EXPECT_NE(args[3], args[5]);
     EXPECT_EQ(args[6], "-signer");
     EXPECT_EQ(args[7], c.certArg);

@@ -17,6 +17,7 @@ class Twsfev1Caea : public Twsfev1Prueba {
 
 TEST_F(Twsfev1Caea, SolicitarYConsultarCaea) {
   UsarTicket();
+  sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 6 / 12});  // before the second fortnight
   struct Caso {
     std::int8_t orden;
     std::uint16_t resultado;
@@ -55,6 +56,7 @@ TEST_F(Twsfev1Caea, SolicitarYConsultarCaea) {
 TEST_F(Twsfev1Caea, SinMovimientoInformarYConsultar) {
   UsarTicket();
   std::string caea, d, h, t, p;
+  sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2024} / 5 / 28});  // before the fortnight
   ASSERT_EQ(fe->CAEASolicitar(202406, 1, caea, d, h, t, p), kTrue);
 
   std::string resultado = "x";
@@ -146,8 +148,6 @@ TEST_F(Twsfev1Caea, TablasDelSimulador) {
        "2101, "},
       {"FEParamGetTiposTributos", [](Twsfev1& f, std::string& t) { return f.ParamGetTiposTributos(t); },
        "99, Otro, "},
-      {"FEParamGetPtosVenta", [](Twsfev1& f, std::string& t) { return f.ParamGetPtosVenta(t); },
-       "4, CAE, S, 20230630"},
       {"FEParamGetCondicionIvaReceptor",
        [](Twsfev1& f, std::string& t) { return f.ParamGetCondicionIvaReceptor("", t); },
        "16, Monotributo Trabajador Independiente Promovido, A/M/C"},
@@ -166,7 +166,12 @@ TEST_F(Twsfev1Caea, TablasDelSimulador) {
     EXPECT_NE(fe->UltimoResultado(), nullptr);
   }
 
-  std::string lineas;
+  // The test instance has no points of sale of its own, as AFIP's.
+  std::string lineas = "x";
+  EXPECT_EQ(fe->ParamGetPtosVenta(lineas), 0);
+  EXPECT_EQ(fe->Get_ErrorCode(), 602);
+  EXPECT_EQ(lineas, "");
+
   ASSERT_EQ(fe->ParamGetCondicionIvaReceptor("B", lineas), kTrue) << ErrorDesc();
   EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(),
             "FEParamGetCondicionIvaReceptor{" + Auth() + ",ClaseCmp=B}");
@@ -175,10 +180,10 @@ TEST_F(Twsfev1Caea, TablasDelSimulador) {
 
   double cotiz = 0;
   std::string fecha;
-  ASSERT_EQ(fe->ParamGetCotizacion("DOL", "20240115", cotiz, fecha), kTrue) << ErrorDesc();
-  EXPECT_EQ(fecha, "20240115");
+  ASSERT_EQ(fe->ParamGetCotizacion("DOL", "20240110", cotiz, fecha), kTrue) << ErrorDesc();
+  EXPECT_EQ(fecha, "20240110");
   EXPECT_EQ(CuerpoRecibido(Ultima().cuerpo).FormaDe(),
-            "FEParamGetCotizacion{" + Auth() + ",MonId=DOL,FchCotiz=20240115}");
+            "FEParamGetCotizacion{" + Auth() + ",MonId=DOL,FchCotiz=20240110}");
   cotiz = 7;
   EXPECT_EQ(fe->ParamGetCotizacion("DOL", "29991231", cotiz, fecha), 0);
   EXPECT_EQ(cotiz, 7);
@@ -191,6 +196,7 @@ TEST_F(Twsfev1Caea, TablasDelSimulador) {
 TEST_F(Twsfev1Caea, InformarComprobantesDelCaea) {
   UsarTicket();
   std::string caea, desde, hasta, tope, proceso;
+  sim->FijarHoy(std::chrono::sys_days{std::chrono::year{2023} / 12 / 29});  // before the fortnight
   ASSERT_EQ(fe->CAEASolicitar(202401, 1, caea, desde, hasta, tope, proceso), kTrue) << ErrorDesc();
   fe->Reset();
   fe->AgregaFacturaCAEA(1, 80, 20222222223, 1, 1, "20240110", 121, 0, 100, 0, "", "", "", "PES", 1, caea,

@@ -223,10 +223,12 @@ TEST_F(Twsfev1Lote, CondicionIvaDelReceptorSegunLaEtapa) {
   ASSERT_EQ(fe->AutorizarRespuesta(0, cae, vto, resultado, reproceso), kTrue);
   EXPECT_EQ(resultado, "A");
   EXPECT_EQ(cae.size(), 14u);
-  EXPECT_EQ(fe->AutorizarRespuestaObservaciones(0), obs);
+  // The first stage observed the missing condition as a value that is not valid.
+  ASSERT_EQ(fe->AutorizarRespuestaObservaciones(0).size(), 1u);
+  EXPECT_EQ(fe->AutorizarRespuestaObservaciones(0)[0].Code, 10242);
   EXPECT_TRUE(fe->Errores().empty());
 
-  // A condition that class B does not take: 10242; and a voucher the answer does not hold has none.
+  // A condition that class B does not take: 10243; and a voucher the answer does not hold has none.
   sim->FijarEtapaRG5616(sim::EtapaRG5616::Rechazo);
   fe->Reset();
   fe->AgregaFactura(1, 80, 20222222223, 1, 2, 2, "", 121, 0, 100, 0, "", "", "", "PES", 1);
@@ -234,7 +236,7 @@ TEST_F(Twsfev1Lote, CondicionIvaDelReceptorSegunLaEtapa) {
   ASSERT_EQ(fe->AgregaIVA(5, 100, 21), 0u);
   ASSERT_EQ(fe->Autorizar(1, 6), kTrue);
   ASSERT_EQ(fe->AutorizarRespuestaObservaciones(0).size(), 1u);
-  EXPECT_EQ(fe->AutorizarRespuestaObservaciones(0)[0].Code, 10242);
+  EXPECT_EQ(fe->AutorizarRespuestaObservaciones(0)[0].Code, 10243);
   EXPECT_TRUE(fe->AutorizarRespuestaObservaciones(1).empty());
 
   // The batch's errors, every one with its code.

@@ -17,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <csignal>
@@ -130,6 +131,22 @@ std::optional<std::int64_t> NumeroPedido(const std::string& cuerpo) {
   const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
   if (ec != std::errc() || fin != texto.data() + texto.size()) return std::nullopt;
   return numero;
+}
+
+// True when binding 127.0.0.1:puerto fails because something holds it.
+bool PuertoEnUso(std::uint16_t puerto) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const int uno = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &uno, sizeof uno);
+  sockaddr_in dir{};
+  dir.sin_family = AF_INET;
+  dir.sin_port = htons(puerto);
+  dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool enUso =
+      ::bind(fd, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0 && errno == EADDRINUSE;
+  ::close(fd);
+  return enUso;
 }
 
 }  // namespace
@@ -452,9 +469,13 @@ void Simulador::Iniciar() {
   // cpp-httplib listens with a backlog of 5, fixed in its compiled library: more clients connecting at once
   // lose their SYN and wait a second for its retransmission, which would hide what several connections in
   // flight gain. Listening again on the bound socket raises the backlog.
+  // SO_REUSEADDR only: a port left in TIME_WAIT by a stopped simulator can be bound again at once, while a
+  // port another simulator listens on cannot (cpp-httplib's default, SO_REUSEPORT, lets both bind it and
+  // share its connections).
   socket_t escuchando = INVALID_SOCKET;
   servidor->set_socket_options([&escuchando](socket_t sock) {
-    httplib::default_socket_options(sock);
+    const int uno = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &uno, sizeof uno);
     escuchando = sock;
   });
   int puerto = -1;
@@ -464,6 +485,11 @@ void Simulador::Iniciar() {
     puerto = s.opciones.puerto;
   }
   if (puerto <= 0) {
+    if (s.opciones.puerto != 0 && PuertoEnUso(s.opciones.puerto)) {
+      throw std::runtime_error(
+          "simulador: el puerto 127.0.0.1:" + std::to_string(s.opciones.puerto) +
+          " ya está en uso (¿otro simulador en marcha?); elija otro, o 0 para uno libre");
+    }
     throw std::runtime_error("simulador: no se pudo escuchar en 127.0.0.1:" +
                              std::to_string(s.opciones.puerto));
   }
@@ -557,6 +583,8 @@ void Simulador::FijarEventos(const std::vector<std::pair<std::int32_t, std::stri
 }
 
 void Simulador::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->wsfev1->FijarEtapaRG5616(etapa); }
+void Simulador::FijarHoy(std::optional<std::chrono::sys_days> dia) { impl_->wsfev1->FijarHoy(dia); }
+void Simulador::FijarReglas(Reglas reglas) { impl_->wsfev1->FijarReglas(reglas); }
 void Simulador::ExpirarTickets() { impl_->tickets.Expirar(); }
 void Simulador::OlvidarTickets() { impl_->tickets.Olvidar(); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,12 @@ enum class EtapaRG5616 {
   Rechazo,      // rejected (Resultado "R") with Obs 10246 / 10242
 };
 
+// How WSFEv1 checks the vouchers of a CAE request or a CAEA report, and the CAEA requests.
+enum class Reglas {
+  Afip,   // as the live service: date window, documents, service dates, VAT, notes, FCE, points of sale
+  Laxas,  // only numbering, amounts and RG 5616: vouchers and CAEA requests AFIP would refuse go through
+};
+
 struct Opciones {
   std::filesystem::path servidorCert, servidorKey;  // TLS identity of the server
   std::filesystem::path caContribuyentes;           // CA that taxpayer certificates must chain to
@@ -57,6 +64,11 @@ struct Opciones {
   // refuses at its security level 2 ("dh key too small").
   bool dhDebil = false;
   EtapaRG5616 etapaRG5616 = EtapaRG5616::Rechazo;  // the service as it runs today
+  // The simulator's "today", a civil day in Argentina: the day of the vouchers' date window, of the CAEA
+  // request window, of the rates and of the process stamps (at the real time of day). Empty: the real day.
+  // Tickets keep the real clock.
+  std::optional<std::chrono::sys_days> hoy;
+  Reglas reglas = Reglas::Afip;
 };
 
 // Switches for tests.
@@ -128,6 +140,10 @@ class Simulador {
   void FijarFaultSoap(const std::string& faultcode, const std::string& faultstring);
   // The stage of RG 5616 for the vouchers authorised or reported from now on.
   void FijarEtapaRG5616(EtapaRG5616 etapa);
+  // The simulator's "today" from now on (Opciones::hoy); nullopt: the real day.
+  void FijarHoy(std::optional<std::chrono::sys_days> dia);
+  // The rules of the vouchers and CAEA requests from now on (Opciones::reglas).
+  void FijarReglas(Reglas reglas);
 
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulador/Wsfev1Codigos.h"
 #include "simulador/Wsfev1Tablas.h"
 
 namespace ocelar::sim {
@@ -10,40 +11,7 @@ namespace {
 
 using namespace std::chrono;
 
-// Observations of a rejected voucher.
-const Wsfev1Aviso kFechaInvalida{10015, "El campo CbteFch debe ser una fecha valida con formato yyyymmdd."};
-const Wsfev1Aviso kNoEsElProximo{
-    10016,
-    "El numero o fecha del comprobante no se corresponde con el proximo a autorizar. "
-    "Consultar metodo FECompUltimoAutorizado."};
-const Wsfev1Aviso kRango{
-    10011,
-    "Los campos CbteDesde y CbteHasta deben ser iguales, salvo en comprobantes clase B o C a "
-    "consumidor final (DocTipo 99), donde CbteHasta no puede ser menor que CbteDesde."};
-const Wsfev1Aviso kConcepto{
-    10012, "El campo Concepto debe ser 1 (Productos), 2 (Servicios) o 3 (Productos y Servicios)."};
-const Wsfev1Aviso kTotal{
-    10048,
-    "El campo 'Importe Total' ImpTotal, debe ser igual a la suma de ImpTotConc + ImpNeto + "
-    "ImpOpEx + ImpTrib + ImpIVA."};
-const Wsfev1Aviso kSumaTributos{
-    10049, "El campo ImpTrib debe ser igual a la suma de los importes de Tributos informados."};
-const Wsfev1Aviso kSumaIva{10051,
-                           "El campo ImpIVA debe ser igual a la suma de los importes de Iva informados."};
-const Wsfev1Aviso kCaeaDesconocido{1507, "El CAEA informado no existe o no corresponde a la CUIT emisora."};
-const Wsfev1Aviso kFueraDeVigencia{
-    1508,
-    "La fecha del comprobante (CbteFch) debe estar comprendida en el periodo de "
-    "vigencia del CAEA informado."};
-
-const Wsfev1Aviso kSinCondicionIva{
-    10246,
-    "Campo Condicion Frente al IVA del receptor es obligatorio conforme a lo reglamentado por la Resolucion "
-    "General Nro 5616"};
-// The service's own spelling.
-const Wsfev1Aviso kCondicionIvaInvalida{
-    10242,
-    "El campo Condicion IVA receptor no es un valor valido. Consular metodo FEParamGetCondicionIvaReceptor"};
+using namespace codigos;
 
 // Amounts are compared to the cent, as the service rounds them.
 bool Distintos(double a, double b) { return std::fabs(a - b) > 0.01 + 1e-9; }
@@ -101,6 +69,7 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
                                                    Reloj::time_point ahora) {
   Resolucion r;
   const auto hoy = DiaArgentina(ahora);
+  const bool afip = reglas_ == Reglas::Afip;
   r.cbteFch = d.CbteFch && !d.CbteFch->empty() ? *d.CbteFch : AAAAMMDD(hoy);
   const auto fecha = LeerAAAAMMDD(r.cbteFch);
   if (!fecha) r.observaciones.push_back(kFechaInvalida);
@@ -119,10 +88,30 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
   if (d.CbteDesde != ultimo + 1 || (fecha && fechaUltimo && *fecha < *fechaUltimo)) {
     r.observaciones.push_back(kNoEsElProximo);
   }
+  // A CAE voucher is dated around the day of the request: 5 days either side for products, 10 for services.
+  // A CAEA voucher is checked against its CAEA's fortnight instead (below).
+  if (afip && !anticipado && fecha && d.Concepto >= 1 && d.Concepto <= 3) {
+    const days margen{d.Concepto == 1 ? 5 : 10};
+    if (*fecha < hoy - margen || *fecha > hoy + margen)
+      r.observaciones.push_back({kFueraDeRangoFecha.Code, RangoFecha(d.Concepto)});
+  }
   const char clase = ClaseDe(cbteTipo);
   const bool lote = (clase == 'B' || clase == 'C') && d.DocTipo == 99;
   if (lote ? d.CbteHasta < d.CbteDesde : d.CbteHasta != d.CbteDesde) r.observaciones.push_back(kRango);
   if (d.Concepto < 1 || d.Concepto > 3) r.observaciones.push_back(kConcepto);
+  if (afip) {
+    if ((clase == 'A' || clase == 'M') && d.DocTipo != 80) r.observaciones.push_back(kDocTipoClaseA);
+    if (d.DocTipo == 80 && !CuitRegistrada(d.DocNro))
+      r.observaciones.push_back({kDocNroNoRegistrado.Code, PadronDocNro(clase, d.DocNro)});
+    if (d.Concepto == 2 || d.Concepto == 3) {
+      const auto esFecha = [](const std::optional<std::string>& t) { return t && LeerAAAAMMDD(*t); };
+      if (!esFecha(d.FchServDesde)) r.observaciones.push_back(kFchServDesde);
+      if (!esFecha(d.FchServHasta)) r.observaciones.push_back(kFchServHasta);
+      if (!esFecha(d.FchVtoPago)) r.observaciones.push_back(kFchVtoPago);
+    }
+    if (d.MonId.value_or("PES") == "PES" && Distintos(d.MonCotiz, 1))
+      r.observaciones.push_back(kMonCotizPesos);
+  }
   if (Distintos(d.ImpTotal, d.ImpTotConc + d.ImpNeto + d.ImpOpEx + d.ImpTrib + d.ImpIVA)) {
     r.observaciones.push_back(kTotal);
   }
@@ -136,6 +125,30 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
     for (const auto& a : *d.Iva) suma += a.Importe;
     if (Distintos(suma, d.ImpIVA)) r.observaciones.push_back(kSumaIva);
   }
+  if (afip) {
+    const bool conIva = d.Iva && !d.Iva->empty();
+    if (clase == 'C' && conIva) r.observaciones.push_back(kIvaEnClaseC);
+    if (clase != 'C' && clase != '\0' && d.ImpNeto > 0 && !conIva) r.observaciones.push_back(kIvaObligatorio);
+    if (EsNota(cbteTipo) && !(d.CbtesAsoc && !d.CbtesAsoc->empty()) && !d.PeriodoAsoc)
+      r.observaciones.push_back(kNotaSinAsociado);
+    if (EsFacturaFce(cbteTipo)) {
+      if (!d.FchVtoPago || !LeerAAAAMMDD(*d.FchVtoPago)) r.observaciones.push_back(kFceVtoPago);
+      const Wsfev1Comprobante::Opcional* cbu = nullptr;
+      if (d.Opcionales) {
+        for (const auto& o : *d.Opcionales) {
+          if (o.Id.value_or("") == "2101") cbu = &o;
+        }
+      }
+      const auto cbuValido = [](const std::string& v) {
+        return v.size() == 22 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+      };
+      if (cbu == nullptr) {
+        r.observaciones.push_back(kFceSinCbu);
+      } else if (!cbuValido(cbu->Valor.value_or(""))) {
+        r.observaciones.push_back(kFceCbuInvalido);
+      }
+    }
+  }
   const Caea* caea = nullptr;
   if (anticipado) {
     caea = CaeaPorCodigo(d.CodAutorizacion.value_or(""));
@@ -146,14 +159,18 @@ Wsfev1Registro::Resolucion Wsfev1Registro::Decidir(std::int32_t cbteTipo, std::i
       r.observaciones.push_back(kFueraDeVigencia);
     }
   }
-  // RG 5616: rejected today; at the first stage only observed, the voucher accepted all the same.
+  // RG 5616: rejected today; at the first stage only observed, the voucher accepted all the same. The first
+  // stage observed a voucher sent without a condition as one whose value is not valid.
+  const bool observacion = etapaRG5616_ == EtapaRG5616::Observacion;
   std::optional<Wsfev1Aviso> condicion;
   if (!d.CondicionIVAReceptorId) {
-    condicion = kSinCondicionIva;
-  } else if (!CondicionValidaPara(*d.CondicionIVAReceptorId, clase)) {
+    condicion = observacion ? kCondicionIvaInvalida : kSinCondicionIva;
+  } else if (!CondicionDeLaTabla(*d.CondicionIVAReceptorId)) {
     condicion = kCondicionIvaInvalida;
+  } else if (!CondicionValidaPara(*d.CondicionIVAReceptorId, clase)) {
+    condicion = kCondicionIvaClase;
   }
-  if (condicion && etapaRG5616_ == EtapaRG5616::Rechazo) r.observaciones.push_back(*condicion);
+  if (condicion && !observacion) r.observaciones.push_back(*condicion);
   if (!r.observaciones.empty()) return r;
   if (condicion) r.observaciones.push_back(*condicion);
 
@@ -190,11 +207,23 @@ void Wsfev1Registro::FijarEtapaRG5616(EtapaRG5616 etapa) {
   etapaRG5616_ = etapa;
 }
 
-Wsfev1Registro::Caea Wsfev1Registro::SolicitarCaea(std::int32_t periodo, std::int16_t orden,
-                                                   Reloj::time_point ahora) {
+void Wsfev1Registro::FijarReglas(Reglas reglas) {
+  std::lock_guard lock(mutex_);
+  reglas_ = reglas;
+}
+
+std::optional<Wsfev1Registro::Caea> Wsfev1Registro::SolicitarCaea(std::int32_t periodo, std::int16_t orden,
+                                                                  Reloj::time_point ahora) {
   std::lock_guard lock(mutex_);
   const auto it = caeas_.find({periodo, orden});
   if (it != caeas_.end()) return it->second;
+
+  const year_month mes{year{periodo / 100}, month{static_cast<unsigned>(periodo % 100)}};
+  const sys_days desde = orden == 1 ? sys_days{mes / 1} : sys_days{mes / 16};
+  const sys_days hasta = orden == 1 ? sys_days{mes / 15} : sys_days{mes / last};
+  // A CAEA is asked for in the five calendar days before its fortnight starts.
+  const auto hoy = DiaArgentina(ahora);
+  if (reglas_ == Reglas::Afip && (hoy < desde - days{5} || hoy >= desde)) return std::nullopt;
 
   Caea c;
   c.periodo = periodo;
@@ -204,9 +233,6 @@ Wsfev1Registro::Caea Wsfev1Registro::SolicitarCaea(std::int32_t periodo, std::in
       Fnv1a(std::to_string(cuit_) + "/" + std::to_string(periodo) + "/" + std::to_string(orden));
   const auto cola = std::to_string(100000 + semilla % 900000);
   c.codigo = "3" + std::to_string(periodo) + std::to_string(orden) + cola;
-  const year_month mes{year{periodo / 100}, month{static_cast<unsigned>(periodo % 100)}};
-  const sys_days desde = orden == 1 ? sys_days{mes / 1} : sys_days{mes / 16};
-  const sys_days hasta = orden == 1 ? sys_days{mes / 15} : sys_days{mes / last};
   c.fchVigDesde = AAAAMMDD(desde);
   c.fchVigHasta = AAAAMMDD(hasta);
   c.fchTopeInf = AAAAMMDD(hasta + days{8});

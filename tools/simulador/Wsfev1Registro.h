@@ -42,9 +42,11 @@ class Wsfev1Registro {
   };
   enum class InformeSinMovimiento { Aceptado, CaeaDesconocido, ConMovimiento, YaInformado };
 
-  Wsfev1Registro(std::int64_t cuit, EtapaRG5616 etapa) : cuit_(cuit), etapaRG5616_(etapa) {}
+  Wsfev1Registro(std::int64_t cuit, EtapaRG5616 etapa, Reglas reglas)
+      : cuit_(cuit), etapaRG5616_(etapa), reglas_(reglas) {}
 
   void FijarEtapaRG5616(EtapaRG5616 etapa);
+  void FijarReglas(Reglas reglas);
 
   // Keeps a voucher, replacing the one with the same type, point of sale and first number.
   void Sembrar(Wsfev1Comprobante comprobante);
@@ -56,13 +58,15 @@ class Wsfev1Registro {
 
   // Decides the vouchers of one batch in order; each accepted voucher is kept at once, so the next one must
   // follow it. Anticipated (CAEA) vouchers carry their CAEA in CodAutorizacion and must fall within its
-  // fortnight; the others are granted a CAE.
+  // fortnight; the others are granted a CAE and must fall within the date window around `ahora`'s day.
   std::vector<Resolucion> Autorizar(std::int32_t cbteTipo, std::int32_t ptoVta,
                                     const std::vector<Wsfev1Comprobante>& detalles, bool anticipados,
                                     Reloj::time_point ahora);
 
-  // The CAEA of that fortnight, granted now when there was none; the same code on every call.
-  Caea SolicitarCaea(std::int32_t periodo, std::int16_t orden, Reloj::time_point ahora);
+  // The CAEA of that fortnight, granted now when there was none; the same code on every call. Under
+  // Reglas::Afip a CAEA not yet granted is granted only in the five days before its fortnight starts
+  // (nullopt otherwise).
+  std::optional<Caea> SolicitarCaea(std::int32_t periodo, std::int16_t orden, Reloj::time_point ahora);
   std::optional<Caea> ConsultarCaea(std::int32_t periodo, std::int16_t orden) const;
 
   // Records that a CAEA had no vouchers at a point of sale; *registro receives the entry on Aceptado.
@@ -84,6 +88,7 @@ class Wsfev1Registro {
   std::vector<SinMovimiento> sinMovimiento_;
   std::int64_t caesOtorgados_ = 0;
   EtapaRG5616 etapaRG5616_;
+  Reglas reglas_;
 };
 
 }  // namespace ocelar::sim

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Errors.h"
+#include "simulador/Wsfev1Codigos.h"
 #include "simulador/Wsfev1Comprobante.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Fecha.h"
@@ -23,15 +24,16 @@ namespace {
 constexpr const char* kServicio = "wsfe";
 constexpr std::int32_t kRegistrosPorRequest = 250;
 
-const Wsfev1Aviso kSinDatos{602, "No existen datos en nuestros registros para los parametros ingresados."};
+using codigos::kSinDatos;
 
 // One request being answered.
 struct Pedido {
   const Wsfev1Lector& lector;
   pugi::xml_node op;  // the operation element of the body
   Wsfev1Escritor& escritor;
-  Reloj::time_point ahora;
-  bool nuevos;  // the answer carries the newer elements of the service
+  Reloj::time_point ahora;     // the real clock: tickets
+  Reloj::time_point simulado;  // the simulator's "today" at the real time of day: vouchers, CAEAs, stamps
+  bool nuevos;                 // the answer carries the newer elements of the service
 
   pugi::xml_node Resultado() const { return escritor.Resultado(); }
 };
@@ -52,6 +54,14 @@ void EscribirTabla(pugi::xml_node resultado, const char* item, const std::vector
   }
 }
 
+// The day itself when it falls Monday to Friday, else the Friday before it.
+std::chrono::sys_days DiaHabilHasta(std::chrono::sys_days dia) {
+  while (std::chrono::weekday{dia} == std::chrono::Saturday ||
+         std::chrono::weekday{dia} == std::chrono::Sunday)
+    dia -= std::chrono::days{1};
+  return dia;
+}
+
 bool PeriodoValido(std::int32_t periodo) {
   const auto mes = periodo % 100;
   return periodo >= 200001 && periodo <= 999912 && mes >= 1 && mes <= 12;
@@ -60,8 +70,34 @@ bool PeriodoValido(std::int32_t periodo) {
 }  // namespace
 
 struct Wsfev1Servicio::Impl {
-  Impl(const Opciones& o, RegistroTickets& t) : cuit(o.cuit), tickets(t), registro(o.cuit, o.etapaRG5616) {
+  Impl(const Opciones& o, RegistroTickets& t)
+      : cuit(o.cuit),
+        produccion(o.produccion),
+        tickets(t),
+        registro(o.cuit, o.etapaRG5616, o.reglas),
+        hoy(o.hoy),
+        reglas(o.reglas) {
     FijarEventos(o.eventos);
+  }
+
+  void FijarHoy(std::optional<std::chrono::sys_days> dia) {
+    std::lock_guard lock(mutexEventos);
+    hoy = dia;
+  }
+  void FijarReglas(Reglas r) {
+    registro.FijarReglas(r);
+    std::lock_guard lock(mutexEventos);
+    reglas = r;
+  }
+  bool ReglasAfip() const {
+    std::lock_guard lock(mutexEventos);
+    return reglas == Reglas::Afip;
+  }
+  // `real` moved to the simulator's "today", keeping its time of day in Argentina.
+  Reloj::time_point Simulado(Reloj::time_point real) const {
+    std::lock_guard lock(mutexEventos);
+    if (!hoy) return real;
+    return real + (*hoy - DiaArgentina(real));
   }
 
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& lista) {
@@ -111,10 +147,13 @@ struct Wsfev1Servicio::Impl {
   void Tabla(const Pedido& p, const char* item, const std::vector<Wsfev1Parametro>& tabla);
 
   const std::int64_t cuit;
+  const bool produccion;
   RegistroTickets& tickets;
   Wsfev1Registro registro;
-  mutable std::mutex mutexEventos;
+  mutable std::mutex mutexEventos;   // also guards hoy and reglas
   std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
+  std::optional<std::chrono::sys_days> hoy;
+  Reglas reglas;
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -192,7 +231,8 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
                              Wsfev1Lector::EspacioDe(op) + "'> was not expected.");
     }
     Wsfev1Escritor escritor(nombre);
-    const Pedido pedido{lector, op, escritor, Reloj::now(), nuevos};
+    const auto ahora = Reloj::now();
+    const Pedido pedido{lector, op, escritor, ahora, Simulado(ahora), nuevos};
     (this->*(ops->second))(pedido);
     const std::vector<Wsfev1Aviso> avisos = Eventos();
     if (!avisos.empty() && nombre != "FEDummy") {
@@ -312,7 +352,7 @@ void Wsfev1Servicio::Impl::Autorizar(const Pedido& p, bool anticipados) {
     AgregarEntero(e, "Cuit", cuit);
     AgregarEntero(e, "PtoVta", ptoVta);
     AgregarEntero(e, "CbteTipo", cbteTipo);
-    AgregarTexto(e, "FchProceso", AAAAMMDDHHMMSS(p.ahora));
+    AgregarTexto(e, "FchProceso", AAAAMMDDHHMMSS(p.simulado));
     AgregarEntero(e, "CantReg", cantidad);
     AgregarTexto(e, "Resultado", resultado);
     AgregarTexto(e, "Reproceso", "N");
@@ -322,25 +362,32 @@ void Wsfev1Servicio::Impl::Autorizar(const Pedido& p, bool anticipados) {
   // Errors of the batch as a whole reject it without looking at its vouchers.
   std::vector<Wsfev1Aviso> errores;
   if (cantReg < 1 || cantReg > kRegistrosPorRequest) {
-    errores.push_back({10000, "El campo CantReg debe estar comprendido entre 1 y " +
-                                  std::to_string(kRegistrosPorRequest) + " (ver metodo FECompTotXRequest)."});
+    errores.push_back({codigos::kCantReg.Code, codigos::kCantReg.Msg + std::to_string(kRegistrosPorRequest) +
+                                                   " (ver metodo FECompTotXRequest)."});
   } else if (static_cast<std::size_t>(cantReg) != detalles.size()) {
-    errores.push_back({10001, "La cantidad de registros informada en CantReg (" + std::to_string(cantReg) +
-                                  ") no coincide con la cantidad de registros del detalle (" +
-                                  std::to_string(detalles.size()) + ")."});
+    errores.push_back({codigos::kCantRegDistinta.Code, codigos::kCantRegDistinta.Msg + "(" +
+                                                           std::to_string(cantReg) +
+                                                           ") no coincide con la cantidad de registros del "
+                                                           "detalle (" +
+                                                           std::to_string(detalles.size()) + ")."});
   }
   if (ptoVta < 1 || ptoVta > 99998) {
-    errores.push_back({10004, "El campo PtoVta debe estar comprendido entre 1 y 99998."});
+    errores.push_back(codigos::kPtoVtaFueraDeRango);
+  } else if (produccion && ReglasAfip()) {
+    // Production takes a voucher only at a point of sale of its own list, in force, of this emission type.
+    const auto* punto = PuntoVenta(ptoVta);
+    if (punto == nullptr || punto->Bloqueado != "N" || punto->FchBaja != "NULL" ||
+        punto->EmisionTipo != (anticipados ? "CAEA" : "CAE")) {
+      errores.push_back(codigos::kPtoVtaNoHabilitado);
+    }
   }
-  if (!EsTipoCbte(cbteTipo)) {
-    errores.push_back({10007, "El campo CbteTipo no es valido. Consultar metodo FEParamGetTiposCbte."});
-  }
+  if (!EsTipoCbte(cbteTipo)) errores.push_back(codigos::kTipoCbte);
   if (!errores.empty()) {
     cabecera("R", cantReg);
     return Errores(r, errores);
   }
 
-  const auto resoluciones = registro.Autorizar(cbteTipo, ptoVta, detalles, anticipados, p.ahora);
+  const auto resoluciones = registro.Autorizar(cbteTipo, ptoVta, detalles, anticipados, p.simulado);
   std::size_t aprobados = 0;
   for (const auto& res : resoluciones) aprobados += res.aprobado ? 1 : 0;
   cabecera(aprobados == resoluciones.size() ? "A" : aprobados == 0 ? "R" : "P", cantReg);
@@ -372,12 +419,12 @@ void Wsfev1Servicio::Impl::Caea(const Pedido& p, bool solicitar) {
   const auto r = p.Resultado();
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
   std::vector<Wsfev1Aviso> errores;
-  if (!PeriodoValido(periodo)) errores.push_back({15001, "El campo Periodo debe tener el formato yyyymm."});
-  if (orden != 1 && orden != 2) errores.push_back({15002, "El campo Orden debe ser 1 o 2."});
+  if (!PeriodoValido(periodo)) errores.push_back(codigos::kPeriodo);
+  if (orden != 1 && orden != 2) errores.push_back(codigos::kOrden);
   if (!errores.empty()) return Errores(r, errores);
-  const auto caea = solicitar ? std::optional(registro.SolicitarCaea(periodo, orden, p.ahora))
-                              : registro.ConsultarCaea(periodo, orden);
-  if (!caea) return Errores(r, {kSinDatos});
+  const auto caea =
+      solicitar ? registro.SolicitarCaea(periodo, orden, p.simulado) : registro.ConsultarCaea(periodo, orden);
+  if (!caea) return Errores(r, {solicitar ? codigos::kCaeaFueraDePlazo : kSinDatos});
   auto g = AgregarElemento(r, "ResultGet");
   AgregarTexto(g, "CAEA", caea->codigo);
   AgregarEntero(g, "Periodo", caea->periodo);
@@ -400,9 +447,9 @@ void Wsfev1Servicio::Impl::FECAEASinMovimientoInformar(const Pedido& p) {
   };
   if (const auto error = ErrorDeAuth(p)) return rechazo(*error);
   Wsfev1Registro::SinMovimiento registrado;
-  switch (registro.InformarSinMovimiento(caea, ptoVta, p.ahora, &registrado)) {
+  switch (registro.InformarSinMovimiento(caea, ptoVta, p.simulado, &registrado)) {
     case Wsfev1Registro::InformeSinMovimiento::CaeaDesconocido:
-      return rechazo({1507, "El CAEA informado no existe o no corresponde a la CUIT emisora."});
+      return rechazo(codigos::kCaeaDesconocido);
     case Wsfev1Registro::InformeSinMovimiento::ConMovimiento:
       return rechazo({1509, "El CAEA tiene comprobantes informados para el punto de venta."});
     case Wsfev1Registro::InformeSinMovimiento::YaInformado:
@@ -438,22 +485,25 @@ void Wsfev1Servicio::Impl::FEParamGetCotizacion(const Pedido& p) {
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
   const auto tasa = CotizacionDe(monId);
   if (!tasa) return Errores(r, {kSinDatos});
-  // The rate of a past day, when one is asked for; the table's rates hold for every day up to today.
-  const auto hoy = DiaArgentina(p.ahora);
-  std::string dia = AAAAMMDD(hoy);
+  // The table's rates hold for every day up to today. Today's rate is not published until the day ends, so
+  // the rate given is the previous business day's; a past day asked for gives its own rate, or the one of the
+  // business day before it. FchCotiz is the day of the rate given (weekends count, holidays are not known).
+  const auto diaHoy = DiaArgentina(p.simulado);
+  auto dia = diaHoy - std::chrono::days{1};
   if (const auto fecha = p.lector.Texto(p.op, "FchCotiz"); fecha && !fecha->empty()) {
     const auto leida = LeerAAAAMMDD(*fecha);
-    if (!leida || *leida > hoy) {
+    if (!leida || *leida > diaHoy) {
       return Errores(r, {{10101,
                           "El campo FchCotiz debe ser una fecha valida con formato yyyymmdd, no posterior "
                           "a la fecha actual."}});
     }
-    dia = *fecha;
+    if (*leida < diaHoy) dia = *leida;
   }
+  dia = DiaHabilHasta(dia);
   auto g = AgregarElemento(r, "ResultGet");
   AgregarTexto(g, "MonId", monId);
   AgregarDouble(g, "MonCotiz", *tasa);
-  AgregarTexto(g, "FchCotiz", dia);
+  AgregarTexto(g, "FchCotiz", AAAAMMDD(dia));
 }
 
 void Wsfev1Servicio::Impl::FEParamGetCondicionIvaReceptor(const Pedido& p) {
@@ -500,6 +550,8 @@ void Wsfev1Servicio::Impl::FEParamGetTiposPaises(const Pedido& p) {
 void Wsfev1Servicio::Impl::FEParamGetPtosVenta(const Pedido& p) {
   const auto r = p.Resultado();
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  // The test instance has no points of sale of its own, and takes a voucher at any.
+  if (!produccion) return Errores(r, {kSinDatos});
   auto lista = AgregarElemento(r, "ResultGet");
   for (const auto& pv : TablaPuntosVenta()) {
     auto e = AgregarElemento(lista, "PtoVenta");
@@ -562,6 +614,8 @@ void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std:
 }
 
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
+void Wsfev1Servicio::FijarHoy(std::optional<std::chrono::sys_days> dia) { impl_->FijarHoy(dia); }
+void Wsfev1Servicio::FijarReglas(Reglas reglas) { impl_->FijarReglas(reglas); }
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

@@ -1,7 +1,9 @@
 #pragma once
 // The simulated WSFEv1: answers one SOAP request at a time the way the service's ASMX endpoint does, checking
 // Auth against the tickets that the simulated WSAA issued.
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,8 @@ class Wsfev1Servicio {
   // The notices (Evt) that every answer but FEDummy's carries from now on, in its Events list. Thread-safe.
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   void FijarEtapaRG5616(EtapaRG5616 etapa);
+  void FijarHoy(std::optional<std::chrono::sys_days> dia);
+  void FijarReglas(Reglas reglas);
 
  private:
   struct Impl;

@@ -230,6 +230,11 @@ bool CondicionSirveA(const Wsfev1CondicionIva& condicion, std::string_view clase
   return clase.size() == 1 && condicion.Cmp_Clase.find(clase.front()) != std::string::npos;
 }
 
+bool CondicionDeLaTabla(std::int32_t condicion) {
+  const auto& t = TablaCondicionesIva();
+  return std::any_of(t.begin(), t.end(), [&](const Wsfev1CondicionIva& c) { return c.Id == condicion; });
+}
+
 bool CondicionValidaPara(std::int32_t condicion, char clase) {
   for (const auto& c : TablaCondicionesIva()) {
     if (c.Id != condicion) continue;
@@ -249,6 +254,35 @@ bool EsTipoCbte(std::int32_t tipo) {
   const auto texto = std::to_string(tipo);
   const auto& t = TablaTiposCbte();
   return std::any_of(t.begin(), t.end(), [&](const Wsfev1Parametro& p) { return p.Id == texto; });
+}
+
+bool EsNota(std::int32_t tipo) {
+  static const std::vector<std::int32_t> notas = {2, 3, 7, 8, 12, 13, 52, 53, 202, 203, 207, 208, 212, 213};
+  return std::find(notas.begin(), notas.end(), tipo) != notas.end();
+}
+
+bool EsFacturaFce(std::int32_t tipo) { return tipo == 201 || tipo == 206 || tipo == 211; }
+
+const Wsfev1PuntoVenta* PuntoVenta(std::int32_t nro) {
+  for (const auto& p : TablaPuntosVenta()) {
+    if (p.Nro == nro) return &p;
+  }
+  return nullptr;
+}
+
+bool CuitRegistrada(std::int64_t cuit) {
+  if (cuit < 10000000000 || cuit > 99999999999) return false;
+  static constexpr int kPesos[10] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+  const int verificador = static_cast<int>(cuit % 10);
+  std::int64_t resto = cuit / 10;
+  int suma = 0;
+  for (int i = 9; i >= 0; --i) {
+    suma += static_cast<int>(resto % 10) * kPesos[i];
+    resto /= 10;
+  }
+  const int digito = 11 - suma % 11;
+  // 11 gives 0; 10 has no check digit (such a number is never issued).
+  return digito == 11 ? verificador == 0 : digito != 10 && verificador == digito;
 }
 
 char ClaseDe(std::int32_t tipo) {

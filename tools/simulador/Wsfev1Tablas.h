@@ -53,6 +53,8 @@ const std::vector<Wsfev1Pais>& TablaPaises();
 // True when the condition suits the class ("A/M/C" suits A, M, C); empty suits all, a longer text none.
 bool CondicionSirveA(const Wsfev1CondicionIva& condicion, std::string_view clase);
 
+// True when the VAT condition is one of the table.
+bool CondicionDeLaTabla(std::int32_t condicion);
 // True when the VAT condition is one of the table and suits the voucher class ('A', 'B', 'C', 'M'); a type
 // without class ('\0') takes every condition of the table.
 bool CondicionValidaPara(std::int32_t condicion, char clase);
@@ -62,6 +64,15 @@ std::optional<double> CotizacionDe(std::string_view monId);
 
 // True for a voucher type of the table.
 bool EsTipoCbte(std::int32_t tipo);
+// True for a debit or credit note (of any class, FCE included).
+bool EsNota(std::int32_t tipo);
+// True for an FCE invoice (201, 206, 211), not its notes.
+bool EsFacturaFce(std::int32_t tipo);
+// The point of sale of the table with that number; nullptr when it is not listed.
+const Wsfev1PuntoVenta* PuntoVenta(std::int32_t nro);
+// True for eleven digits whose last is the CUIT check digit of the other ten (modulo 11); the simulator's
+// picture of a CUIT in AFIP's registry.
+bool CuitRegistrada(std::int64_t cuit);
 // The class of a voucher type: 'A', 'B', 'C' or 'M'; '\0' for the types without class (receipts of other
 // regimes and the like).
 char ClaseDe(std::int32_t tipo);

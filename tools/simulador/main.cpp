@@ -11,6 +11,7 @@
 #include <string>
 
 #include "simulador/Simulador.h"
+#include "simulador/Wsfev1Fecha.h"
 
 namespace {
 
@@ -109,6 +110,23 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"rechazo", "observacion"}))
       ->capture_default_str();
 
+  std::string hoy;
+  servir
+      ->add_option("--hoy", hoy,
+                   "El día de hoy del simulador en la Argentina, AAAAMMDD (fechas de los comprobantes, plazo "
+                   "del CAEA, cotizaciones); sin la opción, el día real")
+      ->check(CLI::Validator(
+          [](std::string& t) {
+            return ocelar::sim::LeerAAAAMMDD(t) ? std::string() : "debe ser una fecha AAAAMMDD: " + t;
+          },
+          "AAAAMMDD"));
+  std::string reglas = "afip";
+  servir
+      ->add_option("--reglas", reglas,
+                   "afip: los controles de WSFEv1 en producción; laxas: solo numeración, importes y RG 5616")
+      ->check(CLI::IsMember({"afip", "laxas"}))
+      ->capture_default_str();
+
   CLI11_PARSE(app, argc, argv);
   try {
     if (*certificados) return Certificados(carpeta, cuitCert);
@@ -128,6 +146,8 @@ int main(int argc, char** argv) {
     }
     using ocelar::sim::EtapaRG5616;
     opciones.etapaRG5616 = etapa == "observacion" ? EtapaRG5616::Observacion : EtapaRG5616::Rechazo;
+    if (!hoy.empty()) opciones.hoy = ocelar::sim::LeerAAAAMMDD(hoy);
+    opciones.reglas = reglas == "laxas" ? ocelar::sim::Reglas::Laxas : ocelar::sim::Reglas::Afip;
     return Servir(opciones, puertoHomo, puertoProd, demoraMs);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;

@@ -73,6 +73,14 @@ std::string TraducirErrorCli(const CLI::ParseError& error) {
         Reemplazar(mensaje, "The following arguments were not expected: ", "argumentos no esperados: ");
     return Reemplazar(texto, "The following argument was not expected: ", "argumento no esperado: ");
   } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    // "--carpeta: At Most 1 required but received 2": the option given more than once.
+    if (const auto p = mensaje.find(": At Most "); p != std::string::npos) {
+      const std::string nombre = mensaje.substr(0, p);
+      const std::string resto = mensaje.substr(p + std::string_view(": At Most ").size());
+      const std::string maximo = resto.substr(0, resto.find(' '));
+      if (maximo == "1") return nombre + " se indicó más de una vez; se admite una sola";
+      return nombre + " admite a lo sumo " + maximo + " valores";
+    }
     if (mensaje.find("missing") != std::string::npos || mensaje.find("Expected") != std::string::npos ||
         mensaje.find("required") != std::string::npos) {
       if (Empieza(mensaje, "Expected ")) {
@@ -110,6 +118,25 @@ std::string TraducirErrorCli(const CLI::ParseError& error) {
     return Reemplazar(mensaje, " excludes ", " no se puede usar con ");
   }
   return "error en la línea de comandos: " + mensaje;
+}
+
+std::string TraducirErrorCli(const CLI::ParseError& error, const CLI::App& app) {
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
+      std::string_view(error.what()) == "A subcommand is required") {
+    const std::vector<std::string> resto = app.remaining();
+    if (!resto.empty() && !resto.front().empty() && resto.front().front() != '-') {
+      // The commands read before the word: "caea" for "caea foo".
+      std::string antes;
+      for (const CLI::App* nivel = &app;;) {
+        const std::vector<CLI::App*> elegidos = nivel->get_subcommands();
+        if (elegidos.empty()) break;
+        nivel = elegidos.front();
+        antes += nivel->get_name() + " ";
+      }
+      return "comando desconocido: " + antes + resto.front();
+    }
+  }
+  return TraducirErrorCli(error);
 }
 
 }  // namespace ocelar

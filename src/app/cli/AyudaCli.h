@@ -16,5 +16,8 @@ void ConfigurarAyuda(CLI::App& app);
 // The text of a usage error in Spanish: the known forms of CLI11's messages are rewritten, any other is kept
 // behind a Spanish lead.
 std::string TraducirErrorCli(const CLI::ParseError& error);
+// The same, with the parsed command line at hand: a word that names no command is told as an unknown command
+// (with the commands read before it), not as a missing one.
+std::string TraducirErrorCli(const CLI::ParseError& error, const CLI::App& app);
 
 }  // namespace ocelar

@@ -342,7 +342,13 @@ void Autorizar(const ArgumentosLote& args, ContextoCli& ctx) {
     salida += (salida.empty() ? "" : "\n") + linea + LineasObs(facade.AutorizarRespuestaObservaciones(i));
   }
   // With --json the errors' object stands alone on standard output.
-  if (ok != 0 || !ctx.Json()) ctx.Resultado(salida, JsonUltimo(ctx));
+  if (ok != 0 || !ctx.Json()) {
+    ctx.ResultadoConRespaldo(salida, JsonUltimo(ctx),
+                             "Los CAE de arriba no llegaron a la salida estándar: verifique cada comprobante "
+                             "del lote con «ocelar-cli comprobante --tipo " +
+                                 std::to_string(tipo) + " --pto-vta " + std::to_string(ptoVta) +
+                                 " --numero N».");
+  }
   Desenlace(ctx, ok, respuestas, static_cast<std::int32_t>(lote.size()), rechazados, "sin CAE");
 }
 
@@ -382,7 +388,13 @@ void CaeaInformar(const ArgumentosLote& args, ContextoCli& ctx) {
     if (!caea.empty()) linea += ", CAEA " + caea;
     salida += (salida.empty() ? "" : "\n") + linea + LineasObs(facade.CAEARespuestaObservaciones(i));
   }
-  if (ok != 0 || !ctx.Json()) ctx.Resultado(salida, JsonUltimo(ctx));
+  if (ok != 0 || !ctx.Json()) {
+    ctx.ResultadoConRespaldo(salida, JsonUltimo(ctx),
+                             "Los resultados de arriba no llegaron a la salida estándar: verifique cada "
+                             "comprobante del informe con «ocelar-cli comprobante --tipo " +
+                                 std::to_string(tipo) + " --pto-vta " + std::to_string(ptoVta) +
+                                 " --numero N».");
+  }
   Desenlace(ctx, ok, respuestas, static_cast<std::int32_t>(lote.size()), rechazados, "no informado");
 }
 

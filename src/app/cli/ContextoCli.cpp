@@ -1,6 +1,8 @@
 #include "app/cli/ContextoCli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "app/ConexionWsfev1.h"
@@ -41,7 +43,14 @@ DbfTable& ContextoCli::TablaFacturas() {
   Iniciar();
   if (!tabla_) {
     if (!bloqueo_) bloqueo_ = BloquearCarpeta(carpetas_.programa);
-    BorrarTablaFacturas(carpetas_.programa);
+    // A table that stays would hold an earlier run's rows, which a reader of the file would take for this
+    // query's: nothing is asked for then.
+    if (const int error = BorrarTablaFacturas(carpetas_.programa)) {
+      throw ErrorComando(CodigoSalida::Uso,
+                         "ocelar-cli: " + MotivoTablaNoBorrada(carpetas_.programa, error) +
+                             "; tiene los comprobantes de una ejecución anterior, que se tomarían por los de "
+                             "esta consulta. No se consultó nada.");
+    }
     tabla_ = AbrirTablaFacturas(carpetas_.programa);
   }
   return *tabla_;
@@ -77,24 +86,44 @@ std::uint16_t ContextoCli::Llamar(const std::function<std::uint16_t(Twsfev1&)>& 
   return ok;
 }
 
-namespace {
-
-void Escribir(const std::string& texto) {
-  std::fputs(texto.c_str(), stdout);
-  std::fflush(stdout);
+void ContextoCli::EscribirSalida(const std::string& texto) {
+  errno = 0;
+  const bool escrito = std::fwrite(texto.data(), 1, texto.size(), stdout) == texto.size();
+  const bool vaciado = escrito && std::fflush(stdout) == 0;
+  if (!vaciado && errorSalida_ == 0) errorSalida_ = errno != 0 ? errno : EIO;
 }
 
-}  // namespace
-
-void ContextoCli::EscribirJson(const nlohmann::ordered_json& json) { Escribir(TextoJson(json) + "\n"); }
+void ContextoCli::EscribirJson(const nlohmann::ordered_json& json) { EscribirSalida(TextoJson(json) + "\n"); }
 
 void ContextoCli::Resultado(const std::string& texto, const nlohmann::ordered_json& json) {
   if (json_) {
     EscribirJson(json);
   } else if (!texto.empty()) {
     // As plain text: what the service sent cannot drive the terminal.
-    Escribir(SalidaTerminal::TextoPlano(texto) + "\n");
+    EscribirSalida(SalidaTerminal::TextoPlano(texto) + "\n");
   }
+}
+
+void ContextoCli::ResultadoConRespaldo(const std::string& texto, const nlohmann::ordered_json& json,
+                                       const std::string& consejo) {
+  Resultado(texto, json);
+  respaldo_ = texto.empty() ? consejo : texto + "\n" + consejo;
+}
+
+int ContextoCli::Terminar(int codigo) {
+  terminal_.TerminarProgreso();
+  errno = 0;
+  if (std::fflush(stdout) != 0 && errorSalida_ == 0) errorSalida_ = errno != 0 ? errno : EIO;
+  errno = 0;
+  if (std::fclose(stdout) != 0 && errorSalida_ == 0) errorSalida_ = errno != 0 ? errno : EIO;
+  if (errorSalida_ != 0) {
+    terminal_.Mensaje(std::string("ocelar-cli: no se pudo escribir en la salida estándar: ") +
+                      std::strerror(errorSalida_));
+    if (!respaldo_.empty()) terminal_.Mensaje(respaldo_);
+    if (codigo == 0) codigo = static_cast<int>(CodigoSalida::Fallo);
+  }
+  if (terminal_.Cerrar() != 0 && codigo == 0) codigo = static_cast<int>(CodigoSalida::Fallo);
+  return codigo;
 }
 
 void ContextoCli::ErroresDelServicio(const Twsfev1& facade) {

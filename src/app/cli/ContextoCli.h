@@ -47,7 +47,8 @@ class ContextoCli {
 
   // FACTURAS.DBF in the program's folder, deleted and recreated empty on the first call, as the window's
   // start does, once the folder's lock is taken (kept until the context ends). A folder that a window or
-  // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both).
+  // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both); a table
+  // there that cannot be deleted raises ErrorComando (exit 2), so that no earlier rows pass for new ones.
   DbfTable& TablaFacturas();
 
   // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
@@ -67,10 +68,16 @@ class ContextoCli {
   // --json: each command's result, and its errors too, as JSON on standard output.
   bool Json() const noexcept { return json_; }
   bool& OpcionJson() noexcept { return json_; }
+  // Bytes on standard output as they are. A write that fails is noted (Terminar tells it).
+  void EscribirSalida(const std::string& texto);
   // A JSON value on standard output, indented (TextoJson), with a final LF.
   void EscribirJson(const nlohmann::ordered_json& json);
   // A command's result on standard output: texto (nothing when empty), or with --json the JSON, indented.
   void Resultado(const std::string& texto, const nlohmann::ordered_json& json);
+  // As Resultado, for a result that exists only in this output (the CAEs of a batch just authorised): if
+  // standard output fails, Terminar also writes texto to standard error, followed by consejo.
+  void ResultadoConRespaldo(const std::string& texto, const nlohmann::ordered_json& json,
+                            const std::string& consejo);
   // The service reported errors: each Err of the facade's last answer with its code on standard error
   // ("Err 10016: …"; the facade's error pair when the answer had none), and with --json {"Errors": […]} on
   // standard output; exit status 1.
@@ -87,6 +94,12 @@ class ContextoCli {
   // The status the command set with FijarSalida (Ok until then).
   CodigoSalida Salida() const noexcept { return salida_; }
   void FijarSalida(CodigoSalida codigo) noexcept { salida_ = codigo; }
+
+  // The end of the run: standard output flushed and closed, then standard error. When a write to standard
+  // output failed, or its close did, says so on standard error (with the result kept by ResultadoConRespaldo
+  // and its advice) and gives exit status 1 in place of a success; a failure of standard error alone also
+  // turns a success into 1. Returns the exit status, codigo otherwise.
+  int Terminar(int codigo);
 
   // Shows the message of a failure that left a command (with --json also as {"Errors": [{"Code", "Msg"}]} on
   // standard output, Code the services' code of the failure or 0) and returns its exit status: ErrorComando
@@ -106,6 +119,8 @@ class ContextoCli {
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;
   bool json_ = false;
+  int errorSalida_ = 0;  // errno of the first failed write to standard output
+  std::string respaldo_;
   std::set<std::pair<std::int32_t, std::string>> avisosMostrados_;
 };
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -534,11 +535,26 @@ class ValidadorLote {
     };
   }
 
+  // A text sent as it is: a control character in it (written as an escape, "\u0001") would make the service
+  // refuse the whole batch with a fault, so it is refused here, naming the member.
   Lector Texto(std::string& destino) const {
     return [this, &destino](const json& v, const std::string& puntero, const std::string& etiqueta) {
       if (!v.is_string())
         Fallar(Posicion(puntero), etiqueta + ": debe ser un texto entre comillas, no " + Clase(v));
-      destino = v.get<std::string>();
+      const auto& s = v.get_ref<const std::string&>();
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        // C0 controls, DEL, and the C1 controls U+0080 to U+009F (C2 80 to C2 9F).
+        const bool c1 = c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+          char codigo[8];
+          std::snprintf(codigo, sizeof codigo, "U+%04X",
+                        c1 ? static_cast<unsigned>(static_cast<unsigned char>(s[i + 1])) : unsigned{c});
+          Fallar(Posicion(puntero), etiqueta + ": tiene un carácter de control (" + codigo +
+                                        "), que AFIP no acepta en un texto");
+        }
+      }
+      destino = s;
     };
   }
 
@@ -740,6 +756,12 @@ std::vector<ComprobanteLote> InterpretarLoteJson(std::string_view texto, const s
   }
   const char* leido = texto.data();
   ConstructorDocumento constructor(texto, &leido);
+  // A NUL byte is no JSON text; the parser would stop reading there and ignore the rest of the file.
+  if (const std::size_t nulo = texto.find('\0'); nulo != std::string_view::npos) {
+    const ValidadorLote validador(texto, nombre, constructor.Posiciones(), constructor.PosicionesClaves(),
+                                  constructor.TextosNumeros(), formato);
+    validador.Fallar(nulo, "el archivo tiene un byte nulo (NUL), que no es parte de un texto JSON");
+  }
   const CursorTexto inicio(texto.data(), &leido), fin(texto.data() + texto.size(), nullptr);
   const ValidadorLote validador(texto, nombre, constructor.Posiciones(), constructor.PosicionesClaves(),
                                 constructor.TextosNumeros(), formato);

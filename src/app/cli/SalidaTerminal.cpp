@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/Utf8.h"
 
 namespace ocelar {
@@ -14,9 +16,30 @@ SalidaTerminal& SalidaTerminal::Estandar() {
   return salida;
 }
 
+void SalidaTerminal::Poner(const char* texto) noexcept {
+  if (cerrado_) return;
+  errno = 0;
+  if (std::fputs(texto, flujo_) == EOF && error_ == 0) error_ = errno != 0 ? errno : EIO;
+}
+
+void SalidaTerminal::Vaciar() noexcept {
+  if (cerrado_) return;
+  errno = 0;
+  if (std::fflush(flujo_) == EOF && error_ == 0) error_ = errno != 0 ? errno : EIO;
+}
+
+int SalidaTerminal::Cerrar() noexcept {
+  if (cerrado_) return error_;
+  Vaciar();
+  cerrado_ = true;
+  errno = 0;
+  if (std::fclose(flujo_) == EOF && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  return error_;
+}
+
 void SalidaTerminal::Borrar() {
   if (!barraVisible_) return;
-  std::fputs("\r\033[K", flujo_);
+  Poner("\r\033[K");
   barraVisible_ = false;
 }
 
@@ -58,9 +81,8 @@ std::string SalidaTerminal::TextoPlano(std::string_view texto) {
 
 void SalidaTerminal::Mensaje(const std::string& texto) {
   Borrar();
-  std::fputs(TextoPlano(texto).c_str(), flujo_);
-  std::fputc('\n', flujo_);
-  std::fflush(flujo_);
+  Poner((TextoPlano(texto) + "\n").c_str());
+  Vaciar();
   // The bar comes back at the next update.
   ultimaBarra_.clear();
 }
@@ -75,17 +97,16 @@ void SalidaTerminal::Progreso(std::int64_t actual, std::int64_t total) {
   barra += "] " + std::to_string(porcentaje) + "%  comprobante " + std::to_string(actual) + " de " +
            std::to_string(total);
   if (barra == ultimaBarra_ && barraVisible_) return;
-  std::fputs(barra.c_str(), flujo_);
-  std::fputs("\033[K", flujo_);
-  std::fflush(flujo_);
+  Poner((barra + "\033[K").c_str());
+  Vaciar();
   ultimaBarra_ = std::move(barra);
   barraVisible_ = true;
 }
 
 void SalidaTerminal::TerminarProgreso() {
   if (!barraVisible_) return;
-  std::fputc('\n', flujo_);
-  std::fflush(flujo_);
+  Poner("\n");
+  Vaciar();
   barraVisible_ = false;
   ultimaBarra_.clear();
 }

@@ -24,6 +24,10 @@ class SalidaTerminal {
   void TerminarProgreso();
 
   bool EsTerminal() const noexcept { return esTerminal_; }
+  // The errno of the first write to the stream that failed; 0 while none has.
+  int ErrorEscritura() const noexcept { return error_; }
+  // Flushes and closes the stream; the errno of its first failed write or of the close, or 0.
+  int Cerrar() noexcept;
 
   // The text with nothing a terminal would act on: every control character but the line break and the tab
   // (escape, carriage return, backspace, DEL, the C1 controls U+0080 to U+009F) and every byte that is not
@@ -32,11 +36,16 @@ class SalidaTerminal {
 
  private:
   void Borrar();
+  // Writes texto and notes the first failure.
+  void Poner(const char* texto) noexcept;
+  void Vaciar() noexcept;
 
   std::FILE* flujo_;
   bool esTerminal_;
   bool barraVisible_ = false;
   std::string ultimaBarra_;
+  int error_ = 0;
+  bool cerrado_ = false;
 };
 
 }  // namespace ocelar

@@ -159,8 +159,16 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirComponentes();
   CargarConfiguracion();
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
-  BorrarTablaFacturas(carpetas_.programa);
+  const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
+  if (noBorrada != 0) {
+    filasAnteriores_ = ADOTable1->RecordCount();
+    tablaNoBorrada_ =
+        QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, noBorrada)) +
+        QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
+            .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
+                                       : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
+  }
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
@@ -168,6 +176,7 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   ConstruirExportacion();
   ConstruirTotales();
   ConstruirLineaEstado();
+  if (!tablaNoBorrada_.isEmpty()) MostrarResultado(tablaNoBorrada_, {});
   PrepararTeclado();
   ConstruirHerramientas();
   RestaurarVentana();
@@ -327,19 +336,20 @@ std::int32_t TForm2::CodigoTipoCmp(int Index) const {
 }
 
 void TForm2::CargarConfiguracion() {
-  const IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadString(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadString(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadString(kSeccion, "HOMO", "0") == "1");
+  IniFile& ini = archivoIni_;
+  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
+  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
+  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
+  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
+  // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteString(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteString(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteString(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteString(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
@@ -713,8 +723,10 @@ void TForm2::PedirTotales() {
 void TForm2::ActualizarTotales() {
   totales_.Actualizar(*ADOTable1);
   const std::int64_t filas = totales_.Filas();
-  lbFilas->setText(filas == 1 ? QStringLiteral("1 comprobante")
-                              : QStringLiteral("%1 comprobantes").arg(filas));
+  QString cuenta =
+      filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
+  if (filasAnteriores_ > 0) cuenta += QStringLiteral(" (%1 de una ejecución anterior)").arg(filasAnteriores_);
+  lbFilas->setText(cuenta);
 
   const std::vector<LineaTotales>& lineas = totales_.Lineas();
   tvTotales->setRowCount(static_cast<int>(lineas.size()));

@@ -256,6 +256,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
+  // A table that could not be deleted at the start keeps an earlier run's rows: their count, and why.
+  std::int64_t filasAnteriores_ = 0;
+  QString tablaNoBorrada_;
   // Declared in this order so that the grid's model lets go of the table before the table closes.
   std::unique_ptr<DbfTable> ADOTable1;
   std::unique_ptr<ModeloFacturas> DataSource1;

@@ -21,6 +21,7 @@
 #include "platform/MessageSink.h"
 #include "platform/Runtime.h"
 #include "platform/Terminacion.h"
+#include "wsaa/TOpenSSL.h"
 
 #ifndef OCELAR_CARPETA_INSTALACION
 #define OCELAR_CARPETA_INSTALACION ""
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
   // the signing step's files and tool go when a signal ends it.
   ocelar::DesactivarVolcadosMemoria();
   ocelar::InstalarLimpiezaAlTerminar();
+  // What a run killed outright left of its signing (the request, the signed output) goes now.
+  ocelar::TOpenSSL::LimpiarFirmasAbandonadas();
   // The application object takes the process locale from the environment, so the start-up that makes "."
   // the decimal separator runs after it.
   ocelar::AplicacionOcelar aplicacion(argc, argv);

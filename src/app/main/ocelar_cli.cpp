@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
-#include <iostream>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "app/cli/JsonWsfev1.h"
 #include "app/cli/SalidaTerminal.h"
 #include "platform/Terminacion.h"
+#include "wsaa/TOpenSSL.h"
 
 namespace {
 
@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
   // the signing step's files and tool go when a signal ends it.
   ocelar::DesactivarVolcadosMemoria();
   ocelar::InstalarLimpiezaAlTerminar();
+  // What a run killed outright left of its signing (the request, the signed output) goes now.
+  ocelar::TOpenSSL::LimpiarFirmasAbandonadas();
   ocelar::ContextoCli ctx(ocelar::SalidaTerminal::Estandar(), OCELAR_CARPETA_INSTALACION);
   CLI::App app{
       "ocelar-cli: consultas de comprobantes electrónicos a WSFEv1 de AFIP, con el certificado y la "
@@ -59,32 +61,37 @@ int main(int argc, char** argv) {
   ocelar::RegistrarComandoConsultar(app, ctx);
   ocelar::RegistrarComandosWsfev1(app, ctx);
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::CallForAllHelp&) {
-    std::cout << app.help("", CLI::AppFormatMode::All);
-    return 0;
-  } catch (const CLI::ValidationError& e) {
-    // A value refused by its option's check: told as a command's refusal, exit 2 and nothing sent.
-    return ctx.Fracaso(std::make_exception_ptr(
-        ocelar::ErrorComando(ocelar::CodigoSalida::Uso, "ocelar-cli: " + ocelar::TraducirErrorCli(e))));
-  } catch (const CLI::ParseError& e) {
-    const std::string mensaje = "ocelar-cli: " + ocelar::TraducirErrorCli(e);
-    std::cerr << mensaje << "\n"
-              << "Use «ocelar-cli --help» para ver los comandos y sus opciones." << std::endl;
-    // The command line was not read through: --json is looked for among the words.
-    for (int i = 1; i < argc; ++i) {
-      if (std::string_view(argv[i]) == "--json") {
-        ctx.EscribirJson({{"Errors", ocelar::JsonDe(std::vector<ocelar::AvisoWsfev1>{{0, mensaje}})}});
-        break;
+  // Every way out closes standard output and error through the context, which turns a lost write into a
+  // failure.
+  const auto correr = [&]() -> int {
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+      ctx.EscribirSalida(app.help());
+      return 0;
+    } catch (const CLI::CallForAllHelp&) {
+      ctx.EscribirSalida(app.help("", CLI::AppFormatMode::All));
+      return 0;
+    } catch (const CLI::ValidationError& e) {
+      // A value refused by its option's check: told as a command's refusal, exit 2 and nothing sent.
+      return ctx.Fracaso(std::make_exception_ptr(ocelar::ErrorComando(
+          ocelar::CodigoSalida::Uso, "ocelar-cli: " + ocelar::TraducirErrorCli(e, app))));
+    } catch (const CLI::ParseError& e) {
+      const std::string mensaje = "ocelar-cli: " + ocelar::TraducirErrorCli(e, app);
+      ctx.Mensaje(mensaje);
+      ctx.Mensaje("Use «ocelar-cli --help» para ver los comandos y sus opciones.");
+      // The command line was not read through: --json is looked for among the words.
+      for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--json") {
+          ctx.EscribirJson({{"Errors", ocelar::JsonDe(std::vector<ocelar::AvisoWsfev1>{{0, mensaje}})}});
+          break;
+        }
       }
+      return static_cast<int>(ocelar::CodigoSalida::Uso);
+    } catch (...) {
+      return ctx.Fracaso(std::current_exception());
     }
-    return static_cast<int>(ocelar::CodigoSalida::Uso);
-  } catch (...) {
-    return ctx.Fracaso(std::current_exception());
-  }
-  return static_cast<int>(ctx.Salida());
+    return static_cast<int>(ctx.Salida());
+  };
+  return ctx.Terminar(correr());
 }
