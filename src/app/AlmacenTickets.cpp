@@ -1,7 +1,13 @@
 #include "app/AlmacenTickets.h"
 
+#include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/objects.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -20,6 +26,7 @@
 #include "platform/Archivos.h"
 #include "platform/CarpetasUsuario.h"
 #include "platform/Errors.h"
+#include "platform/Permisos.h"
 
 namespace ocelar {
 namespace {
@@ -63,13 +70,18 @@ std::optional<std::string> LeerArchivo(const std::filesystem::path& archivo, std
   return texto;
 }
 
+// The entries of a store file; none when it is missing, unreadable or not a store.
+std::optional<json> LeerStore(const std::filesystem::path& archivo) {
+  const auto texto = LeerArchivo(archivo, kTamanoMaximo);
+  if (!texto) return std::nullopt;
+  json doc = json::parse(*texto, nullptr, false);
+  if (!doc.is_object() || !doc.contains("tickets") || !doc["tickets"].is_object()) return std::nullopt;
+  return doc["tickets"];
+}
+
 // The store's entries; a missing, unreadable or damaged file reads as none.
 json LeerEntradas(const std::filesystem::path& archivo) {
-  const auto texto = LeerArchivo(archivo, kTamanoMaximo);
-  if (!texto) return json::object();
-  json doc = json::parse(*texto, nullptr, false);
-  if (!doc.is_object() || !doc.contains("tickets") || !doc["tickets"].is_object()) return json::object();
-  return doc["tickets"];
+  return LeerStore(archivo).value_or(json::object());
 }
 
 std::optional<TicketAcceso> Entrada(const json& entradas, const std::string& clave) {
@@ -130,10 +142,82 @@ bool Digitos(std::string_view texto, std::size_t pos, std::size_t largo, int& va
   return true;
 }
 
+// The subject of the certificate in `contenido` (PEM, any line ends, or DER) in canonical form: each
+// attribute as its numeric OID and its value in UTF-8, the value trimmed, its runs of white space made one
+// blank and its ASCII letters small; attributes of one set joined by "+", sets by ",". Two encodings of one
+// name (PrintableString or UTF8String, spacing, case) give one text. None when it is no certificate.
+std::optional<std::string> SujetoCanonico(const std::string& contenido) {
+  BIO* bio = BIO_new_mem_buf(contenido.data(), static_cast<int>(contenido.size()));
+  if (bio == nullptr) return std::nullopt;
+  X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+  BIO_free(bio);
+  if (cert == nullptr) {
+    const auto* datos = reinterpret_cast<const unsigned char*>(contenido.data());
+    cert = d2i_X509(nullptr, &datos, static_cast<long>(contenido.size()));
+  }
+  ERR_clear_error();
+  if (cert == nullptr) return std::nullopt;
+  const X509_NAME* nombre = X509_get_subject_name(cert);
+  std::string texto;
+  int conjunto = -1;
+  for (int i = 0; i < X509_NAME_entry_count(nombre); ++i) {
+    const X509_NAME_ENTRY* e = X509_NAME_get_entry(nombre, i);
+    if (i > 0) texto += X509_NAME_ENTRY_set(e) == conjunto ? '+' : ',';
+    conjunto = X509_NAME_ENTRY_set(e);
+    char oid[128] = {};
+    OBJ_obj2txt(oid, sizeof oid, X509_NAME_ENTRY_get_object(e), 1);
+    texto += oid;
+    texto += '=';
+    unsigned char* utf8 = nullptr;
+    const int largo = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(e));
+    std::string valor;
+    if (largo > 0) valor.assign(reinterpret_cast<const char*>(utf8), static_cast<std::size_t>(largo));
+    OPENSSL_free(utf8);
+    bool blanco = false;
+    std::string limpio;
+    for (const char c : valor) {
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        blanco = !limpio.empty();
+        continue;
+      }
+      if (blanco) limpio += ' ';
+      blanco = false;
+      limpio += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    texto += limpio;
+  }
+  X509_free(cert);
+  return texto;
+}
+
+// The WSAA host of a URL as WSAA's instance is named: scheme and host in small letters, user and path
+// dropped, a trailing dot dropped, the scheme's default port dropped ("https://wsaahomo.afip.gov.ar").
+std::string HostWsaa(std::string_view url) {
+  std::string texto;
+  for (const char c : url) texto += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  std::string esquema = "https";
+  if (const auto marca = texto.find("://"); marca != std::string::npos) {
+    esquema = texto.substr(0, marca);
+    texto.erase(0, marca + 3);
+  }
+  texto = texto.substr(0, texto.find_first_of("/?#"));
+  if (const auto arroba = texto.rfind('@'); arroba != std::string::npos) texto.erase(0, arroba + 1);
+  std::string puerto;
+  const auto dos = texto.rfind(':');
+  if (dos != std::string::npos && texto.find(']', dos) == std::string::npos) {
+    puerto = texto.substr(dos + 1);
+    texto.erase(dos);
+  }
+  if (!texto.empty() && texto.back() == '.') texto.pop_back();
+  if ((esquema == "https" && puerto == "443") || (esquema == "http" && puerto == "80")) puerto.clear();
+  return esquema + "://" + texto + (puerto.empty() ? "" : ":" + puerto);
+}
+
 }  // namespace
 
-AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj)
-    : archivo_(std::move(archivo)), reloj_(std::move(reloj)) {
+AlmacenTickets::AlmacenTickets(std::filesystem::path archivo, Reloj reloj,
+                               std::shared_ptr<TokenCancelacion> cancelacion)
+    : archivo_(std::move(archivo)), reloj_(std::move(reloj)), cancelacion_(std::move(cancelacion)) {
   if (!reloj_) reloj_ = [] { return Clock::now(); };
 }
 
@@ -153,6 +237,22 @@ std::filesystem::path AlmacenTickets::ArchivoDeCarpeta(const std::filesystem::pa
 
 std::optional<std::string> AlmacenTickets::Clave(const std::filesystem::path& certificado,
                                                  std::string_view servicio, std::string_view urlWsaa) {
+  const auto contenido = LeerArchivo(certificado, kTamanoMaximo);
+  if (!contenido) return std::nullopt;
+  const auto sujeto = SujetoCanonico(*contenido);
+  if (!sujeto) return std::nullopt;
+  std::string material = "sujeto\n";
+  material += *sujeto;
+  material += '\n';
+  material += servicio;
+  material += '\n';
+  material += HostWsaa(urlWsaa);
+  return Sha256Hex(material);
+}
+
+std::optional<std::string> AlmacenTickets::ClaveAnterior(const std::filesystem::path& certificado,
+                                                         std::string_view servicio,
+                                                         std::string_view urlWsaa) {
   const auto contenido = LeerArchivo(certificado, kTamanoMaximo);
   if (!contenido) return std::nullopt;
   std::string material = Sha256Hex(*contenido);
@@ -187,17 +287,43 @@ std::unique_ptr<BloqueoArchivo> AlmacenTickets::Bloquear() {
   } catch (const Error&) {
     // The lock file cannot be made either; the guard then holds nothing.
   }
-  return BloqueoArchivo::Esperar(archivo_.string() + ".lock");
+  return BloqueoArchivo::Esperar(archivo_.string() + ".lock", cancelacion_.get());
+}
+
+void AlmacenTickets::VerificarPropiedad() const {
+  const std::filesystem::path carpeta = archivo_.parent_path();
+  for (const auto& [ruta, que] : {std::pair<std::filesystem::path, const char*>{carpeta, "La carpeta"},
+                                  std::pair<std::filesystem::path, const char*>{archivo_, "El archivo"}}) {
+    struct stat st {};
+    if (ruta.empty() || ::stat(ruta.c_str(), &st) != 0) continue;
+    const std::string nombre = std::string(que) + " de los tickets de acceso " + ruta.string();
+    if (const std::string dueno = DuenoAjeno(st); !dueno.empty()) {
+      throw Error(nombre + " pertenece a otro usuario (" + dueno +
+                  "), que podría leer sus tickets o poner uno suyo. Pida a ese usuario o a root que lo borre "
+                  "(Ocelar lo crea de nuevo, solo para usted), o use otra carpeta de estado (variable "
+                  "XDG_STATE_HOME).");
+    }
+    if (EscribiblePorOtros(st)) {
+      throw Error(nombre + ": otros usuarios pueden modificarlo (permisos " +
+                  std::to_string((st.st_mode >> 6) & 7) + std::to_string((st.st_mode >> 3) & 7) +
+                  std::to_string(st.st_mode & 7) + "). Quite ese permiso con «chmod go-w " + ruta.string() +
+                  "».");
+    }
+  }
 }
 
 void AlmacenTickets::Adoptar(const std::filesystem::path& otro) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(otro, ec)) return;
+  // Only a ticket file of this user: another user's file, or a link, is not read, taken or removed.
+  struct stat st {};
+  if (::lstat(otro.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
   if (std::filesystem::equivalent(otro, archivo_, ec)) return;
+  const auto suyasTodas = LeerStore(otro);
+  if (!suyasTodas) return;
   const auto cerrojo = Bloquear();
   json entradas = Vigentes(LeerEntradas(archivo_), reloj_());
   bool nuevas = false;
-  const json suyas = Vigentes(LeerEntradas(otro), reloj_());
+  const json suyas = Vigentes(*suyasTodas, reloj_());
   for (const auto& [k, v] : suyas.items()) {
     if (entradas.contains(k)) continue;
     entradas[k] = v;

@@ -33,7 +33,9 @@ ConexionWsfev1::Ingreso ConexionWsfev1::Ingresar() {
   if (FaltanDatos()) return Ingreso::FaltanDatos;
   facade_->Set_CUIT(ConvertirCuit(login_->CUIT()));
   if (!sesion_) {
-    almacen_ = std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado());
+    almacen_ = std::make_unique<AlmacenTickets>(AlmacenTickets::ArchivoPredeterminado(),
+                                                AlmacenTickets::Reloj{}, cancelacion_);
+    almacen_->VerificarPropiedad();
     almacen_->Adoptar(AlmacenTickets::ArchivoDeCarpeta(login_->CarpetasEnUso().programa));
     sesion_ = std::make_unique<SesionWsfev1>(*facade_, *almacen_, login_->Certificado(), login_->Clave(),
                                              login_->WSAA());

@@ -42,6 +42,20 @@ std::uint16_t SesionWsfev1::Ingresar() {
     Usar(std::move(*ticket));
     return 0xFFFF;
   }
+  // A ticket an earlier version kept under the certificate file's bytes and the URL as written moves to
+  // the key of now; WSAA still holds it valid.
+  if (const auto anterior = AlmacenTickets::ClaveAnterior(certificado_, kServicio, urlWsaa_)) {
+    if (auto ticket = almacen_.Buscar(*anterior)) {
+      try {
+        almacen_.Guardar(*claveAlmacen_, *ticket);
+        almacen_.Descartar(*anterior);
+      } catch (const Error& e) {
+        ShowMessage(e.what());
+      }
+      Usar(std::move(*ticket));
+      return 0xFFFF;
+    }
+  }
   return LoginYGuardar({});
 }
 

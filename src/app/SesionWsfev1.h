@@ -1,8 +1,9 @@
 #pragma once
-// Logs a WSFEv1 facade in for one query, reusing the ticket kept for the same certificate, service and WSAA
-// URL while it is valid, and keeping each new one. WSAA refuses a second ticket while the first is valid
-// (coe.alreadyAuthenticated), so a ticket is only given up when a service rejected it and a new login
-// replaced it; the store's lock keeps two programs from logging in at once.
+// Logs a WSFEv1 facade in for one query, reusing the ticket kept for the same certificate subject, service
+// and WSAA host while it is valid (one kept by an earlier version under its own key included), and keeping
+// each new one. WSAA refuses a second ticket while the first is valid (coe.alreadyAuthenticated), so a ticket
+// is only given up when a service rejected it and a new login replaced it; the store's lock keeps two
+// programs from logging in at once.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -10,6 +10,8 @@
 
 namespace ocelar {
 
+class TokenCancelacion;
+
 class BloqueoArchivo {
  public:
   // The lock on archivo (made with mode 0666 less the umask), or nothing when another holder has it, in this
@@ -17,8 +19,11 @@ class BloqueoArchivo {
   // or created raises DataError naming it.
   static std::unique_ptr<BloqueoArchivo> Tomar(const std::string& archivo);
   // Waits until the lock on archivo (made with mode 0600) is held. Nothing when the file cannot be opened or
-  // locked (a folder that cannot be written, a file system without locks).
-  static std::unique_ptr<BloqueoArchivo> Esperar(const std::filesystem::path& archivo);
+  // locked (a folder that cannot be written, a file system without locks). With a token, a wait for another
+  // holder ends at once when the token is set (or was before), raising CancelledError; a lock free at once is
+  // taken whatever the token.
+  static std::unique_ptr<BloqueoArchivo> Esperar(const std::filesystem::path& archivo,
+                                                 const TokenCancelacion* cancelacion = nullptr);
   BloqueoArchivo(const BloqueoArchivo&) = delete;
   BloqueoArchivo& operator=(const BloqueoArchivo&) = delete;
 

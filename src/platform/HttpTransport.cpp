@@ -1,9 +1,13 @@
 #include "platform/HttpTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "platform/Errors.h"
@@ -92,7 +96,151 @@ std::string NombreDeHost(const std::string& url) {
   return result;
 }
 
+// How one connection's TLS context departs from the one the system's OpenSSL configuration gives.
+enum class PerfilTls {
+  Sistema,  // as the system gives it
+  SinDhe,   // the system's list without the DHE suites (ECDHE and the rest stay), at the system's level
+  Bajo,     // the system's list at security level 1 (1024-bit DH keys accepted)
+};
+
+// One attempt at a connection: the profile the context callback applies, and what it found there.
+struct IntentoTls {
+  PerfilTls perfil = PerfilTls::Sistema;
+  bool visto = false;         // the callback ran (a new connection was made)
+  bool dheEnSistema = false;  // the system's list held a DHE suite
+};
+
+bool EsDhe(const SSL_CIPHER* c) {
+  const int kx = SSL_CIPHER_get_kx_nid(c);
+  return kx == NID_kx_dhe || kx == NID_kx_dhe_psk;
+}
+
+// libcurl's hook on the TLS context of each new connection, after its own settings: the list read there is
+// the system's (its configuration's CipherString, or the library's default), so the profile narrows or
+// lowers that list and never replaces it with one of ours.
+CURLcode AjustarContextoTls(CURL*, void* contexto, void* usuario) {
+  auto* intento = static_cast<IntentoTls*>(usuario);
+  auto* ctx = static_cast<SSL_CTX*>(contexto);
+  intento->visto = true;
+  std::string sinDhe;
+  bool dhe = false;
+  const STACK_OF(SSL_CIPHER)* lista = SSL_CTX_get_ciphers(ctx);
+  for (int i = 0; lista != nullptr && i < sk_SSL_CIPHER_num(lista); ++i) {
+    const SSL_CIPHER* c = sk_SSL_CIPHER_value(lista, i);
+    if (EsDhe(c)) {
+      dhe = true;
+      continue;
+    }
+    // TLS 1.3's suites have a list of their own, which the cipher list does not name.
+    if (SSL_CIPHER_get_kx_nid(c) == NID_kx_any) continue;
+    if (!sinDhe.empty()) sinDhe += ':';
+    sinDhe += SSL_CIPHER_get_name(c);
+  }
+  intento->dheEnSistema = dhe;
+  switch (intento->perfil) {
+    case PerfilTls::Sistema:
+      break;
+    case PerfilTls::SinDhe:
+      // A list of DHE suites alone stays as it is: there is nothing stronger to offer first.
+      if (dhe && !sinDhe.empty() && SSL_CTX_set_cipher_list(ctx, sinDhe.c_str()) != 1)
+        return CURLE_SSL_CIPHER;
+      break;
+    case PerfilTls::Bajo:
+      if (SSL_CTX_get_security_level(ctx) > 1) SSL_CTX_set_security_level(ctx, 1);
+      break;
+  }
+  return CURLE_OK;
+}
+
+// A handshake that the profile without DHE may have caused to fail: the server's key too small for the
+// level, or no suite shared (the server's handshake_failure or insufficient_security alert, or none on our
+// side).
+bool FalloDeNegociacion(const std::string& detalle) {
+  for (const char* causa : {"dh key too small", "alert handshake failure", "alert insufficient security",
+                            "no shared cipher", "no cipher match", "no ciphers available"}) {
+    if (detalle.find(causa) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The AFIP hosts (host:port, lower case, and where it is reached when a connect-to entry names it) whose
+// handshake needed the lowered level in this process: their later connections start there.
+std::mutex gMutexNiveles;
+std::set<std::string> gHostsBajos;
+
+std::string Minusculas(std::string texto) {
+  for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return texto;
+}
+
+std::string ClaveNivel(const std::string& url, const std::vector<std::string>& conectarA) {
+  std::string clave = Minusculas(HostDeUrl(url));
+  if (clave.find(':') == std::string::npos) clave += ":443";
+  for (const std::string& entrada : conectarA) {
+    if (Minusculas(entrada).rfind(clave + ":", 0) == 0) return clave + " " + entrada;
+  }
+  return clave;
+}
+
+bool NivelBajoRecordado(const std::string& clave) {
+  const std::lock_guard<std::mutex> lock(gMutexNiveles);
+  return gHostsBajos.count(clave) != 0;
+}
+
+void RecordarNivelBajo(const std::string& clave) {
+  const std::lock_guard<std::mutex> lock(gMutexNiveles);
+  gHostsBajos.insert(clave);
+}
+
+constexpr const char* kQuitarDos =
+    "Quite TLSSeguridadBaja=2 de la sección [Servicios] del archivo de configuración: sin ese valor el nivel "
+    "se baja solo para los servidores de AFIP, y solo cuando hace falta";
+constexpr const char* kPonerUno =
+    "Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la sección [Servicios] del archivo de "
+    "configuración";
+
+// What a failed handshake means and what to do about it; none when it is not one of the failures the
+// profiles decide (a certificate, a cut connection).
+std::optional<std::string> ExplicarNegociacion(const std::string& host, const std::string& detalle,
+                                               const IntentoTls& intento, SeguridadTlsBaja regla, bool afip) {
+  const bool bajo = intento.perfil == PerfilTls::Bajo;
+  if (Contains(detalle, "dh key too small")) {
+    const std::string causa =
+        "El servidor " + host +
+        " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
+        "OpenSSL (dh key too small). ";
+    if (bajo) {
+      return causa +
+             "Es corta aun con el nivel bajado a 1: Ocelar no puede conectarse con ese servidor de forma "
+             "segura. Avise a quien lo administra";
+    }
+    return causa + (regla == SeguridadTlsBaja::Nunca && afip ? kQuitarDos : kPonerUno);
+  }
+  if (!FalloDeNegociacion(detalle)) return std::nullopt;
+  const std::string causa = "No hay ningún cifrado en común con el servidor " + host + " (" + detalle + "). ";
+  if (!intento.dheEnSistema) {
+    return causa +
+           "El OpenSSL de este sistema no ofrece intercambio de claves DHE (su configuración lo excluye o la "
+           "biblioteca no lo trae), y hay servidores, entre ellos algunos de AFIP, que no ofrecen otro. Pida "
+           "a "
+           "quien administra este equipo que permita DHE en la configuración de OpenSSL del sistema (la "
+           "línea "
+           "CipherString, sin !kDHE), o use Ocelar en un equipo que lo permita";
+  }
+  if (bajo) {
+    return causa +
+           "Tampoco con el nivel de seguridad de OpenSSL bajado a 1. Revise la configuración de OpenSSL del "
+           "sistema (CipherString, Groups, SignatureAlgorithms) o avise a quien administra ese servidor";
+  }
+  return causa + (regla == SeguridadTlsBaja::Nunca && afip ? kQuitarDos : kPonerUno);
+}
+
 }  // namespace
+
+void OlvidarNivelesTls() {
+  const std::lock_guard<std::mutex> lock(gMutexNiveles);
+  gHostsBajos.clear();
+}
 
 std::string HostDeUrl(const std::string& url) {
   CURLU* u = curl_url();
@@ -225,10 +373,6 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
   reception.limit = options_.maxResponseBytes;
   handle_->errorBuffer[0] = '\0';
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  // Only where the rule says so does the connection accept what OpenSSL's level 1 allows (1024-bit DH among
-  // them); the default list otherwise. libcurl keeps connections made with other settings apart.
-  const bool baja = BajaSeguridadTls(options_.lowSecurityLevel, NombreDeHost(url));
-  curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, baja ? "DEFAULT@SECLEVEL=1" : nullptr);
   curl_easy_setopt(c, CURLOPT_POST, 1L);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -239,32 +383,50 @@ HttpResponse HttpTransport::Post(const std::string& url, std::string_view conten
   // connection is kept for the requests that follow.
   curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, reenvio == Reenvio::Prohibido ? 1L : 0L);
 
+  // The TLS profile. AFIP's hosts in the automatic rule: the system's list without DHE first (ECDHE where
+  // the server has it, whatever the order it prefers), and only when that handshake fails for want of a
+  // shared suite, once more at the lowered level; a host that needed it starts there for the rest of the
+  // process. TLSSeguridadBaja=1 lowers the level for every host, 2 never; any other host gets the system's
+  // context as it is.
+  const std::string nombre = NombreDeHost(url);
+  const bool afip = BajaSeguridadTls(SeguridadTlsBaja::Automatica, nombre);
+  const std::string claveNivel = ClaveNivel(url, options_.connectTo);
+  IntentoTls intento;
+  bool escalonado = false;
+  if (options_.lowSecurityLevel == SeguridadTlsBaja::Siempre) {
+    intento.perfil = PerfilTls::Bajo;
+  } else if (options_.lowSecurityLevel == SeguridadTlsBaja::Automatica && afip) {
+    escalonado = !NivelBajoRecordado(claveNivel);
+    intento.perfil = escalonado ? PerfilTls::SinDhe : PerfilTls::Bajo;
+  }
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, &AjustarContextoTls);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, &intento);
+
   bool cancelled = false;
-  const CURLcode rc = handle_->Perform(token, cancelled);
+  CURLcode rc = handle_->Perform(token, cancelled);
+  if (escalonado && !cancelled && rc == CURLE_SSL_CONNECT_ERROR && intento.visto &&
+      FalloDeNegociacion(handle_->errorBuffer)) {
+    // The handshake failed before a byte of the request left: trying again sends it once.
+    reception = Reception{};
+    reception.limit = options_.maxResponseBytes;
+    handle_->errorBuffer[0] = '\0';
+    intento = IntentoTls{PerfilTls::Bajo};
+    rc = handle_->Perform(token, cancelled);
+    if (rc == CURLE_OK) RecordarNivelBajo(claveNivel);
+  }
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_DATA, nullptr);
+  curl_easy_setopt(c, CURLOPT_SSL_CTX_FUNCTION, nullptr);
   if (cancelled || (rc == CURLE_ABORTED_BY_CALLBACK && token != nullptr && token->Cancelado()))
     throw CancelledError("Se canceló la comunicación con " + HostDeUrl(url));
 
   if (rc != CURLE_OK) {
     const std::string host = HostDeUrl(url);
     std::string detail = handle_->errorBuffer[0] != '\0' ? handle_->errorBuffer : curl_easy_strerror(rc);
-    if (Contains(detail, "dh key too small")) {
-      const std::string causa =
-          "El servidor " + host +
-          " ofrece una clave Diffie-Hellman demasiado corta para el nivel de seguridad de "
-          "OpenSSL (dh key too small). ";
-      if (options_.lowSecurityLevel == SeguridadTlsBaja::Nunca &&
-          BajaSeguridadTls(SeguridadTlsBaja::Automatica, NombreDeHost(url))) {
-        throw TransportError(
-            causa +
-            "Quite TLSSeguridadBaja=2 de la sección [Servicios] del archivo de configuración: sin "
-            "ese valor el nivel se baja solo para los servidores de AFIP");
-      }
-      throw TransportError(
-          causa +
-          "Si confía en ese servidor, ponga TLSSeguridadBaja=1 en la sección [Servicios] del "
-          "archivo de configuración");
+    if (rc == CURLE_SSL_CONNECT_ERROR || rc == CURLE_SSL_CIPHER) {
+      if (auto explicacion = ExplicarNegociacion(host, detail, intento, options_.lowSecurityLevel, afip))
+        throw TransportError(*explicacion);
     }
     switch (rc) {
       case CURLE_COULDNT_RESOLVE_HOST:

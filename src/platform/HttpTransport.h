@@ -1,6 +1,8 @@
 #pragma once
 // HTTPS POST over libcurl with one connection kept and reused for the object's life. Peer and host
-// verification are always on. Failures raise TransportError naming the host and what failed.
+// verification are always on. The TLS context is the one the system's OpenSSL configuration gives, narrowed
+// or lowered for AFIP's hosts as SeguridadTlsBaja says, never replaced by a list of ours. Failures raise
+// TransportError naming the host, what failed and what to do.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -18,7 +20,8 @@ struct HttpOptions {
   std::string caFile;          // PEM bundle of the only trust anchors; empty: the system's store
   std::string carpetaSistema;  // the system's store as a hashed folder; empty: libcurl's built-in one
   long timeoutSeconds = 60;    // bound of each call, connection included
-  // OpenSSL security level 1 (weak DH keys of some servers) for which hosts
+  // When the handshake may go down to OpenSSL's security level 1 (the 1024-bit DH keys of some servers):
+  // Automatica for AFIP's hosts, and only after the system's list without DHE found no suite shared
   SeguridadTlsBaja lowSecurityLevel = SeguridadTlsBaja::Automatica;
   // libcurl connect-to entries ("HOST:PORT:CONNECT-HOST:CONNECT-PORT"): a named host reached at another
   // address, its certificate still verified against the name; for tests
@@ -37,6 +40,9 @@ struct HttpResponse {
   std::string contentType;
   std::string body;  // raw bytes as received
 };
+
+// Forgets which AFIP hosts needed the lowered level in this process (for tests).
+void OlvidarNivelesTls();
 
 // "host" or "host:port" of a URL, for messages; the URL itself when it does not parse.
 std::string HostDeUrl(const std::string& url);

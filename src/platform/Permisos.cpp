@@ -61,13 +61,24 @@ std::string EscrituraAjena(const std::string& ruta) {
   return EscribiblePorOtros(st) ? Permisos(st.st_mode) : std::string();
 }
 
+std::string DuenoAjeno(const struct stat& st) {
+  if (st.st_uid == ::geteuid() || st.st_uid == 0) return {};
+  const std::string uid = "uid " + std::to_string(st.st_uid);
+  std::vector<char> buffer(16384);
+  passwd pw{};
+  passwd* usuario = nullptr;
+  if (::getpwuid_r(st.st_uid, &pw, buffer.data(), buffer.size(), &usuario) != 0 || usuario == nullptr)
+    return uid;
+  return std::string(usuario->pw_name) + " (" + uid + ")";
+}
+
 void VerificarProgramaPropio(const std::string& ruta) {
   struct stat st {};
   if (::stat(ruta.c_str(), &st) != 0) {
     throw Error("No se ejecuta " + ruta + ": no se pudo examinar (" + std::strerror(errno) + ")");
   }
-  if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-    throw Error("No se ejecuta " + ruta + ": pertenece a otro usuario (uid " + std::to_string(st.st_uid) +
+  if (const std::string dueno = DuenoAjeno(st); !dueno.empty()) {
+    throw Error("No se ejecuta " + ruta + ": pertenece a otro usuario (" + dueno +
                 "); debe ser suyo o de root");
   }
   if (EscribiblePorOtros(st)) {

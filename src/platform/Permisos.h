@@ -1,6 +1,6 @@
 #pragma once
-// Who besides its owner can change a file or folder, for what the program trusts by its place: the program
-// folder, its settings file, and a signing tool found beside the program. Access control lists are not read.
+// Who owns a file or folder and who besides its owner can change it, for what the program trusts: the program
+// folder, its settings file, the signing tool and the ticket store. Access control lists are not read.
 #include <sys/stat.h>
 
 #include <string>
@@ -16,6 +16,10 @@ bool EscribiblePorOtros(const struct stat& st);
 // ruta does not exist, or when it is neither a file nor a folder (a device, a FIFO). Symbolic links are
 // followed.
 std::string EscrituraAjena(const std::string& ruta);
+
+// The owner of what st describes when it is neither the user running this process nor root: the user's name
+// and uid ("ana (uid 1001)", "uid 4242" for one without a name); "" otherwise.
+std::string DuenoAjeno(const struct stat& st);
 
 // Raises Error, naming ruta and the reason, unless the program file at ruta belongs to the user running this
 // process or to root and neither it nor its folder can be written by anyone else. It is run by path, so its

@@ -1,17 +1,20 @@
 #include "wsaa/TOpenSSL.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <utility>
 
 #include "platform/CarpetaPrivada.h"
 #include "platform/Errors.h"
-#include "platform/MessageSink.h"
 #include "platform/Permisos.h"
 #include "platform/Process.h"
 #include "platform/Runtime.h"
@@ -48,11 +51,37 @@ std::int32_t NuevoUniqueId() {
   return distribucion(generador);
 }
 
+// The file a bare program name runs from: the first executable file of that name in a folder of PATH; none
+// when there is none.
+std::optional<std::string> EnPath(const std::string& nombre) {
+  const char* path = std::getenv("PATH");
+  std::string_view resto = path != nullptr ? path : "";
+  while (true) {
+    const std::size_t dos = resto.find(':');
+    const std::string_view carpeta = resto.substr(0, dos);
+    const std::string candidato = (carpeta.empty() ? std::string(".") : std::string(carpeta)) + "/" + nombre;
+    struct stat st {};
+    if (::stat(candidato.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidato.c_str(), X_OK) == 0)
+      return candidato;
+    if (dos == std::string_view::npos) return std::nullopt;
+    resto.remove_prefix(dos + 1);
+  }
+}
+
 // The tool: the OpenSSL setting, else "openssl" in the programs' own folder when it is there, else the one on
-// PATH. The one in the programs' folder runs only when VerificarProgramaPropio accepts it, as it reads the
-// key.
+// PATH. The one the setting names (found on PATH when it is a bare name) and the one in the programs' folder
+// run only when VerificarProgramaPropio accepts them, as they read the key: a settings file can name any
+// program. One the setting names that is not there is left to fail at its start.
 std::string ProgramaOpenSSL(const ConfiguracionServicios& servicios) {
-  if (!servicios.OpenSSL.empty()) return servicios.OpenSSL;
+  if (!servicios.OpenSSL.empty()) {
+    const std::string& nombre = servicios.OpenSSL;
+    if (nombre.find('/') == std::string::npos) {
+      if (const auto archivo = EnPath(nombre)) VerificarProgramaPropio(*archivo);
+    } else if (struct stat st{}; ::stat(nombre.c_str(), &st) == 0) {
+      VerificarProgramaPropio(nombre);
+    }
+    return nombre;
+  }
   if (!servicios.CarpetaEjecutable.empty()) {
     std::string junto = servicios.CarpetaEjecutable + "openssl";
     struct stat st {};
@@ -186,8 +215,15 @@ std::string TOpenSSL::Execute(const std::string& aCertificado, const std::string
   // The request is read by now: it goes at once, and the signed output as soon as it is read.
   FArchivoContenido.reset();
   if (resultado.spawnError != 0) {
-    ShowMessage("Error " + std::to_string(resultado.spawnError));
-    return {};
+    // The login stops here, with one message: nothing goes to WSAA without a signature.
+    const std::string ajuste =
+        FConfiguracion.OpenSSL.empty()
+            ? "instale el programa openssl (paquete openssl) o indique cuál usar en el "
+              "valor OpenSSL de la sección [Servicios]"
+            : "revise el valor OpenSSL de la sección [Servicios]";
+    throw Error("Error " + std::to_string(resultado.spawnError) +
+                "\nNo se pudo ejecutar la herramienta de firma " + argumentos.front() + ": " +
+                std::strerror(resultado.spawnError) + "; " + ajuste + ".");
   }
   FSalidaHerramienta = std::string(Recortar(resultado.output));
   const std::string salida = LeeArchivo(FACms);

@@ -24,15 +24,15 @@ class TOpenSSL {
   // Writes a request for aServicio to a temporary file, runs "<tool> cms -sign -in <request> -out <output>
   // -signer <aCertificado> -inkey <aClavePrivada> -nodetach" and returns the text after the line
   // "Content-Transfer-Encoding: base64" of the output, trimmed, lines joined by CR LF; "" when the output has
-  // no such line (a failed run). A tool that cannot start shows "Error <errno>" through the message sink and
-  // gives
-  // "". A run past the Timeout setting is killed and raises ProcessError, one stopped by the settings' cancel
-  // token is killed at once and raises CancelledError; a temporary file that cannot be made, written or read
-  // raises Error, and so does an output file past 1 MiB. An "openssl" in the program's folder that others
-  // could have planted or changed is not run: Error says why. The two files are made in a private folder of
-  // this call's (CarpetaPrivada); the request goes once the tool has ended, the output once read, the folder
-  // when it returns or raises, and all of them when SIGTERM, SIGHUP or SIGINT ends the program
-  // (Terminacion.h). The tool itself dies with the program, whatever ends it.
+  // no such line (a failed run). A tool that cannot start raises Error: "Error <errno>", then a line naming
+  // the tool, why and what to set. A run past the Timeout setting is killed and raises ProcessError, one
+  // stopped by the settings' cancel token is killed at once and raises CancelledError; a temporary file that
+  // cannot be made, written or read raises Error, and so does an output file past 1 MiB. An "openssl" in the
+  // program's folder, or one the OpenSSL setting names, that others could have planted or changed is not
+  // run: Error says why. The two files are made in a private folder of this call's (CarpetaPrivada); the
+  // request goes once the tool has ended, the output once read, the folder when it returns or raises, and all
+  // of them when SIGTERM, SIGHUP or SIGINT ends the program (Terminacion.h). The tool itself dies with the
+  // program, whatever ends it.
   std::string Execute(const std::string& aCertificado, const std::string& aClavePrivada,
                       const std::string& aServicio);
   // Removes the signing folders (and the request and output in them) left in the temporary folder by a

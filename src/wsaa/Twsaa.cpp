@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
+#include "platform/Texto.h"
 #include "platform/soap/THTTPRIO.h"
 #include "platform/soap/XmlNames.h"
 #include "wsaa/LoginCms1.h"
@@ -48,6 +49,13 @@ std::uint16_t Twsaa::login(const std::string& Certificado, const std::string& Cl
     // Read without the path walk, which would create a missing element; absent gives "".
     std::string vence =
         respuesta.XMLDoc().child("loginTicketResponse").child("header").child("expirationTime").text().get();
+    // A ticket without its token or its sign is no login: WSFEv1 would refuse every request made with it.
+    if (Recortar(token).empty() || Recortar(sign).empty()) {
+      throw ProtocolError(std::string("WSAA respondió un ticket de acceso sin ") +
+                          (Recortar(token).empty() ? "token" : "firma (sign)") +
+                          ": no se puede usar. Vuelva a intentar en unos minutos; si se repite, el servicio "
+                          "de autenticación de AFIP tiene un problema");
+    }
     FToken = std::move(token);
     FSign = std::move(sign);
     FExpirationTime = std::move(vence);

@@ -14,12 +14,13 @@ class Twsaa {
   explicit Twsaa(ConfiguracionServicios servicios);
 
   // Signs a request for Servicio with Certificado and ClavePrivada and calls loginCms at URL (empty: the WSAA
-  // test endpoint of the settings). 0xFFFF when the answer was received and read (token and sign then hold
-  // it); 0 on any failure, with the error pair set: a fault's code when it is all digits, else -1, and the
-  // failure's message. A failed login leaves token and sign as they were. A cancelled login raises
-  // CancelledError and leaves the pair as it was. Certificate and key are checked first
-  // (VerificarCertificadoYClave): a failure there sends nothing. When the tool ran and signed nothing, its
-  // words follow after "openssl: ".
+  // test endpoint of the settings). 0xFFFF when the answer was received and read with a token and a sign
+  // that are not blank (token and sign then hold it); 0 on any failure (an answer without either included;
+  // a signing tool that cannot start fails here with its "Error <errno>" text and sends nothing), with the
+  // error pair set: a fault's code when it is all digits, else -1, and the failure's message. A failed login
+  // leaves token and sign as they were. A cancelled login raises CancelledError and leaves the pair as it
+  // was. Certificate and key are checked first (VerificarCertificadoYClave): a failure there sends nothing.
+  // When the tool ran and signed nothing, its words follow after "openssl: ".
   std::uint16_t login(const std::string& Certificado, const std::string& ClavePrivada, const std::string& URL,
                       const std::string& Servicio);
   std::int32_t Get_ErrorCode() const noexcept { return FErrorCode; }

@@ -10,12 +10,16 @@
 
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "ConsultaPrueba.h"
+#include "app/AlmacenTickets.h"
 #include "app/Main.h"
 #include "app/TablaFacturas.h"
+#include "platform/BloqueoArchivo.h"
+#include "platform/Runtime.h"
 
 namespace ocelar {
 namespace {
@@ -94,6 +98,101 @@ TEST(TicketsConsulta, TwoProgramFoldersWithOneCertificateShareOneTicket) {
   EXPECT_TRUE(p.informe.Mensajes().empty());
   EXPECT_THAT(p.Filas(), ElementsAre(1, 2));
   EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+// WSAA keeps one ticket per computer (the certificate's subject) and service: the same certificate saved with
+// Windows line ends in a second folder, whose settings write the WSAA host in capitals, the same computer's
+// renewed certificate, and a store an earlier version wrote under its own key all find the one ticket.
+TEST(TicketsConsulta, OneLoginForACertificateHowEverItIsSavedAndTheHostWritten) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  // The settings of a folder with WSAA's host written as `host`.
+  const auto escribir = [&](const std::filesystem::path& carpeta, const IniSimulador& ini,
+                            const std::string& host) {
+    const auto archivo = p.sim.EscribirIni(carpeta, ini);
+    std::string texto = test::ReadFile(archivo);
+    const std::string antes = "WSAAHomo=" + p.sim->Host();
+    texto.replace(texto.find(antes), antes.size(),
+                  "WSAAHomo=" + host + ":" + std::to_string(p.sim->Puerto()));
+    test::WriteFile(archivo, texto);
+  };
+  const auto abrir = [&](const test::TempDir& carpeta) {
+    p.tabla.reset();
+    p.carpetas = IniciarAplicacion(carpeta.Folder());
+    p.tabla = AbrirTablaFacturas(carpeta.Folder());
+  };
+  escribir(p.programa.Path(), {}, "localhost");
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+
+  test::TempDir otra;
+  std::string crlf;
+  for (const char c : test::ReadFile(p.sim.Certificado()))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  test::WriteFile(otra / "copia.crt", crlf);
+  IniSimulador ini;
+  ini.certificado = otra / "copia.crt";
+  escribir(otra.Path(), ini, "LOCALHOST");
+  abrir(otra);
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+
+  ini.certificado =
+      p.sim.CertificadoConFechas("renovado.crt", -std::chrono::hours(1), std::chrono::hours(48));
+  escribir(otra.Path(), ini, "LocalHost");
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+
+  // The store as the previous version wrote it: the entry under the file's bytes and the URL as written.
+  auto doc = nlohmann::json::parse(test::ReadFile(ArchivoTickets(p)));
+  ASSERT_EQ(doc["tickets"].size(), 1u);
+  const std::string url = "https://localhost:" + std::to_string(p.sim->Puerto()) + kRutaWSAA;
+  const auto anterior = AlmacenTickets::ClaveAnterior(p.sim.Certificado(), "wsfe", url);
+  ASSERT_TRUE(anterior.has_value());
+  doc["tickets"] = {{*anterior, doc["tickets"].begin().value()}};
+  test::WriteFile(ArchivoTickets(p), doc.dump());
+  abrir(p.programa);
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  const auto despues = nlohmann::json::parse(test::ReadFile(ArchivoTickets(p)))["tickets"];
+  EXPECT_FALSE(despues.contains(*anterior));
+  EXPECT_TRUE(despues.contains(*AlmacenTickets::Clave(p.sim.Certificado(), "wsfe", url)));
+
+  EXPECT_THAT(p.informe.Mensajes(), ElementsAre());
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 1u);
+}
+
+// A ticket answer with empty credentials is a failed login: no voucher is asked for, nothing is kept, and the
+// next run logs in again.
+TEST(TicketsConsulta, ATicketWithoutCredentialsIsAFailedLoginAndIsNotKept) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  p.sim->FijarFalla(sim::Falla::TicketSinCredenciales, 1, "wsaa");
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::LoginFallido);
+  EXPECT_THAT(p.informe.Mensajes(), ElementsAre(HasSubstr("WSAA respondió un ticket de acceso sin token")));
+  EXPECT_EQ(p.sim->CantidadPeticiones("FECompConsultar"), 0u);
+  const bool guardado = std::filesystem::exists(ArchivoTickets(p)) &&
+                        !nlohmann::json::parse(test::ReadFile(ArchivoTickets(p)))["tickets"].empty();
+  EXPECT_FALSE(guardado);
+
+  EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
+  EXPECT_EQ(p.sim->CantidadPeticiones("loginCms"), 2u);
+  EXPECT_THAT(p.Filas(), ElementsAre(1));
+}
+
+// While another program holds the store's lock (one stopped with Ctrl+Z, say), a cancel ends the query's
+// wait at once, and nothing is sent.
+TEST(TicketsConsulta, ACancelWhileAnotherProgramHoldsTheStoresLockEndsTheQueryAtOnce) {
+  ConsultaPrueba p;
+  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 1);
+  p.EscribirIni();
+  std::filesystem::create_directories(ArchivoTickets(p).parent_path());
+  auto otro = BloqueoArchivo::Tomar(ArchivoTickets(p).string() + ".lock");
+  ASSERT_NE(otro, nullptr);
+  auto consulta = std::async(std::launch::async, [&] { return p.Consultar(kFacturaA, 1, 1, 1); });
+  p.informe.token->Cancelar();
+  const bool termino = consulta.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  if (!termino) otro.reset();  // so that the wait ends and the test with it
+  ASSERT_TRUE(termino) << "the wait went on";
+  EXPECT_EQ(consulta.get().fin, FinConsulta::Cancelada);
+  EXPECT_TRUE(p.sim->Peticiones().empty());
 }
 
 TEST(TicketsConsulta, ATicketFileInTheProgramFolderIsTakenOverOnceAndRemovedThere) {

@@ -212,6 +212,43 @@ TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
                  << ::geteuid() << ") belongs to no other group to give it to, and any other gid needs root";
 }
 
+// Another user's folder or settings file decides nothing, however readable: its settings would choose the
+// key, the servers and the signing program. Giving a file to another user needs root.
+TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOfAnotherUser) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another user (chown) needs root";
+  Ini("[Validacion]\nCUIT=20111111112\n");
+  const fs::perms abierta = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir_.Path(), abierta);
+  fs::permissions(dir_ / "Ocelar.ini", fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::others_read);
+  struct Caso {
+    const char* nombre;
+    fs::path ajeno;
+    std::string enMensaje;
+  };
+  for (const Caso& c :
+       {Caso{"folder, mode 0755", dir_.Path(),
+             "La carpeta del programa " + dir_.Folder() + " pertenece a otro usuario (uid 4242)"},
+        Caso{"settings file, mode 0644", dir_ / "Ocelar.ini",
+             "El archivo de configuración " + dir_.Folder() +
+                 "Ocelar.ini pertenece a otro usuario (uid 4242)"}}) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_EQ(::chown(c.ajeno.c_str(), 4242, static_cast<gid_t>(-1)), 0);
+    try {
+      IniciarAplicacion(dir_.Folder());
+      ADD_FAILURE() << "started";
+    } catch (const ErrorConfiguracion& e) {
+      EXPECT_NE(std::string(e.what()).find(c.enMensaje), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(::chown(c.ajeno.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+  }
+  // Root's own folder is as good as the user's.
+  ASSERT_EQ(::chown(dir_.Path().c_str(), 0, static_cast<gid_t>(-1)), 0);
+  EXPECT_NO_THROW(IniciarAplicacion(dir_.Folder()));
+}
+
 TEST_F(TLoginInfoTest, CompletarRutaTakesBareNamesFromTheProgramFolder) {
   EXPECT_EQ(CompletarRuta("cert.crt", dir_.Folder()), dir_.Folder() + "cert.crt");
   EXPECT_EQ(CompletarRuta("/abs/cert.crt", dir_.Folder()), "/abs/cert.crt");

@@ -12,6 +12,8 @@
 #include "platform/PruebaTls.h"
 #include "platform/Runtime.h"
 #include "platform/TokenCancelacion.h"
+#include "support/ConfiguracionOpenssl.h"
+#include "support/Dhe.h"
 #include "support/SimuladorPrueba.h"
 
 namespace ocelar {
@@ -20,30 +22,10 @@ namespace {
 using test::ParClave;
 using test::ServidorTls;
 
-// Many distributions raise OpenSSL's default security level to 2; this program does too, before anything
-// loads OpenSSL's configuration, so that the low-level setting is tested against that default.
-const test::TempDir& ConfiguracionOpenssl() {
-  static test::TempDir dir;
-  static const bool lista = [] {
-    test::WriteFile(dir / "openssl.cnf",
-                    "openssl_conf = openssl_init\n[openssl_init]\nssl_conf = ssl_sect\n[ssl_sect]\n"
-                    "system_default = system_default_sect\n[system_default_sect]\n"
-                    "CipherString = DEFAULT:@SECLEVEL=2\n");
-    setenv("OPENSSL_CONF", (dir / "openssl.cnf").c_str(), 1);
-    return true;
-  }();
-  (void)lista;
-  return dir;
-}
-const test::TempDir& kConfiguracion = ConfiguracionOpenssl();
-
-// 1024-bit Diffie-Hellman parameters: public values, too short for OpenSSL's security level 2.
-constexpr const char* kDh1024 =
-    "-----BEGIN DH PARAMETERS-----\n"
-    "MIGHAoGBAM7xQsyF4AdKWGpQrMmk5//Y1+rscV7WovmmpVrMDzeRbAlNG+b4i/Zf\n"
-    "7QK73BcCQoExPwKzpDLOpvGHgT1c9ZcvfWloGkpu0aYm8r1lmEh4YaW4PLx1Pb2t\n"
-    "0xNaBJOVXgcaGJ1ZEZS4wDyYaC4Ye59qLh0oeNIyJZE27mc9hEz3AgEC\n"
-    "-----END DH PARAMETERS-----\n";
+// OpenSSL's configuration for this program: the library's default list at security level 2, as Debian ships
+// it (tests/data/tls/README.md).
+const bool kConfiguracionOpenssl =
+    test::UsarConfiguracionOpenssl(std::string(OCELAR_TEST_DATA) + "/tls/openssl-nivel2.cnf");
 
 struct Pki {
   test::TempDir dir;
@@ -55,7 +37,10 @@ struct Pki {
         test::CrearCertificado(dir.Path(), "servidor", ca, "/CN=127.0.0.1", "IP:127.0.0.1,DNS:localhost");
     otroNombre = test::CrearCertificado(dir.Path(), "otro", ca, "/CN=otro.example", "DNS:otro.example");
     servidorRsa = test::CrearCertificado(dir.Path(), "rsa", ca, "/CN=127.0.0.1", "IP:127.0.0.1", true);
+    afip = test::CrearCertificado(dir.Path(), "afip", ca, "/CN=wswhomo.afip.gov.ar",
+                                  "DNS:wswhomo.afip.gov.ar", true);
   }
+  ParClave afip;
 };
 
 class HttpTransportTest : public ::testing::Test {
@@ -242,22 +227,12 @@ TEST_F(HttpTransportTest, ACancelEndsTheCallInFlightAndSendsNothingMore) {
   EXPECT_EQ(otro.Post(servidor.Url(), "text/xml", "\"\"", "<x/>").body, "tarde");
 }
 
-// A server that offers only TLS 1.2 with a DHE suite and 1024-bit DH parameters.
-void SoloDhCorto(SSL_CTX& ctx) {
-  SSL_CTX_set_security_level(&ctx, 0);
-  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
-  SSL_CTX_set_cipher_list(&ctx, "DHE-RSA-AES128-GCM-SHA256:@SECLEVEL=0");
-  BIO* bio = BIO_new_mem_buf(kDh1024, -1);
-  EVP_PKEY* dh = PEM_read_bio_Parameters(bio, nullptr);
-  BIO_free(bio);
-  if (dh == nullptr || SSL_CTX_set0_tmp_dh_pkey(&ctx, dh) != 1) throw std::runtime_error("DH parameters");
-}
-
 TEST_F(HttpTransportTest, WeakDhKeyIsRefusedByDefaultAndNamesTheSetting) {
+  if (const std::string falta = test::SinDheEnSistema(); !falta.empty()) GTEST_SKIP() << falta;
   ServidorTls servidor(
       pki_->servidorRsa,
       [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
-      &SoloDhCorto);
+      &test::SoloDhCorto);
   HttpTransport normal(Opciones());
   const std::string mensaje = MensajeDe(normal, servidor.Url());
   EXPECT_NE(mensaje.find("dh key too small"), std::string::npos) << mensaje;
@@ -273,9 +248,73 @@ TEST_F(HttpTransportTest, WeakDhKeyIsRefusedByDefaultAndNamesTheSetting) {
   EXPECT_NE(MensajeDe(normal, servidor.Url()).find("dh key too small"), std::string::npos);
 }
 
+// An AFIP host reached through connect-to at a test server on 127.0.0.1.
+HttpOptions OpcionesAfip(const HttpOptions& base, const ServidorTls& servidor, SeguridadTlsBaja regla) {
+  HttpOptions o = base;
+  o.lowSecurityLevel = regla;
+  o.connectTo = {"wswhomo.afip.gov.ar:443:127.0.0.1:" + std::to_string(servidor.Puerto())};
+  return o;
+}
+constexpr const char* kUrlAfip = "https://wswhomo.afip.gov.ar/wsfev1/service.asmx";
+
+// A server that prefers DHE and also has ECDHE: the automatic rule offers it no DHE, so ECDHE is what is
+// used; the system's context as it is (rule 2) lets the server's preference through, which shows that the
+// server would have taken DHE.
+TEST_F(HttpTransportTest, AnAfipHostOfferingDheAndEcdheGetsEcdhe) {
+  if (const std::string falta = test::SinDheEnSistema(); !falta.empty()) GTEST_SKIP() << falta;
+  ServidorTls servidor(
+      pki_->afip,
+      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
+      [](SSL_CTX& ctx) {
+        test::DheYEcdhe(ctx);
+        test::RegistroTls::Contar(ctx);
+      });
+  struct Caso {
+    SeguridadTlsBaja regla;
+    int kx;
+  };
+  for (const Caso& c :
+       {Caso{SeguridadTlsBaja::Automatica, NID_kx_ecdhe}, Caso{SeguridadTlsBaja::Siempre, NID_kx_dhe},
+        Caso{SeguridadTlsBaja::Nunca, NID_kx_dhe}}) {
+    SCOPED_TRACE(static_cast<int>(c.regla));
+    OlvidarNivelesTls();
+    test::RegistroTls::Reiniciar();
+    HttpTransport t(OpcionesAfip(Opciones(), servidor, c.regla));
+    EXPECT_EQ(t.Post(kUrlAfip, "text/plain", "\"\"", "x").body, "ok");
+    EXPECT_EQ(test::RegistroTls::UltimoKx(), c.kx);
+    EXPECT_EQ(test::RegistroTls::Handshakes(), 1);
+  }
+}
+
+// An AFIP host with nothing but 1024-bit DHE: the handshake without DHE fails, the one at the lowered level
+// works, and the next connection to that host, on another transport, goes there at once.
+TEST_F(HttpTransportTest, AnAfipHostWithOnlyWeakDhePaysTheFailedHandshakeOncePerProcess) {
+  if (const std::string falta = test::SinDheEnSistema(); !falta.empty()) GTEST_SKIP() << falta;
+  ServidorTls servidor(
+      pki_->afip,
+      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); },
+      [](SSL_CTX& ctx) {
+        test::SoloDhCorto(ctx);
+        test::RegistroTls::Contar(ctx);
+      });
+  OlvidarNivelesTls();
+  test::RegistroTls::Reiniciar();
+  const HttpOptions o = OpcionesAfip(Opciones(), servidor, SeguridadTlsBaja::Automatica);
+  HttpTransport primera(o);
+  EXPECT_EQ(primera.Post(kUrlAfip, "text/plain", "\"\"", "x", Reenvio::Prohibido).body, "ok");
+  EXPECT_EQ(test::RegistroTls::Handshakes(), 2);
+  EXPECT_EQ(test::RegistroTls::UltimoKx(), NID_kx_dhe);
+  HttpTransport segunda(o);
+  EXPECT_EQ(segunda.Post(kUrlAfip, "text/plain", "\"\"", "x").body, "ok");
+  EXPECT_EQ(test::RegistroTls::Handshakes(), 3);
+  // The failed handshake sent nothing: the operation that must not travel twice arrived once.
+  EXPECT_EQ(servidor.Recibidos().size(), 2u);
+}
+
 // The simulator's weak-DH instance (TLS 1.2, DHE only, 1024-bit group, as some of AFIP's servers), reached
 // under AFIP's test host name through connect-to, with a certificate for that name.
 TEST(SeguridadTlsBajaSimulador, AutomaticLowersTheLevelForAfipHostsOnlyAndVerificationStaysOn) {
+  if (const std::string falta = test::SinDheEnSistema(); !falta.empty()) GTEST_SKIP() << falta;
   test::OpcionesSimulador opciones;
   opciones.dhDebil = true;
   test::SimuladorPrueba sim(opciones);

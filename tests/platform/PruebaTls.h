@@ -4,8 +4,13 @@
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -171,5 +176,120 @@ inline std::string FaultSoap(const std::string& code, const std::string& texto,
                    (detalle.empty() ? std::string() : "<detail>" + detalle + "</detail>") +
                    "</soapenv:Fault>");
 }
+
+// 1024-bit Diffie-Hellman parameters: public values, too short for OpenSSL's security level 2.
+inline constexpr const char* kDh1024 =
+    "-----BEGIN DH PARAMETERS-----\n"
+    "MIGHAoGBAM7xQsyF4AdKWGpQrMmk5//Y1+rscV7WovmmpVrMDzeRbAlNG+b4i/Zf\n"
+    "7QK73BcCQoExPwKzpDLOpvGHgT1c9ZcvfWloGkpu0aYm8r1lmEh4YaW4PLx1Pb2t\n"
+    "0xNaBJOVXgcaGJ1ZEZS4wDyYaC4Ye59qLh0oeNIyJZE27mc9hEz3AgEC\n"
+    "-----END DH PARAMETERS-----\n";
+
+// A server that offers only TLS 1.2 with a DHE suite and 1024-bit DH parameters.
+inline void SoloDhCorto(SSL_CTX& ctx) {
+  SSL_CTX_set_security_level(&ctx, 0);
+  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
+  if (SSL_CTX_set_cipher_list(&ctx, "DHE-RSA-AES128-GCM-SHA256:@SECLEVEL=0") != 1)
+    throw std::runtime_error("DHE suites: none in this library");
+  BIO* bio = BIO_new_mem_buf(kDh1024, -1);
+  EVP_PKEY* dh = PEM_read_bio_Parameters(bio, nullptr);
+  BIO_free(bio);
+  if (dh == nullptr || SSL_CTX_set0_tmp_dh_pkey(&ctx, dh) != 1) throw std::runtime_error("DH parameters");
+}
+
+// A server that offers TLS 1.2 with a DHE suite first and an ECDHE one after, preferring its own order, over
+// OpenSSL's built-in DH group (a library without DHE leaves the ECDHE suite alone).
+inline void DheYEcdhe(SSL_CTX& ctx) {
+  SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
+  SSL_CTX_set_options(&ctx, SSL_OP_CIPHER_SERVER_PREFERENCE);
+  SSL_CTX_set_cipher_list(&ctx, "DHE-RSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256");
+  SSL_CTX_set_dh_auto(&ctx, 1);
+}
+
+// What the TLS servers of a test saw: handshakes begun, and the key exchange (an OpenSSL NID) of the last one
+// completed. Servers of one test share it; Contar installs it on a context.
+struct RegistroTls {
+  static std::atomic<int>& Handshakes() {
+    static std::atomic<int> n{0};
+    return n;
+  }
+  static std::atomic<int>& UltimoKx() {
+    static std::atomic<int> kx{NID_undef};
+    return kx;
+  }
+  static void Reiniciar() {
+    Handshakes() = 0;
+    UltimoKx() = NID_undef;
+  }
+  static void Contar(SSL_CTX& ctx) {
+    SSL_CTX_set_info_callback(&ctx, [](const SSL* ssl, int donde, int) {
+      if ((donde & SSL_CB_HANDSHAKE_START) != 0) ++Handshakes();
+      if ((donde & SSL_CB_HANDSHAKE_DONE) != 0)
+        UltimoKx() = SSL_CIPHER_get_kx_nid(SSL_get_current_cipher(ssl));
+    });
+  }
+};
+
+// A server on 127.0.0.1 that answers every ClientHello with a fatal handshake_failure alert, as a TLS 1.2
+// server whose only suites are DHE answers a client that offers none: the peer for a test of such a server
+// on a system whose own library cannot be one. Counts the connections it took.
+class ServidorSinCifradoComun {
+ public:
+  ServidorSinCifradoComun() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof dir;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&dir), &largo) != 0)
+      throw std::runtime_error("test alert server: cannot listen");
+    puerto_ = ntohs(dir.sin_port);
+    hilo_ = std::thread([this] {
+      for (;;) {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        if (parar_) {
+          ::close(c);
+          return;
+        }
+        ++conexiones_;
+        char hola[4096];
+        if (::recv(c, hola, sizeof hola, 0) > 0) {
+          // TLS 1.2 record: alert, fatal (2), handshake_failure (40).
+          static constexpr unsigned char kAlerta[] = {0x15, 0x03, 0x03, 0x00, 0x02, 0x02, 0x28};
+          (void)::send(c, kAlerta, sizeof kAlerta, MSG_NOSIGNAL);
+        }
+        ::shutdown(c, SHUT_RDWR);
+        ::close(c);
+      }
+    });
+  }
+  ~ServidorSinCifradoComun() {
+    parar_ = true;
+    // Wakes the accept with a connection of its own.
+    const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    dir.sin_port = htons(static_cast<std::uint16_t>(puerto_));
+    (void)::connect(c, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+    hilo_.join();
+    ::close(c);
+    ::close(fd_);
+  }
+  ServidorSinCifradoComun(const ServidorSinCifradoComun&) = delete;
+  ServidorSinCifradoComun& operator=(const ServidorSinCifradoComun&) = delete;
+
+  int Puerto() const { return puerto_; }
+  int Conexiones() const { return conexiones_; }
+
+ private:
+  int fd_ = -1;
+  int puerto_ = 0;
+  std::atomic<bool> parar_{false};
+  std::atomic<int> conexiones_{0};
+  std::thread hilo_;
+};
 
 }  // namespace ocelar::test

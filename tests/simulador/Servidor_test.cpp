@@ -9,8 +9,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Runtime.h"
+#include "support/Dhe.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 
@@ -211,6 +213,60 @@ TEST(Servidor, RefusesToStartWithoutItsCertificate) {
   o.caContribuyentes = tmp / "no-existe-ca.crt";
   sim::Simulador s(o);
   EXPECT_THROW(s.Iniciar(), std::runtime_error);
+}
+
+// A TLS set-up that fails says which step: the Diffie-Hellman set-up of the weak-DH instance (on a library
+// without DHE), the certificate, the key, or a key of another certificate.
+TEST(Servidor, ATlsSetUpThatFailsNamesTheStep) {
+  SimuladorPrueba base;
+  const sim::Certificados& c = base.Certificados();
+  struct Caso {
+    const char* nombre;
+    std::filesystem::path cert, key;
+    bool dhDebil;
+    const char* dice;
+  };
+  std::vector<Caso> casos = {
+      {"certificado ausente", base.Carpeta() / "no-existe.crt", c.servidorKey, false,
+       "certificado del servidor"},
+      {"clave ausente", c.servidorCert, base.Carpeta() / "no-existe.key", false, "clave del servidor"},
+      {"clave de otro certificado", c.servidorCert, c.contribuyenteKey, false,
+       "no corresponde al certificado"},
+  };
+  const std::string sinDhe = SinDheEnBiblioteca();
+  if (!sinDhe.empty()) {
+    casos.push_back(
+        {"DH débil sin DHE", c.servidorCert, c.servidorKey, true, "no ofrece intercambio de claves DHE"});
+  }
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    sim::Opciones o;
+    o.servidorCert = k.cert;
+    o.servidorKey = k.key;
+    o.caContribuyentes = c.caCert;
+    o.dhDebil = k.dhDebil;
+    sim::Simulador s(o);
+    try {
+      s.Iniciar();
+      ADD_FAILURE() << "it started";
+    } catch (const std::runtime_error& e) {
+      const std::string mensaje = e.what();
+      EXPECT_NE(mensaje.find(k.dice), std::string::npos) << mensaje;
+      if (k.dhDebil) {
+        EXPECT_EQ(mensaje.find("certificado"), std::string::npos) << mensaje;
+      }
+    }
+  }
+  // Where the library has DHE, the weak-DH instance starts with the same files.
+  if (sinDhe.empty()) {
+    sim::Opciones o;
+    o.servidorCert = c.servidorCert;
+    o.servidorKey = c.servidorKey;
+    o.caContribuyentes = c.caCert;
+    o.dhDebil = true;
+    sim::Simulador s(o);
+    EXPECT_NO_THROW(s.Iniciar());
+  }
 }
 
 // A port another simulator listens on cannot be bound a second time (the two would share its connections);

@@ -228,14 +228,17 @@ TEST_F(LoginSimuladorTest, FaultCodeOfDigitsIsThatNumber) {
   EXPECT_EQ(w.Get_ErrorDesc(), "Error interno del servidor");
 }
 
-TEST_F(LoginSimuladorTest, MissingToolShowsErrorTwoAndThenTheFault) {
+TEST_F(LoginSimuladorTest, AMissingToolFailsTheLoginWithOneMessageAndSendsNothing) {
   servicios.OpenSSL = (dir_ / "sin-openssl" / "openssl").string();
   Twsaa w(servicios);
   EXPECT_EQ(Login(w, sim_.Certificado(), sim_.Clave()), 0);
-  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
+  EXPECT_TRUE(mensajes_.empty());
   EXPECT_EQ(w.Get_ErrorCode(), -1);
-  EXPECT_EQ(w.Get_ErrorDesc(), UltimoFaultString());
-  EXPECT_EQ(sim_->CantidadPeticiones("loginCms"), 1u);
+  EXPECT_EQ(
+      w.Get_ErrorDesc().rfind("Error 2\nNo se pudo ejecutar la herramienta de firma " + servicios.OpenSSL, 0),
+      0u)
+      << w.Get_ErrorDesc();
+  EXPECT_EQ(sim_->CantidadPeticiones("loginCms"), 0u);
 }
 
 TEST_F(LoginSimuladorTest, ServerCertificateOfAnUnknownAuthoritySendsNothing) {

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <iostream>
 
 #include <filesystem>
 #include <memory>
@@ -160,7 +162,7 @@ TEST_F(TOpenSSLTest, ResultIsTheBase64BodyAfterTheMarker) {
   }
 }
 
-TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
+TEST_F(TOpenSSLTest, AToolThatCannotStartRaisesItsErrnoNamingTheTool) {
   const std::string sinPermiso = (dir_ / "openssl").string();
   test::WriteFile(sinPermiso, "#!/bin/sh\n");
   fs::permissions(sinPermiso, fs::perms::owner_read | fs::perms::owner_write);
@@ -168,17 +170,24 @@ TEST_F(TOpenSSLTest, ToolThatCannotStartShowsItsErrnoAndGivesNothing) {
   const test::VariableTemporal path("PATH", test::kPathDelSistema);
   struct Caso {
     std::string herramienta;
-    const char* mensaje;
+    const char* error;
   };
-  for (const Caso& c : std::vector<Caso>{{(dir_ / "no-existe" / "openssl").string(), "Error 2"},
-                                         {"ocelar-openssl-inexistente", "Error 2"},
-                                         {sinPermiso, "Error 13"}}) {
+  for (const Caso& c : std::vector<Caso>{{(dir_ / "no-existe" / "openssl").string(), "Error 2\n"},
+                                         {"ocelar-openssl-inexistente", "Error 2\n"},
+                                         {sinPermiso, "Error 13\n"}}) {
     SCOPED_TRACE(c.herramienta);
     mensajes_.clear();
     UsarHerramienta(c.herramienta);
     TOpenSSL openssl(servicios);
-    EXPECT_EQ(openssl.Execute("c.crt", "c.key", "wsfe"), "");
-    EXPECT_EQ(mensajes_, std::vector<std::string>{c.mensaje});
+    try {
+      openssl.Execute("c.crt", "c.key", "wsfe");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      const std::string mensaje = e.what();
+      EXPECT_EQ(mensaje.rfind(c.error, 0), 0u) << mensaje;
+      EXPECT_NE(mensaje.find(c.herramienta), std::string::npos) << mensaje;
+    }
+    EXPECT_TRUE(mensajes_.empty());
     EXPECT_TRUE(fs::is_empty(temporales_));
   }
 }
@@ -192,9 +201,61 @@ TEST_F(TOpenSSLTest, ToolInTheProgramFolderUnlessTheSettingNamesOne) {
   fs::remove(dir_ / "args.txt");
 
   UsarHerramienta((dir_ / "otra" / "openssl").string());
-  TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+  EXPECT_THROW(TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe"), Error);
   EXPECT_FALSE(fs::exists(dir_ / "args.txt"));
-  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
+}
+
+// The program the OpenSSL setting names, by path or by a bare name found on PATH, is held to the rule of the
+// one beside the programs: a settings file could name anyone's.
+TEST_F(TOpenSSLTest, TheToolTheSettingNamesRunsOnlyWhenNoOneElseCouldHaveChangedIt) {
+  const fs::path herramienta = HerramientaFalsa("", "openssl-propio");
+  const fs::perms propia = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+  const std::string antesPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (herramienta.parent_path().string() + ":" + antesPath).c_str(), 1);
+  struct Caso {
+    const char* nombre;
+    std::string ajuste;  // the OpenSSL setting
+    fs::perms permisos;
+    bool otroDueno;         // the tool given to another user (needs root)
+    std::string enMensaje;  // empty: it runs
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"by path, writable by all", herramienta.string(), propia | fs::perms::others_write, false,
+            "otros usuarios pueden modificarlo (permisos 0757)"},
+           {"on PATH, writable by all", "openssl-propio", propia | fs::perms::others_write, false,
+            "otros usuarios pueden modificarlo (permisos 0757)"},
+           {"by path, another user's", herramienta.string(), propia, true,
+            "pertenece a otro usuario (uid 4242)"},
+           {"on PATH, another user's", "openssl-propio", propia, true, "pertenece a otro usuario (uid 4242)"},
+           {"by path, the user's", herramienta.string(), propia, false, ""},
+           {"on PATH, the user's", "openssl-propio", propia, false, ""},
+       }) {
+    SCOPED_TRACE(c.nombre);
+    if (c.otroDueno && ::geteuid() != 0) {
+      std::cout << "[ SKIPPED CASE ] " << c.nombre << ": giving a file to another user needs root\n";
+      continue;
+    }
+    fs::remove(dir_ / "args.txt");
+    ASSERT_EQ(::chown(herramienta.c_str(), c.otroDueno ? 4242 : ::geteuid(), static_cast<gid_t>(-1)), 0);
+    fs::permissions(herramienta, c.permisos);
+    UsarHerramienta(c.ajuste);
+    if (c.enMensaje.empty()) {
+      TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+      EXPECT_TRUE(fs::exists(dir_ / "args.txt"));
+      continue;
+    }
+    try {
+      TOpenSSL(servicios).Execute("c.crt", "c.key", "wsfe");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find("No se ejecuta " + herramienta.string() + ": " + c.enMensaje),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "args.txt")) << "the tool ran";
+  }
+  setenv("PATH", antesPath.c_str(), 1);
 }
 
 TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {

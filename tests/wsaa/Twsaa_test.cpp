@@ -154,7 +154,7 @@ TEST_F(TwsaaTest, OutcomeAndErrorPairByAnswer) {
       {"ticket", 200, RespuestaLogin(Ticket("T+/=", "S==")), 0xFFFF, 0, "", false, "T+/=", "S=="},
       {"ticket without token", 200,
        RespuestaLogin("<loginTicketResponse><credentials><sign>s</sign></credentials></loginTicketResponse>"),
-       0xFFFF, 0, "", false, "", "s"},
+       0, -1, "WSAA respondió un ticket de acceso sin token", true},
       {"fault with a qualified code", 500,
        test::FaultSoap("ns1:cms.cert.untrusted", "Certificado no emitido por AC de confianza"), 0, -1,
        "Certificado no emitido por AC de confianza"},
@@ -239,18 +239,48 @@ TEST_F(TwsaaTest, EmptyUrlIsTheTestEndpointOfTheSettings) {
   EXPECT_EQ(wsaa_->Recibidos()[0].path, kRutaWSAA);
 }
 
-TEST_F(TwsaaTest, MissingToolShowsErrorTwoThenSendsAnEmptyRequest) {
+TEST_F(TwsaaTest, AToolThatCannotStartFailsTheLoginOnceAndSendsNothing) {
   servicios.OpenSSL = (dir_ / "no-existe" / "openssl").string();
-  Responder(500, test::FaultSoap("ns1:cms.bad", "El CMS no es valido"));
+  Responder(200, RespuestaLogin(Ticket("T", "S")));
   Twsaa w(servicios);
   EXPECT_EQ(Login(w, Url()), 0);
-  EXPECT_EQ(mensajes_, std::vector<std::string>{"Error 2"});
+  EXPECT_TRUE(mensajes_.empty());
   EXPECT_EQ(w.Get_ErrorCode(), -1);
-  EXPECT_EQ(w.Get_ErrorDesc(), "El CMS no es valido");
-  ASSERT_EQ(wsaa_->Recibidos().size(), 1u);
-  pugi::xml_document sobre;
-  ASSERT_TRUE(sobre.load_string(wsaa_->Recibidos()[0].body.c_str()));
-  EXPECT_STREQ(sobre.document_element().first_child().first_child().child("in0").text().get(), "");
+  const std::string desc = w.Get_ErrorDesc();
+  EXPECT_EQ(desc.rfind("Error 2\n", 0), 0u) << desc;
+  EXPECT_NE(desc.find(servicios.OpenSSL), std::string::npos) << desc;
+  EXPECT_NE(desc.find("No such file or directory"), std::string::npos) << desc;
+  EXPECT_NE(desc.find("OpenSSL"), std::string::npos) << desc;
+  EXPECT_TRUE(wsaa_->Recibidos().empty());
+}
+
+// An answer whose token or sign is missing or blank is no login: the earlier ticket stays, the pair says why.
+TEST_F(TwsaaTest, AnAnswerWithoutTokenOrSignIsAFailedLogin) {
+  Twsaa w(servicios);
+  Responder(200, RespuestaLogin(Ticket("T1", "S1")));
+  ASSERT_EQ(Login(w, Url()), 0xFFFF) << w.Get_ErrorDesc();
+  struct Caso {
+    const char* nombre;
+    std::string respuesta;
+    const char* falta;
+  };
+  const Caso casos[] = {
+      {"sin credenciales", "<loginTicketResponse><credentials/></loginTicketResponse>", "token"},
+      {"token vacío", Ticket("", "S2"), "token"},
+      {"token en blanco", Ticket(" \n ", "S2"), "token"},
+      {"sin sign", "<loginTicketResponse><credentials><token>T2</token></credentials></loginTicketResponse>",
+       "firma (sign)"},
+      {"sign vacío", Ticket("T2", ""), "firma (sign)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Responder(200, RespuestaLogin(c.respuesta));
+    EXPECT_EQ(Login(w, Url()), 0);
+    EXPECT_EQ(w.Get_ErrorCode(), -1);
+    EXPECT_NE(w.Get_ErrorDesc().find(std::string("sin ") + c.falta), std::string::npos) << w.Get_ErrorDesc();
+    EXPECT_EQ(w.Get_Token(), "T1");
+    EXPECT_EQ(w.Get_Sign(), "S1");
+  }
 }
 
 TEST_F(TwsaaTest, ServerOfAnUnknownAuthorityGetsNothing) {

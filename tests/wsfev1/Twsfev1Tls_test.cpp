@@ -1,12 +1,12 @@
 // The WSFEv1 client against AFIP's test host names served by the simulator's weak-DH instance (TLS 1.2, DHE
 // only, 1024-bit group): the setting TLSSeguridadBaja reaches the login and the service calls.
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/Runtime.h"
+#include "support/ConfiguracionOpenssl.h"
+#include "support/Dhe.h"
 #include "support/SimuladorPrueba.h"
 #include "support/TempDir.h"
 #include "wsaa/LoginCms1.h"
@@ -16,23 +16,13 @@
 namespace ocelar::test {
 namespace {
 
-// OpenSSL's default level raised to 2, as Debian and others do, before anything loads its configuration.
-const TempDir& ConfiguracionOpenssl() {
-  static TempDir dir;
-  static const bool lista = [] {
-    WriteFile(
-        dir / "openssl.cnf",
-        "openssl_conf = openssl_init\n[openssl_init]\nssl_conf = ssl_sect\n[ssl_sect]\n"
-        "system_default = system_default_sect\n[system_default_sect]\nCipherString = DEFAULT:@SECLEVEL=2\n");
-    setenv("OPENSSL_CONF", (dir / "openssl.cnf").c_str(), 1);
-    return true;
-  }();
-  (void)lista;
-  return dir;
-}
-const TempDir& kConfiguracion = ConfiguracionOpenssl();
+// OpenSSL's configuration for this program: the library's default list at security level 2, as Debian ships
+// it (tests/data/tls/README.md).
+const bool kConfiguracionOpenssl =
+    UsarConfiguracionOpenssl(std::string(OCELAR_TEST_DATA) + "/tls/openssl-nivel2.cnf");
 
 TEST(Twsfev1Tls, AfipsHostsWorkAtTheAutomaticLevelAndTheSettingTwoNamesItself) {
+  if (const std::string falta = SinDheEnSistema(); !falta.empty()) GTEST_SKIP() << falta;
   RegistrarLoginCms1();
   RegistrarServicefev1();
   OpcionesSimulador opciones;

@@ -78,6 +78,13 @@ void RegistroTickets::Olvidar() {
   tickets_.clear();
 }
 
+void RegistroTickets::Olvidar(const std::string& token) {
+  std::lock_guard lock(mutex_);
+  tickets_.erase(
+      std::remove_if(tickets_.begin(), tickets_.end(), [&](const Ticket& t) { return t.token == token; }),
+      tickets_.end());
+}
+
 std::size_t RegistroTickets::Cantidad() const {
   std::lock_guard lock(mutex_);
   return tickets_.size();

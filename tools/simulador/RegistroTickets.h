@@ -13,7 +13,7 @@ namespace ocelar::sim {
 struct Ticket {
   std::string token, sign;
   std::chrono::system_clock::time_point generacion, expiracion;
-  std::string certId;    // the certificate it was issued to (subject and serial)
+  std::string certId;    // the computer it was issued to: the certificate's subject
   std::string servicio;  // "wsfe"
   std::int64_t cuit = 0;
 };
@@ -39,6 +39,8 @@ class RegistroTickets {
   void Expirar();
   // Every ticket issued so far becomes unknown.
   void Olvidar();
+  // The ticket with this token becomes unknown.
+  void Olvidar(const std::string& token);
   std::size_t Cantidad() const;
 
  private:

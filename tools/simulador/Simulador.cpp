@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -88,12 +89,26 @@ std::string OperacionDe(const std::string& soapAction, const std::string& cuerpo
 
 void InfoTls(const SSL* ssl, int donde, int);
 
+// The last OpenSSL error's text, for a message; the queue is emptied.
+std::string ErrorOpenssl() {
+  char texto[256] = {};
+  const unsigned long codigo = ERR_peek_last_error();
+  if (codigo != 0) ERR_error_string_n(codigo, texto, sizeof texto);
+  ERR_clear_error();
+  return codigo != 0 ? texto : "sin detalle de OpenSSL";
+}
+
 // TLS 1.2 with DHE suites only over the 1024-bit MODP group of RFC 2409 (generator 2). The context's own
-// security level goes down to 1, which is the least that lets it use that group.
-bool PrepararDhDebil(SSL_CTX& ctx) {
+// security level goes down to 1, which is the least that lets it use that group. "" when it is ready, else
+// which step failed.
+std::string PrepararDhDebil(SSL_CTX& ctx) {
   SSL_CTX_set_max_proto_version(&ctx, TLS1_2_VERSION);
   SSL_CTX_set_security_level(&ctx, 1);
-  if (SSL_CTX_set_cipher_list(&ctx, "kEDH+aRSA:!aNULL:!eNULL@SECLEVEL=1") != 1) return false;
+  if (SSL_CTX_set_cipher_list(&ctx, "kEDH+aRSA:!aNULL:!eNULL@SECLEVEL=1") != 1) {
+    return "el OpenSSL de este sistema no ofrece intercambio de claves DHE, que la instancia de "
+           "Diffie-Hellman débil necesita (" +
+           ErrorOpenssl() + ")";
+  }
   BIGNUM* p = BN_get_rfc2409_prime_1024(nullptr);
   BIGNUM* g = BN_new();
   OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
@@ -113,7 +128,9 @@ bool PrepararDhDebil(SSL_CTX& ctx) {
   OSSL_PARAM_BLD_free(bld);
   BN_free(g);
   BN_free(p);
-  return puesto;
+  if (!puesto)
+    return "no se pudieron preparar los parámetros Diffie-Hellman de 1024 bits (" + ErrorOpenssl() + ")";
+  return {};
 }
 
 // The CbteNro of a FECompConsultar request (the first element of that local name); nullopt when there is
@@ -185,20 +202,52 @@ class Simulador::Impl {
 
   const char* Instancia() const { return opciones.produccion ? "produccion" : "homologacion"; }
 
+  // A loginCms answer with the token and the sign of its ticket emptied, that ticket no longer held.
+  std::string SinCredenciales(std::string cuerpo) {
+    for (const std::string elemento : {"token", "sign"}) {
+      const std::string abre = "&lt;" + elemento + "&gt;", cierra = "&lt;/" + elemento + "&gt;";
+      const std::size_t inicio = cuerpo.find(abre);
+      const std::size_t fin = inicio == std::string::npos ? inicio : cuerpo.find(cierra, inicio);
+      if (fin == std::string::npos) continue;
+      const std::string valor = cuerpo.substr(inicio + abre.size(), fin - inicio - abre.size());
+      if (elemento == "token") tickets.Olvidar(valor);
+      cuerpo.erase(inicio + abre.size(), fin - inicio - abre.size());
+    }
+    return cuerpo;
+  }
+
+  // The server's TLS context; false with falloTls saying which step failed (the Diffie-Hellman set-up, the
+  // certificate, the key, or the two not matching).
   bool PrepararTls(SSL_CTX& ctx) {
+    ERR_clear_error();
     SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
-    if (opciones.dhDebil && !PrepararDhDebil(ctx)) {
-      ERR_clear_error();
-      return false;
+    if (opciones.dhDebil) {
+      falloTls = PrepararDhDebil(ctx);
+      if (!falloTls.empty()) return false;
     }
     SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION | SSL_OP_NO_SESSION_RESUMPTION_ON_RENEGOTIATION);
     SSL_CTX_set_info_callback(&ctx, InfoTls);
-    const bool ok = SSL_CTX_use_certificate_chain_file(&ctx, opciones.servidorCert.c_str()) == 1 &&
-                    SSL_CTX_use_PrivateKey_file(&ctx, opciones.servidorKey.c_str(), SSL_FILETYPE_PEM) == 1 &&
-                    SSL_CTX_check_private_key(&ctx) == 1;
+    if (SSL_CTX_use_certificate_chain_file(&ctx, opciones.servidorCert.c_str()) != 1) {
+      falloTls = "no se pudo cargar el certificado del servidor " + opciones.servidorCert.string() + " (" +
+                 ErrorOpenssl() + ")";
+      return false;
+    }
     ERR_clear_error();
-    return ok;
+    const bool clave = SSL_CTX_use_PrivateKey_file(&ctx, opciones.servidorKey.c_str(), SSL_FILETYPE_PEM) == 1;
+    if (!clave && ERR_GET_REASON(ERR_peek_last_error()) != X509_R_KEY_VALUES_MISMATCH) {
+      falloTls = "no se pudo cargar la clave del servidor " + opciones.servidorKey.string() + " (" +
+                 ErrorOpenssl() + ")";
+      return false;
+    }
+    if (!clave || SSL_CTX_check_private_key(&ctx) != 1) {
+      falloTls = "la clave " + opciones.servidorKey.string() + " no corresponde al certificado " +
+                 opciones.servidorCert.string() + " (" + ErrorOpenssl() + ")";
+      return false;
+    }
+    ERR_clear_error();
+    return true;
   }
+  std::string falloTls;
 
   void AlIniciarConexion() {
     std::lock_guard lock(mutex);
@@ -411,6 +460,10 @@ class Simulador::Impl {
         r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
         if (servicio == "wsfev1") r.cuerpo = AlterarRespuesta(f, r.cuerpo, opciones.produccion);
         break;
+      case Falla::TicketSinCredenciales:
+        r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        if (servicio == "wsaa") r.cuerpo = SinCredenciales(r.cuerpo);
+        break;
     }
     res.status = r.status;
     res.set_content(r.cuerpo, r.contentType.c_str());
@@ -447,9 +500,7 @@ void Simulador::Iniciar() {
   }
   auto servidor = std::make_unique<httplib::SSLServer>([&s](SSL_CTX& ctx) { return s.PrepararTls(ctx); });
   if (!servidor->is_valid()) {
-    throw std::runtime_error("simulador: no se pudo cargar el certificado " +
-                             s.opciones.servidorCert.string() + " o la clave " +
-                             s.opciones.servidorKey.string() + " del servidor");
+    throw std::runtime_error("simulador: " + (s.falloTls.empty() ? "no se pudo preparar TLS" : s.falloTls));
   }
   servidor->new_task_queue = [&s] {
     return new ColaConexiones([&s] { s.AlIniciarConexion(); }, [&s] { s.AlTerminarConexion(); });

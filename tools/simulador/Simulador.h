@@ -86,6 +86,8 @@ enum class Falla {
   Retenida,  // held for the time FijarRetencion gives, then answered normally (a service that hangs)
   Http429,   // HTTP 429 Too Many Requests with Retry-After, a plain text body
   Http503,   // HTTP 503 Service Unavailable with Retry-After, a plain text body
+  // WSAA: a loginTicketResponse whose token and sign are empty; the ticket is not held as issued
+  TicketSinCredenciales,
 };
 
 // What the simulator received.

@@ -231,20 +231,13 @@ std::optional<std::int64_t> CuitDelSujeto(const X509_NAME* nombre) {
   return cuit;
 }
 
-std::string Serie(const X509* cert) {
-  BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(cert), nullptr);
-  char* hex = bn != nullptr ? BN_bn2hex(bn) : nullptr;
-  std::string r = hex != nullptr ? hex : "";
-  OPENSSL_free(hex);
-  BN_free(bn);
-  return r;
-}
-
 // What a verified CMS carried.
 struct Firmado {
   std::string contenido;
   std::string sujeto;  // signer's subject
-  std::string certId;  // subject and serial number
+  // the computer the certificate names: WSAA keeps one ticket per subject and service, so a renewed
+  // certificate (same subject, another serial) is refused while the first ticket is valid
+  std::string certId;
   std::optional<std::int64_t> cuit;
 };
 
@@ -285,7 +278,7 @@ Firmado VerificarCms(const std::string& base64, X509_STORE* ca) {
   if (!certs || sk_X509_num(certs.get()) == 0) throw malo;
   const X509* firmante = sk_X509_value(certs.get(), 0);
   r.sujeto = NombreDistinguido(X509_get_subject_name(firmante));
-  r.certId = r.sujeto + " #" + Serie(firmante);
+  r.certId = r.sujeto;
   r.cuit = CuitDelSujeto(X509_get_subject_name(firmante));
   return r;
 }

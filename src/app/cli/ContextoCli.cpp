@@ -135,6 +135,13 @@ void ContextoCli::ErroresDelServicio(const Twsfev1& facade) {
 void ContextoCli::ErroresDelServicio(const std::string& descripcion, std::vector<AvisoWsfev1> errores) {
   if (errores.empty()) errores.push_back({0, descripcion});
   for (const AvisoWsfev1& e : errores) terminal_.Mensaje("Err " + std::to_string(e.Code) + ": " + e.Msg);
+  // What the login rules added to the first error's text (a CUIT the certificate does not act for, a ticket
+  // already issued) follows it, as the window shows it.
+  const std::string& primero = errores.front().Msg;
+  if (descripcion.size() > primero.size() + 1 && descripcion.compare(0, primero.size(), primero) == 0 &&
+      descripcion[primero.size()] == '\n') {
+    terminal_.Mensaje(descripcion.substr(primero.size() + 1));
+  }
   if (json_) EscribirJson({{"Errors", JsonDe(errores)}});
   FijarSalida(CodigoSalida::Fallo);
 }

@@ -79,10 +79,12 @@ class ContextoCli {
   void ResultadoConRespaldo(const std::string& texto, const nlohmann::ordered_json& json,
                             const std::string& consejo);
   // The service reported errors: each Err of the facade's last answer with its code on standard error
-  // ("Err 10016: …"; the facade's error pair when the answer had none), and with --json {"Errors": […]} on
-  // standard output; exit status 1.
+  // ("Err 10016: …"; the facade's error pair when the answer had none), followed by the explanation the
+  // login rules added to the facade's description (as the window shows it), and with --json {"Errors": […]}
+  // on standard output; exit status 1.
   void ErroresDelServicio(const Twsfev1& facade);
-  // The same for errors already taken from an answer; descripcion stands in when errores is empty.
+  // The same for errors already taken from an answer; descripcion stands in when errores is empty, and what
+  // it carries after the first error's text and a line end is shown after the errors.
   void ErroresDelServicio(const std::string& descripcion, std::vector<AvisoWsfev1> errores);
   // The notices (Evt) of an answer on standard error, "Aviso de AFIP 41: …", each code and text once a run.
   void Avisos(const std::vector<AvisoWsfev1>& eventos);
