@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Error&) {
     return 0;
   }
-#define OCELAR_LEER(nombre, Peticion, Respuesta, reenvio) Leer<Respuesta>(cuerpo);
+#define OCELAR_LEER(nombre, Peticion, Respuesta, ...) Leer<Respuesta>(cuerpo);
   OCELAR_WSFEV1_OPERACIONES(OCELAR_LEER)
 #undef OCELAR_LEER
   return 0;

@@ -64,7 +64,7 @@ std::string CarpetaDeDatos() {
 }  // namespace
 
 std::optional<std::string> OpcionCarpeta(const std::vector<std::string>& argumentos) {
-  constexpr const char* kUso = "Uso: ocelar [--carpeta CARPETA]";
+  constexpr const char* kUso = "Uso: ocelar [--carpeta CARPETA] (ocelar --help: la ayuda)";
   std::optional<std::string> carpeta;
   for (std::size_t i = 0; i < argumentos.size(); ++i) {
     const std::string& a = argumentos[i];

@@ -50,9 +50,11 @@ SesionWsfev1& ConexionWsfev1::Sesion() {
   return *sesion_;
 }
 
-std::unique_ptr<Twsfev1> ConexionWsfev1::OtraFacade() const {
+std::unique_ptr<Twsfev1> ConexionWsfev1::OtraFacade(std::shared_ptr<TokenCancelacion> cancelacion) const {
   if (!listo_) throw std::logic_error("ConexionWsfev1::OtraFacade antes de ingresar");
-  auto otra = std::make_unique<Twsfev1>(Ajustes());
+  ConfiguracionServicios ajustes = Ajustes();
+  if (cancelacion) ajustes.Cancelacion = std::move(cancelacion);
+  auto otra = std::make_unique<Twsfev1>(std::move(ajustes));
   otra->Set_URL(facade_->Get_URL());
   otra->Set_CUIT(facade_->Get_CUIT());
   otra->EstablecerTicket(facade_->Get_Token(), facade_->Get_Sign(), facade_->Get_TicketVence());

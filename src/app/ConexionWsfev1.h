@@ -41,14 +41,17 @@ class ConexionWsfev1 {
   Ingreso Ingresar();
 
   const TLoginInfo& Login() const noexcept { return *login_; }
+  // The token every transfer and signing run of its facades ends on; null when none.
+  const TokenCancelacion* Cancelacion() const noexcept { return cancelacion_.get(); }
   Twsfev1& Facade() noexcept { return *facade_; }
   const Twsfev1& Facade() const noexcept { return *facade_; }
   // The renewal rule for calls on Facade(). Raises std::logic_error before Ingresar answered Listo.
   SesionWsfev1& Sesion();
 
   // Another facade from the same settings, with the same CUIT, URL and ticket (the one Facade() holds now),
-  // for a request of its own; it has no renewal rule. Raises std::logic_error before Ingresar answered Listo.
-  std::unique_ptr<Twsfev1> OtraFacade() const;
+  // for a request of its own; it has no renewal rule. Its transfers end on `cancelacion` when one is given,
+  // else on the connection's own token. Raises std::logic_error before Ingresar answered Listo.
+  std::unique_ptr<Twsfev1> OtraFacade(std::shared_ptr<TokenCancelacion> cancelacion = nullptr) const;
 
  private:
   // The settings of the facades: the login settings' section "Servicios" with the cancel token.

@@ -2,7 +2,9 @@
 // The voucher range query behind "Consultar" and `ocelar-cli consultar`, with no window toolkit: it reports
 // through InformeConsulta. Failures raised by the services' calls or by the loader leave it as exceptions,
 // after the cursor is restored; rows appended before stay.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,8 +61,11 @@ enum class FinConsulta {
 };
 
 struct OpcionesConsulta {
-  // FECompConsultar in flight at once, 1 to kMaximoConexiones, instead of the setting Conexiones.
+  // FECompConsultar in flight at once, 1 to kMaximoConexiones, instead of the setting Conexiones (also when
+  // the file's value was refused: this is the user's answer to that refusal).
   std::optional<int> conexiones;
+  // The wait before a try again (it must end with CancelledError once its token is set); empty: Pausar.
+  std::function<void(std::chrono::milliseconds, const TokenCancelacion*)> pausa;
 };
 
 struct ResultadoConsulta {
@@ -77,9 +82,10 @@ struct ResultadoConsulta {
 // one row per voucher in `tabla` in ascending order. With one connection (Conexiones=1) one request at a
 // time; with N, up to N in flight on N connections with the one ticket, the result the same: rows strictly in
 // number order, and at the first number that fails the rows below it, its message, and no request sent after
-// it is known (numbers above it already asked are dropped). A failure in passing of FECompConsultar
-// (connection refused or cut, time-out, HTTP 5xx without a fault, 429) is tried again up to Reintentos times;
-// a 503 or 429 halves the connections in use.
+// it is known (the requests in flight above it are cut at once, not tried again). A failure in passing of
+// FECompConsultar (connection refused or cut, time-out, HTTP 5xx without a fault, 429, a soap:Server fault
+// with HTTP 500, AFIP's internal errors 500 to 502) is tried again up to Reintentos times; a 503 or 429
+// halves the connections in use.
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                         std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
                                         InformeConsulta& informe, const OpcionesConsulta& opciones = {});

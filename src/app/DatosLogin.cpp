@@ -24,7 +24,7 @@ std::int64_t ConvertirCuit(const std::string& cuit) {
   const double entero = std::trunc(valor);
   if (texto.empty() || ec != std::errc() || fin != texto.data() + texto.size() || !std::isfinite(valor) ||
       entero >= kLimite || entero < -kLimite) {
-    throw ErrorConfiguracion("El CUIT configurado no es un número: " + cuit);
+    throw ErrorConfiguracion("La CUIT configurada no es un número: " + cuit);
   }
   const auto numero = static_cast<std::int64_t>(entero);
   VerificarDigitoCuit(numero, cuit);

@@ -12,8 +12,7 @@
 #include "platform/DataSet.h"
 #include "platform/Errors.h"
 #include "platform/NumeroDecimal.h"
-#include "wsfev1/MensajesComprobante.h"
-#include "wsfev1/MensajesConsultas.h"
+#include "wsfev1/MensajesWsfev1.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {

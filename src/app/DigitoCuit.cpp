@@ -27,17 +27,16 @@ std::optional<int> DigitoVerificadorCuit(std::int64_t cuit) {
 }
 
 void VerificarDigitoCuit(std::int64_t cuit, const std::string& texto) {
+  // The digit the formula calls for is not said: typing it in would give somebody else's valid CUIT.
+  constexpr const char* kRevisar =
+      ": revise los once dígitos con la constancia de inscripción del contribuyente";
   if (cuit < kMenor || cuit > kMayor) {
-    throw ErrorConfiguracion("El CUIT configurado " + texto + " no tiene 11 dígitos");
+    throw ErrorConfiguracion("La CUIT configurada " + texto + " no tiene 11 dígitos" + kRevisar);
   }
   const std::optional<int> esperado = DigitoVerificadorCuit(cuit);
-  if (!esperado) {
-    throw ErrorConfiguracion("El CUIT configurado " + texto +
-                             " no es válido: sus diez primeros dígitos no admiten dígito verificador");
-  }
-  if (cuit % 10 != *esperado) {
-    throw ErrorConfiguracion("El dígito verificador del CUIT configurado " + texto +
-                             " no es válido: debería ser " + std::to_string(*esperado));
+  if (!esperado || cuit % 10 != *esperado) {
+    throw ErrorConfiguracion("El dígito verificador de la CUIT configurada " + texto + " no es válido" +
+                             kRevisar);
   }
 }
 

@@ -13,7 +13,8 @@ namespace ocelar {
 std::optional<int> DigitoVerificadorCuit(std::int64_t cuit);
 
 // Raises ErrorConfiguracion naming texto (the setting as written) when cuit does not have eleven digits or
-// its last digit is not the one expected, which the message gives.
+// its last digit is not the one expected; the message asks to check the eleven digits against the taxpayer's
+// record and never gives the digit expected.
 void VerificarDigitoCuit(std::int64_t cuit, const std::string& texto);
 
 }  // namespace ocelar

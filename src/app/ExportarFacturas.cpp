@@ -123,9 +123,12 @@ bool LeerNumero(const std::string& texto, double& numero) {
   return errno == 0 && fin == texto.c_str() + texto.size();
 }
 
-// Width in characters of a worksheet column.
-double AnchoDe(Clase clase, const std::string& encabezado) {
+// Width in characters of a worksheet column; a text column is as wide as its longest value too (up to 60),
+// so that a CUIT or a CAE shows whole.
+double AnchoDe(Clase clase, const std::string& encabezado, std::size_t largoMayor) {
   double ancho = static_cast<double>(encabezado.size()) + 2;
+  if (clase == Clase::Texto)
+    ancho = std::max(ancho, static_cast<double>(std::min<std::size_t>(largoMayor, 60)) + 2);
   switch (clase) {
     case Clase::Importe:
       ancho = std::max(ancho, 14.0);
@@ -239,8 +242,12 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
       const FieldDef& definicion = tabla.Field(c);
       const Clase clase = ClaseDe(definicion);
       clases.push_back(clase);
+      std::size_t largoMayor = 0;
+      if (clase == Clase::Texto)
+        for (std::int64_t origen : filas) largoMayor = std::max(largoMayor, Celda(tabla, origen, c).size());
       const auto columna = static_cast<lxw_col_t>(c);
-      libro.Verificar(worksheet_set_column(hoja, columna, columna, AnchoDe(clase, definicion.name),
+      libro.Verificar(worksheet_set_column(hoja, columna, columna,
+                                           AnchoDe(clase, definicion.name, largoMayor),
                                            clase == Clase::Texto ? texto : nullptr));
       libro.Verificar(worksheet_write_string(hoja, 0, columna, definicion.name.c_str(), encabezado));
     }

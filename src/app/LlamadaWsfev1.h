@@ -24,11 +24,14 @@ struct ResultadoHerramienta {
   std::string mensaje;  // what to tell the user; empty when Listo
 };
 
-// Logs conexion in and runs llamada on its facade under the session's renewal rule. The messages are the
-// query's: "Faltan parámetros necesarios", the login's or the service's error description, the failed
-// renewal's text. A CUIT setting that is not a valid CUIT raises ErrorConfiguracion before anything is sent;
-// failures of the call itself (transport, fault) leave as raised.
+// Logs conexion in and runs llamada (a call that only reads) on its facade under the session's renewal rule,
+// tried again after a failure in passing within the setting Reintentos (LlamarConReintentos); aviso, when
+// given, hears of the first try again. The messages are the query's: "Faltan parámetros necesarios", the
+// login's or the service's error description, the failed renewal's text. A CUIT setting that is not a valid
+// CUIT raises ErrorConfiguracion before anything is sent; failures of the call itself (transport, fault)
+// leave as raised once the tries are spent.
 ResultadoHerramienta LlamarWsfev1(ConexionWsfev1& conexion,
-                                  const std::function<std::uint16_t(Twsfev1&)>& llamada);
+                                  const std::function<std::uint16_t(Twsfev1&)>& llamada,
+                                  const std::function<void(const std::string&)>& aviso = {});
 
 }  // namespace ocelar

@@ -32,6 +32,12 @@ Carpetas IniciarAplicacion(Carpetas carpetas) {
   return carpetas;
 }
 
+std::string DescripcionTipoCmp(std::int32_t codigo, const std::string& otro) {
+  for (const TipoCmp& tipo : TiposComprobante)
+    if (tipo.TipoAfip == codigo) return tipo.Descripcion;
+  return otro.empty() ? "Tipo " + std::to_string(codigo) : otro;
+}
+
 std::string CompletarRuta(const std::string& ruta, const std::string& carpetaPrograma) {
   if (ruta.find('/') == std::string::npos) return carpetaPrograma + ruta;
   return ruta;

@@ -26,6 +26,10 @@ inline constexpr std::array<TipoCmp, 9> TiposComprobante{{
     {13, "Nota Crédito C"},
 }};
 
+// The catalogue's description of AFIP's voucher type `codigo`; for a code the catalogue lacks, `otro` when
+// given, else "Tipo " and the code.
+std::string DescripcionTipoCmp(std::int32_t codigo, const std::string& otro = {});
+
 inline constexpr const char* kArchivoIni = "Ocelar.ini";
 
 // Start-up before any window: registers the service bindings (WSAA, then WSFEv1), makes "." the decimal

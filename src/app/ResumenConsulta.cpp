@@ -31,4 +31,16 @@ std::string ResumenConsulta(const ResultadoConsulta& resultado, std::int32_t aDe
   return resultado.mensaje;
 }
 
+std::string ResumenFinDeRango(const ResultadoConsulta& resultado, std::int32_t aDesde) {
+  if (resultado.fin != FinConsulta::ErrorServicio || resultado.enCurso <= 0)
+    return ResumenConsulta(resultado, aDesde);
+  const std::int64_t numero = static_cast<std::int64_t>(aDesde) + resultado.enCurso - 1;
+  const std::string falta = "AFIP no tiene el comprobante " + std::to_string(numero) + " (602)";
+  if (resultado.filas <= 0) return falta + ": no se agregó ninguno";
+  ResultadoConsulta completa = resultado;
+  completa.fin = FinConsulta::Completa;
+  return ResumenConsulta(completa, aDesde) + "; el rango termina en el " + std::to_string(numero - 1) + ": " +
+         falta;
+}
+
 }  // namespace ocelar

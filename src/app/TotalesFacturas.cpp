@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/NumeroDecimal.h"
 #include "platform/Texto.h"
 
 namespace ocelar {
@@ -20,18 +21,20 @@ double Numero(const FieldValue& valor) {
   return 0.0;
 }
 
-// MONCOTIZ is text; a usable rate is a finite positive number written with ".".
-bool Cotizacion(const FieldValue& valor, double& cotizacion) {
+// MONCOTIZ is text; a usable rate is a positive number written with "." (a floating-point field's value is
+// taken in its shortest decimal text).
+bool Cotizacion(const FieldValue& valor, std::string& cotizacion) {
   if (const auto* real = std::get_if<double>(&valor)) {
-    cotizacion = *real;
+    if (!std::isfinite(*real)) return false;
+    char texto[64];
+    const auto escrito = std::to_chars(texto, texto + sizeof texto, *real);
+    cotizacion.assign(texto, escrito.ptr);
   } else if (const auto* texto = std::get_if<std::string>(&valor)) {
-    const std::string_view t = Recortar(*texto, " ");
-    const auto leido = std::from_chars(t.data(), t.data() + t.size(), cotizacion);
-    if (t.empty() || leido.ec != std::errc() || leido.ptr != t.data() + t.size()) return false;
+    cotizacion = std::string(Recortar(*texto, " "));
   } else {
     return false;
   }
-  return std::isfinite(cotizacion) && cotizacion > 0.0;
+  return EquivalenteEnPesos(1, cotizacion).has_value();
 }
 
 bool Antes(const LineaTotales& a, std::int32_t tipo, const std::string& moneda) {
@@ -48,6 +51,58 @@ bool CentavosDeImporte(double importe, std::int64_t& centavos) {
   if (!std::isfinite(escalado) || std::fabs(escalado) > kMaximoCentavos) return false;
   centavos = std::llround(escalado);
   return true;
+}
+
+std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::string_view cotizacion) {
+  __extension__ using Entero128 = __int128;
+  constexpr int kDecimales = 9;
+  const std::optional<NumeroDecimal> numero = NumeroDecimal::Leer(cotizacion);
+  if (!numero) return std::nullopt;
+  const std::optional<std::string> fijo = numero->Fijo(kDecimales, 19);
+  if (!fijo || fijo->front() == '-') return std::nullopt;
+  std::string digitos = *fijo;
+  std::erase(digitos, '.');
+  std::int64_t mantisa = 0;
+  const auto leido = std::from_chars(digitos.data(), digitos.data() + digitos.size(), mantisa);
+  if (leido.ec != std::errc() || mantisa <= 0) return std::nullopt;
+  constexpr Entero128 kEscala = 1'000'000'000;
+  const Entero128 producto = static_cast<Entero128>(centavos) * mantisa;
+  const Entero128 magnitud = producto < 0 ? -producto : producto;
+  Entero128 redondeado = (magnitud + kEscala / 2) / kEscala;
+  if (redondeado > static_cast<Entero128>(kMaximoCentavos)) return std::nullopt;
+  if (producto < 0) redondeado = -redondeado;
+  return static_cast<std::int64_t>(redondeado);
+}
+
+SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& filas) {
+  const int campoImporte = tabla.FindField("IMPTOTAL");
+  const int campoMoneda = tabla.FindField("MONID");
+  const int campoCotizacion = tabla.FindField("MONCOTIZ");
+  SumaPesos suma;
+  for (std::int64_t fila : filas) {
+    std::int64_t centavos = 0;
+    if (campoImporte < 0 || !CentavosDeImporte(Numero(tabla.Value(fila, campoImporte)), centavos)) {
+      suma.completa = false;
+      continue;
+    }
+    const FieldValue moneda = campoMoneda >= 0 ? tabla.Value(fila, campoMoneda) : FieldValue{};
+    const auto* codigo = std::get_if<std::string>(&moneda);
+    if (codigo == nullptr || *codigo == kMonedaPesos) {
+      suma.centavos += centavos;
+      continue;
+    }
+    std::string cotizacion;
+    const std::optional<std::int64_t> pesos =
+        campoCotizacion >= 0 && Cotizacion(tabla.Value(fila, campoCotizacion), cotizacion)
+            ? EquivalenteEnPesos(centavos, cotizacion)
+            : std::nullopt;
+    if (pesos) {
+      suma.centavos += *pesos;
+    } else {
+      suma.completa = false;
+    }
+  }
+  return suma;
 }
 
 std::string TextoDeCentavos(std::int64_t centavos) {
@@ -84,7 +139,7 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
   LineaTotales& linea = *lugar;
   ++linea.filas;
 
-  double cotizacion = 0.0;
+  std::string cotizacion;
   const bool conCotizacion = linea.EsExtranjera() && campoCotizacion_ >= 0 &&
                              Cotizacion(tabla.Value(fila, campoCotizacion_), cotizacion);
   if (linea.EsExtranjera() && !conCotizacion) linea.cotizacionCompleta = false;
@@ -95,9 +150,8 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
     if (!CentavosDeImporte(importe, centavos)) continue;
     linea.centavos[i] += centavos;
     if (!conCotizacion) continue;
-    std::int64_t pesos = 0;
-    if (CentavosDeImporte(importe * cotizacion, pesos)) {
-      linea.centavosPesos[i] += pesos;
+    if (const std::optional<std::int64_t> pesos = EquivalenteEnPesos(centavos, cotizacion)) {
+      linea.centavosPesos[i] += *pesos;
     } else {
       linea.cotizacionCompleta = false;
     }
@@ -105,6 +159,10 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
 }
 
 void TotalesFacturas::Actualizar(const DataSet& tabla) {
+  Actualizar(tabla, tabla.RecordCount() - (tabla.HasPendingRow() ? 1 : 0));
+}
+
+void TotalesFacturas::Actualizar(const DataSet& tabla, std::int64_t filas) {
   if (!camposBuscados_) {
     campoTipo_ = tabla.FindField("CBTETIPO");
     campoMoneda_ = tabla.FindField("MONID");
@@ -113,15 +171,12 @@ void TotalesFacturas::Actualizar(const DataSet& tabla) {
       camposImporte_[i] = tabla.FindField(LineaTotales::kCampos[i]);
     camposBuscados_ = true;
   }
-  const std::int64_t filas = std::max<std::int64_t>(tabla.RecordCount(), 0);
+  filas = std::max<std::int64_t>(filas, 0);
   if (filas < contadas_) {
     contadas_ = 0;
-    base_.clear();
+    lineas_.clear();
   }
-  const std::int64_t completas = tabla.HasPendingRow() && filas > 0 ? filas - 1 : filas;
-  for (; contadas_ < completas; ++contadas_) Sumar(base_, tabla, contadas_);
-  lineas_ = base_;
-  for (std::int64_t fila = contadas_; fila < filas; ++fila) Sumar(lineas_, tabla, fila);
+  for (; contadas_ < filas; ++contadas_) Sumar(lineas_, tabla, contadas_);
   filas_ = filas;
 }
 

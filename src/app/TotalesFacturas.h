@@ -4,7 +4,9 @@
 // for a currency other than pesos. Amounts are summed in cents, so the sums are exact.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DataSet.h"
@@ -22,8 +24,8 @@ struct LineaTotales {
   std::string moneda;     // MONID as stored
   std::int64_t filas = 0;
   std::array<std::int64_t, 4> centavos{};  // sums of kCampos, in cents of the currency
-  // Sums of each row's amount times its MONCOTIZ, in cents of peso, each row rounded to the cent; only for a
-  // currency other than pesos.
+  // Sums of each row's amount times its MONCOTIZ (EquivalenteEnPesos), in cents of peso, each row rounded to
+  // the cent, then added; only for a currency other than pesos.
   std::array<std::int64_t, 4> centavosPesos{};
   // False when a row of a foreign currency had no usable MONCOTIZ: the peso sums then leave it out.
   bool cotizacionCompleta = true;
@@ -38,11 +40,27 @@ bool CentavosDeImporte(double importe, std::int64_t& centavos);
 // Cents as text with "." and two decimals, whatever the locale ("-0.50", "1210.00").
 std::string TextoDeCentavos(std::int64_t centavos);
 
+// An amount of `centavos` times the rate written in `cotizacion` ("1012.5000", "." as the decimal mark, up
+// to nine decimals counted), in cents of peso rounded half away from zero; computed on the decimal digits, so
+// that no binary rounding moves a cent. Nothing for a rate that is not a positive number, or a result beyond
+// what cents count exactly.
+std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::string_view cotizacion);
+
+// The sum of IMPTOTAL over the rows in cents of peso: pesos as they are, another currency by its
+// EquivalenteEnPesos; completa false when a row had no amount or rate that reads (it is left out).
+struct SumaPesos {
+  std::int64_t centavos = 0;
+  bool completa = true;
+};
+SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& filas);
+
 class TotalesFacturas {
  public:
-  // Brings the totals in line with the table. Rows already counted are not read again, except the row being
-  // filled (the last one while pending), which counts as it stands; a table with fewer rows than were counted
-  // is counted again from the start.
+  // Brings the totals in line with the table's first `filas` rows, each posted whole (a row being filled
+  // never counts). Rows already counted are not read again; fewer rows than were counted are counted again
+  // from the start. Reads only those rows, so another thread may append to the table meanwhile.
+  void Actualizar(const DataSet& tabla, std::int64_t filas);
+  // The same for every posted row of the table; only while no other thread writes it.
   void Actualizar(const DataSet& tabla);
 
   // One line per voucher type and currency, by type code and then currency, pesos first.
@@ -56,9 +74,8 @@ class TotalesFacturas {
   int campoTipo_ = -1, campoMoneda_ = -1, campoCotizacion_ = -1;
   std::array<int, 4> camposImporte_{-1, -1, -1, -1};
 
-  std::int64_t contadas_ = 0;         // rows folded into base_
-  std::vector<LineaTotales> base_;    // totals of the rows before contadas_
-  std::vector<LineaTotales> lineas_;  // base_ with the pending row, if any
+  std::int64_t contadas_ = 0;  // rows folded into lineas_
+  std::vector<LineaTotales> lineas_;
   std::int64_t filas_ = 0;
 };
 

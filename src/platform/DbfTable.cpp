@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "platform/Archivos.h"
@@ -234,7 +236,10 @@ class DbfTable::Impl {
       packed += static_cast<char>(value.size());
       packed += value;
     }
-    rows_.push_back(std::move(packed));
+    {
+      const std::unique_lock escritura(rowsMutex_);
+      rows_.push_back(std::move(packed));
+    }
     pending_ = false;
   }
 
@@ -252,23 +257,24 @@ class DbfTable::Impl {
     return false;
   }
 
+  // On the writer's thread (the pending row is its own).
   std::int64_t RecordCount() const noexcept {
     return static_cast<std::int64_t>(rows_.size()) + (pending_ ? 1 : 0);
   }
 
+  // A posted row on any thread; the pending one on the writer's.
   FieldValue Value(std::int64_t row, int index) const {
     CheckIndex(index);
     const auto at = static_cast<std::size_t>(index);
+    {
+      const std::shared_lock lectura(rowsMutex_);
+      if (row >= 0 && static_cast<std::size_t>(row) < rows_.size())
+        return Decode(fields_[at], Unpack(rows_[static_cast<std::size_t>(row)], at));
+    }
     if (row < 0 || row >= RecordCount()) {
       throw DataError("La fila " + std::to_string(row) + " no existe en la tabla " + fileName_);
     }
-    std::string_view stored;
-    if (static_cast<std::size_t>(row) == rows_.size()) {
-      stored = pendingValues_[at];
-    } else {
-      stored = Unpack(rows_[static_cast<std::size_t>(row)], at);
-    }
-    return Decode(fields_[at], stored);
+    return Decode(fields_[at], pendingValues_[at]);
   }
 
  private:
@@ -356,6 +362,9 @@ class DbfTable::Impl {
   std::size_t recordLength_ = 1;
   std::size_t headerLength_ = kHeaderSize + 1;
   std::uint32_t fileCount_ = 0;
+  // The posted rows: appended by the writer under the exclusive lock, read by any thread under the shared
+  // one.
+  mutable std::shared_mutex rowsMutex_;
   std::vector<std::string> rows_;
   bool pending_ = false;
   std::vector<std::string> pendingValues_;

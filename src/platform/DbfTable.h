@@ -3,6 +3,8 @@
 // the file at once (header record count updated, end-of-file marker kept), so the file on disk is always a
 // valid table whose header count equals its records. Text is stored in Windows-1252 (language driver byte
 // 0x57 in the header); a character outside it is refused. Numeric fields are type N.
+// One thread writes the table (appends, fills and posts); while it does, any other thread may read the rows
+// it has posted (Value of a row below a count it handed over). The rest is for the writer's thread alone.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -68,6 +68,13 @@ class SoapFault : public Error {
   std::string detail_;
 };
 
+// A server fault (fault code whose local part is "Server") answered with HTTP 500: the service could not
+// process the request, and a later try may well pass.
+class TransientSoapFault : public SoapFault {
+ public:
+  using SoapFault::SoapFault;
+};
+
 // A response that is not what the protocol promises (not an envelope, a value of the wrong kind, a missing
 // result element).
 class ProtocolError : public Error {

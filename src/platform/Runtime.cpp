@@ -27,22 +27,35 @@ std::string ExecutableFolder() {
 
 namespace {
 
+// Keeps the refusal of clave's value in s.
+void Rechazar(ConfiguracionServicios& s, const char* clave, const std::string& debe,
+              const std::string& texto) {
+  std::string rechazo = std::string("El valor ") + clave +
+                        " de la sección [Servicios] de Ocelar.ini debe ser " + debe + "; dice: " + texto;
+  if (s.ValorRechazado.empty()) s.ValorRechazado = rechazo;
+  s.Rechazos.emplace_back(clave, std::move(rechazo));
+}
+
 // A whole number of the section "Servicios" from minimo to maximo into valor (left as it is when the key is
-// absent or empty); any other text leaves valor too and puts the refusal in rechazo, unless one is there
-// already.
+// absent or empty); any other text leaves valor too and is refused by the key's name.
 void LeerEntero(const IniFile& ini, const char* clave, int minimo, int maximo, int& valor,
-                std::string& rechazo) {
+                ConfiguracionServicios& s) {
   const std::string texto = ini.ReadString("Servicios", clave, "");
   if (texto.empty()) return;
   int leido = 0;
   const auto [fin, ec] = std::from_chars(texto.data(), texto.data() + texto.size(), leido);
   if (ec == std::errc() && fin == texto.data() + texto.size() && leido >= minimo && leido <= maximo) {
     valor = leido;
-  } else if (rechazo.empty()) {
-    rechazo = std::string("El valor ") + clave +
-              " de la sección [Servicios] de Ocelar.ini debe ser un número entero de " +
-              std::to_string(minimo) + " a " + std::to_string(maximo) + "; dice: " + texto;
+  } else {
+    Rechazar(s, clave, "un número entero de " + std::to_string(minimo) + " a " + std::to_string(maximo),
+             texto);
   }
+}
+
+// A host key: its value, or the default when the key is absent or empty.
+std::string LeerHost(const IniFile& ini, const char* clave, const std::string& predeterminado) {
+  std::string host = ini.ReadString("Servicios", clave, "");
+  return host.empty() ? predeterminado : host;
 }
 
 }  // namespace
@@ -50,10 +63,10 @@ void LeerEntero(const IniFile& ini, const char* clave, int minimo, int maximo, i
 ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
   constexpr const char* kSeccion = "Servicios";
   ConfiguracionServicios s;
-  s.WSAAHomo = ini.ReadString(kSeccion, "WSAAHomo", s.WSAAHomo);
-  s.WSAAProd = ini.ReadString(kSeccion, "WSAAProd", s.WSAAProd);
-  s.WSWHomo = ini.ReadString(kSeccion, "WSWHomo", s.WSWHomo);
-  s.WSWProd = ini.ReadString(kSeccion, "WSWProd", s.WSWProd);
+  s.WSAAHomo = LeerHost(ini, "WSAAHomo", s.WSAAHomo);
+  s.WSAAProd = LeerHost(ini, "WSAAProd", s.WSAAProd);
+  s.WSWHomo = LeerHost(ini, "WSWHomo", s.WSWHomo);
+  s.WSWProd = LeerHost(ini, "WSWProd", s.WSWProd);
   s.CA = ini.ReadString(kSeccion, "CA", "");
   // A bare name is a file of the settings file's folder, the program folder, as the certificate and key are.
   if (!s.CA.empty() && s.CA.find('/') == std::string::npos) {
@@ -61,13 +74,15 @@ ConfiguracionServicios ConfiguracionServicios::Leer(const IniFile& ini) {
     if (barra != std::string::npos) s.CA = ini.FileName().substr(0, barra + 1) + s.CA;
   }
   s.OpenSSL = ini.ReadString(kSeccion, "OpenSSL", "");
-  const std::string timeout = ini.ReadString(kSeccion, "Timeout", "");
-  int segundos = 0;
-  const auto [end, ec] = std::from_chars(timeout.data(), timeout.data() + timeout.size(), segundos);
-  if (ec == std::errc() && end == timeout.data() + timeout.size() && segundos > 0) s.Timeout = segundos;
-  s.TLSSeguridadBaja = LeerSeguridadTlsBaja(ini.ReadString(kSeccion, "TLSSeguridadBaja", ""));
-  LeerEntero(ini, "Conexiones", 1, kMaximoConexiones, s.Conexiones, s.ValorRechazado);
-  LeerEntero(ini, "Reintentos", 0, kMaximoReintentos, s.Reintentos, s.ValorRechazado);
+  LeerEntero(ini, "Timeout", 1, kMaximoTimeout, s.Timeout, s);
+  const std::string nivel = ini.ReadString(kSeccion, "TLSSeguridadBaja", "");
+  if (nivel.empty() || nivel == "0" || nivel == "1" || nivel == "2") {
+    s.TLSSeguridadBaja = LeerSeguridadTlsBaja(nivel);
+  } else {
+    Rechazar(s, "TLSSeguridadBaja", "0 (solo los servidores de AFIP), 1 (todos) o 2 (ninguno)", nivel);
+  }
+  LeerEntero(ini, "Conexiones", 1, kMaximoConexiones, s.Conexiones, s);
+  LeerEntero(ini, "Reintentos", 0, kMaximoReintentos, s.Reintentos, s);
   return s;
 }
 

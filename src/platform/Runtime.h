@@ -3,6 +3,7 @@
 // values of them, and the services' fixed paths.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SeguridadTlsBaja.h"
@@ -17,6 +18,7 @@ std::string ExecutableFolder();
 
 inline constexpr int kMaximoConexiones = 16;
 inline constexpr int kMaximoReintentos = 10;
+inline constexpr int kMaximoTimeout = 3600;  // seconds
 
 // Section "Servicios": endpoint hosts (HOST or HOST:PORT), transport and signing-tool settings.
 struct ConfiguracionServicios {
@@ -34,9 +36,12 @@ struct ConfiguracionServicios {
   std::vector<std::string> ConectarA;
   int Conexiones = 4;  // FECompConsultar requests in flight at once in a range query, 1 to kMaximoConexiones
   int Reintentos = 2;  // tries again of a FECompConsultar that failed in passing, 0 to kMaximoReintentos
-  // Why a Conexiones or Reintentos of the file was refused ("" when none was); the default stands in for it,
-  // and the range query refuses to start with this text.
+  // Why a value of the file was refused ("" when none was): Conexiones, Reintentos or Timeout out of range
+  // or no whole number, a TLSSeguridadBaja other than 0, 1 or 2. The first refusal's text; the default stands
+  // in for the value, and the range query refuses to start with this text.
   std::string ValorRechazado;
+  // Every refusal: the key's name and the text.
+  std::vector<std::pair<std::string, std::string>> Rechazos;
   // The programs' own folder, ending in "/", where a signing tool "openssl" is looked for; not a setting of
   // the file. Empty: only PATH.
   std::string CarpetaEjecutable;
@@ -44,8 +49,8 @@ struct ConfiguracionServicios {
   // setting of the file. Null: nothing cancels them.
   std::shared_ptr<TokenCancelacion> Cancelacion;
 
-  // Reads the section; a missing file, section or key gives the defaults above. A Timeout that is not a
-  // positive whole number gives 60; a Conexiones or Reintentos out of its range is named in ValorRechazado.
+  // Reads the section; a missing file, section or key gives the defaults above, and so does a key present
+  // with an empty value (WSWHomo= is the default host). A value out of its range is named in ValorRechazado.
   // CarpetaEjecutable and Cancelacion stay empty. A CA given by a bare name is taken from the settings file's
   // folder.
   static ConfiguracionServicios Leer(const IniFile& ini);

@@ -44,4 +44,9 @@ void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token) {
   }
 }
 
+void EsperarCualquiera(const TokenCancelacion& a, const TokenCancelacion& b) {
+  pollfd fds[2] = {{a.Descriptor(), POLLIN, 0}, {b.Descriptor(), POLLIN, 0}};
+  while (!a.Cancelado() && !b.Cancelado()) ::poll(fds, 2, -1);
+}
+
 }  // namespace ocelar

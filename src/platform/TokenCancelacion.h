@@ -33,4 +33,7 @@ class TokenCancelacion {
 // Waits `tiempo`, or raises CancelledError as soon as the token is set; a null token makes it a plain wait.
 void Pausar(std::chrono::milliseconds tiempo, const TokenCancelacion* token);
 
+// Waits until a or b is set.
+void EsperarCualquiera(const TokenCancelacion& a, const TokenCancelacion& b);
+
 }  // namespace ocelar

@@ -39,7 +39,7 @@ class Servicefev1Soap final : public Iwsfev1Soap {
   Servicefev1Soap(THTTPRIO& proxy, std::unique_ptr<THTTPRIO> propio)
       : proxy_(proxy), propio_(std::move(propio)) {}
 
-#define OCELAR_LLAMADA(nombre, Peticion, Respuesta, reenvio)                       \
+#define OCELAR_LLAMADA(nombre, Peticion, Respuesta, ...)                           \
   std::unique_ptr<Respuesta> nombre(const ocelar::Peticion& parameters) override { \
     return Llamar<Respuesta>(#nombre, parameters);                                 \
   }

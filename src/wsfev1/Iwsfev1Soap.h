@@ -13,8 +13,8 @@
 #include "platform/soap/InvRegistry.h"
 #include "platform/soap/RemClassRegistry.h"
 #include "platform/soap/THTTPRIO.h"
-#include "wsfev1/Servicefev1Peticiones.h"
-#include "wsfev1/Servicefev1Respuestas.h"
+#include "wsfev1/MensajesWsfev1.h"
+#include "wsfev1/OperacionesWsfev1.h"
 
 namespace ocelar {
 
@@ -23,82 +23,27 @@ inline constexpr const char* kNamespaceWSFEv1 = "http://ar.gov.afip.dif.FEV1/";
 // Name under which the interface is registered.
 inline constexpr const char* kIwsfev1Soap = "Iwsfev1Soap";
 
-// The service's operations in interface order. Each one writes the request wrapper as the envelope's body,
-// posts it through the proxy with the operation's SOAP action (the proxy's OnAfterExecute sees the raw
-// response before it is decoded) and returns the decoded response wrapper; the caller keeps the request and
-// owns the response. Raises TransportError, SoapFault, or ProtocolError (not an envelope, no
-// <operation>Response element, a value that does not convert to its member's kind). A response wrapper's
-// Result may be null: the service declares it optional.
+// The service's operations in interface order (OperacionesWsfev1.h lists them). Each one writes the request
+// wrapper as the envelope's body, posts it through the proxy with the operation's SOAP action (the proxy's
+// OnAfterExecute sees the raw response before it is decoded) and returns the decoded response wrapper; the
+// caller keeps the request and owns the response. Raises TransportError, SoapFault, or ProtocolError (not an
+// envelope, no <operation>Response element, a value that does not convert to its member's kind). A response
+// wrapper's Result may be null: the service declares it optional.
 class Iwsfev1Soap {
  public:
   virtual ~Iwsfev1Soap() = default;
 
-  // Asks for the CAE of a batch of vouchers.
-  virtual std::unique_ptr<FECAESolicitarResponse> FECAESolicitar(
-      const ocelar::PFECAESolicitar& parameters) = 0;
-  // Asks how many vouchers a batch may carry.
-  virtual std::unique_ptr<FECompTotXRequestResponse> FECompTotXRequest(
-      const ocelar::PFECompTotXRequest& parameters) = 0;
-  // The health check: no elements, no Auth.
-  virtual std::unique_ptr<FEDummyResponse> FEDummy(const ocelar::PFEDummy& parameters) = 0;
-  // Asks for the last authorised number of a voucher type and point of sale.
-  virtual std::unique_ptr<FECompUltimoAutorizadoResponse> FECompUltimoAutorizado(
-      const ocelar::PFECompUltimoAutorizado& parameters) = 0;
-  // Queries one voucher.
-  virtual std::unique_ptr<FECompConsultarResponse> FECompConsultar(
-      const ocelar::FECompConsultar& parameters) = 0;
-  // Reports vouchers issued under a CAEA.
-  virtual std::unique_ptr<FECAEARegInformativoResponse> FECAEARegInformativo(
-      const ocelar::FECAEARegInformativo& parameters) = 0;
-  // Asks for a CAEA for a period and fortnight (Orden, 16-bit).
-  virtual std::unique_ptr<FECAEASolicitarResponse> FECAEASolicitar(
-      const ocelar::FECAEASolicitar& parameters) = 0;
-  // Queries the points of sale reported without movement; CAEA before PtoVta.
-  virtual std::unique_ptr<FECAEASinMovimientoConsultarResponse> FECAEASinMovimientoConsultar(
-      const ocelar::FECAEASinMovimientoConsultar& parameters) = 0;
-  // Reports a point of sale without movement; PtoVta before CAEA.
-  virtual std::unique_ptr<FECAEASinMovimientoInformarResponse> FECAEASinMovimientoInformar(
-      const ocelar::FECAEASinMovimientoInformar& parameters) = 0;
-  // Queries the CAEA of a period and fortnight (Orden, 16-bit).
-  virtual std::unique_ptr<FECAEAConsultarResponse> FECAEAConsultar(
-      const ocelar::FECAEAConsultar& parameters) = 0;
-  // Asks for the exchange rate of a currency.
-  virtual std::unique_ptr<FEParamGetCotizacionResponse> FEParamGetCotizacion(
-      const ocelar::FEParamGetCotizacion& parameters) = 0;
-  // Asks for the tax kinds.
-  virtual std::unique_ptr<FEParamGetTiposTributosResponse> FEParamGetTiposTributos(
-      const ocelar::FEParamGetTiposTributos& parameters) = 0;
-  // Asks for the currencies.
-  virtual std::unique_ptr<FEParamGetTiposMonedasResponse> FEParamGetTiposMonedas(
-      const ocelar::FEParamGetTiposMonedas& parameters) = 0;
-  // Asks for the VAT rates.
-  virtual std::unique_ptr<FEParamGetTiposIvaResponse> FEParamGetTiposIva(
-      const ocelar::FEParamGetTiposIva& parameters) = 0;
-  // Asks for the kinds of optional data.
-  virtual std::unique_ptr<FEParamGetTiposOpcionalResponse> FEParamGetTiposOpcional(
-      const ocelar::FEParamGetTiposOpcional& parameters) = 0;
-  // Asks for the concepts.
-  virtual std::unique_ptr<FEParamGetTiposConceptoResponse> FEParamGetTiposConcepto(
-      const ocelar::FEParamGetTiposConcepto& parameters) = 0;
-  // Asks for the points of sale.
-  virtual std::unique_ptr<FEParamGetPtosVentaResponse> FEParamGetPtosVenta(
-      const ocelar::FEParamGetPtosVenta& parameters) = 0;
-  // Asks for the voucher types.
-  virtual std::unique_ptr<FEParamGetTiposCbteResponse> FEParamGetTiposCbte(
-      const ocelar::FEParamGetTiposCbte& parameters) = 0;
-  // Asks for the document types.
-  virtual std::unique_ptr<FEParamGetTiposDocResponse> FEParamGetTiposDoc(
-      const ocelar::FEParamGetTiposDoc& parameters) = 0;
-  // The three operations the service added later, after the nineteen.
-  // Asks for the VAT conditions of the receiver, of one voucher class or of all.
-  virtual std::unique_ptr<FEParamGetCondicionIvaReceptorResponse> FEParamGetCondicionIvaReceptor(
-      const ocelar::FEParamGetCondicionIvaReceptor& parameters) = 0;
-  // Asks for the countries.
-  virtual std::unique_ptr<FEParamGetTiposPaisesResponse> FEParamGetTiposPaises(
-      const ocelar::FEParamGetTiposPaises& parameters) = 0;
-  // Asks for the taxpayer's activities.
-  virtual std::unique_ptr<FEParamGetActividadesResponse> FEParamGetActividades(
-      const ocelar::FEParamGetActividades& parameters) = 0;
+#define OCELAR_DECLARAR_OPERACION(nombre, Peticion, Respuesta, ...) \
+  virtual std::unique_ptr<Respuesta> nombre(const ocelar::Peticion& parameters) = 0;
+  OCELAR_WSFEV1_OPERACIONES(OCELAR_DECLARAR_OPERACION)
+#undef OCELAR_DECLARAR_OPERACION
+
+  // The operation of a request wrapper picked by its type, for code that handles every operation alike:
+  // Enviar(FECompConsultar) is FECompConsultar(...).
+#define OCELAR_ENVIAR(nombre, Peticion, Respuesta, ...) \
+  std::unique_ptr<Respuesta> Enviar(const ocelar::Peticion& parameters) { return nombre(parameters); }
+  OCELAR_WSFEV1_OPERACIONES(OCELAR_ENVIAR)
+#undef OCELAR_ENVIAR
 
   // The proxy the binding is attached to.
   virtual THTTPRIO& Proxy() const noexcept = 0;

@@ -40,33 +40,40 @@ void AgregarLinea(std::string& texto, const std::string& linea) {
   texto += linea;
 }
 
-// Appends an item at the end of an array wrapper (grow by one, store at the new last index) and returns it.
-template <class Lista, class Item>
-Item& Anexar(Lista& lista, std::unique_ptr<Item> item,
-             void (Lista::*guardar)(std::int32_t, std::unique_ptr<Item>),
-             Item* (Lista::*leer)(std::int32_t) const noexcept) {
+// Appends an item at the end of an array wrapper the way the service's lists grow (length one more, the item
+// stored at the new last index) and returns it.
+template <class Lista>
+typename Lista::ItemType& Anexar(Lista& lista, std::unique_ptr<typename Lista::ItemType> item) {
   lista.SetLen(lista.Len() + 1);
-  (lista.*guardar)(lista.Len() - 1, std::move(item));
-  return *(lista.*leer)(lista.Len() - 1);
+  lista.SetItemAt(lista.Len() - 1, std::move(item));
+  return *lista.ItemAt(lista.Len() - 1);
 }
 
-// The entries of a table answer, one line each by formato, joined by LF; nil items are skipped.
-template <class Items, class Formato>
-std::string Lineas(const Items* items, Formato formato) {
+// A new item at the end of one of the voucher's lists, the list made on first use.
+template <class Lista>
+typename Lista::ItemType& AnexarA(FEDetRequest& factura, Lista* (FEDetRequest::*lista)() const noexcept,
+                                  void (FEDetRequest::*ponerLista)(std::unique_ptr<Lista>)) {
+  if ((factura.*lista)() == nullptr) (factura.*ponerLista)(std::make_unique<Lista>());
+  return Anexar(*(factura.*lista)(), std::make_unique<typename Lista::ItemType>());
+}
+
+// The entries of a list answer, one line each by formato, joined by LF; nil items are skipped.
+template <class Lista, class Formato>
+std::string Lineas(const Lista* lista, Formato formato) {
   std::string texto;
-  if (items == nullptr) return texto;
-  for (const auto& entrada : *items) {
+  if (lista == nullptr) return texto;
+  for (const auto& entrada : lista->Items()) {
     if (entrada) AgregarLinea(texto, formato(*entrada));
   }
   return texto;
 }
 
-// The items of an Obs, Err or Evt list, read through leer, with their codes; nil items are skipped.
-template <class Lista, class Leer>
-std::vector<AvisoWsfev1> Avisos(const Lista* lista, Leer leer) {
+// The items of an Obs, Err or Evt list with their codes; nil items are skipped.
+template <class Lista>
+std::vector<AvisoWsfev1> Avisos(const Lista* lista) {
   std::vector<AvisoWsfev1> avisos;
   if (lista == nullptr) return avisos;
-  for (const auto& aviso : (lista->*leer)()) {
+  for (const auto& aviso : lista->Items()) {
     if (aviso) avisos.push_back({aviso->Code, aviso->Msg()});
   }
   return avisos;
@@ -130,18 +137,18 @@ Twsfev1::~Twsfev1() {
 }
 
 void Twsfev1::GuardaAvisos(const ArrayOfErr* errors, const ArrayOfEvt* events) {
-  FErrores = Avisos(errors, &ArrayOfErr::Err);
-  FEventos = Avisos(events, &ArrayOfEvt::Evt);
+  FErrores = Avisos(errors);
+  FEventos = Avisos(events);
 }
 
 template <class R, class W>
-const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, R* resultado, const char* operacion,
+const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, const R* resultado, const char* operacion,
                           const char* nombre) {
   return Retener(std::move(respuesta), resultado, FUltimaRespuesta, operacion, nombre);
 }
 
 template <class R, class W, class S>
-const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, R* resultado, std::unique_ptr<S>& lugar,
+const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, const R* resultado, std::unique_ptr<S>& lugar,
                           const char* operacion, const char* nombre) {
   // An answer without its result is refused before it replaces the held one.
   const R& r = Exigir(resultado, operacion, nombre);
@@ -151,6 +158,26 @@ const R& Twsfev1::Retener(std::unique_ptr<W>&& respuesta, R* resultado, std::uni
   FUltimoResultado = &r;
   GuardaAvisos(r.Errors(), r.Events());
   return r;
+}
+
+template <class Peticion, class Llenar>
+const typename Operacion<Peticion>::Resultado& Twsfev1::Pedir(Llenar llenar) {
+  using Op = Operacion<Peticion>;
+  const auto peticion = std::make_unique<Peticion>();
+  if constexpr (requires { peticion->SetAuth(nullptr); }) LlenaAuth(NuevoAuth(*peticion));
+  llenar(*peticion);
+  auto respuesta = Fwsfev1->Enviar(*peticion);
+  const typename Op::Resultado* elemento = Op::ResultadoDe(*respuesta);
+  return Retener(std::move(respuesta), elemento, Op::kNombre, Op::kElementoResultado);
+}
+
+template <class Peticion, class Formato, class Llenar>
+std::uint16_t Twsfev1::PedirLista(std::string& Resultado, Formato formato, Llenar llenar) {
+  Resultado.clear();
+  const auto& resultado = Pedir<Peticion>(std::move(llenar));
+  if (HayErrores(resultado.Errors())) return kFalso;
+  Resultado = Lineas(resultado.ResultGet(), formato);
+  return kVerdadero;
 }
 
 void Twsfev1::GuardaRespuesta(const std::string& /*methodName*/, std::string_view responseBody) {
@@ -192,6 +219,8 @@ std::uint32_t Twsfev1::Get_ErrorDesc(std::string& Value) const {
 
 std::string Twsfev1::Get_URL() const { return FHTTPRIO->URL(); }
 
+const std::string& Twsfev1::UltimaOperacion() const noexcept { return FHTTPRIO->LastMethod(); }
+
 void Twsfev1::Set_URL(const std::string& Value) { FHTTPRIO->SetURL(Value); }
 
 void Twsfev1::EstablecerTicket(std::string token, std::string sign, std::string vence) {
@@ -217,43 +246,31 @@ std::uint16_t Twsfev1::Login(const std::string& Certificado, const std::string& 
 }
 
 std::uint16_t Twsfev1::CmpConsultar(std::int32_t tipo_cbte, std::int32_t punto_vta, std::int64_t cbt_nro) {
-  const auto peticion = std::make_unique<FECompConsultar>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->SetFeCompConsReq(std::make_unique<FECompConsultaReq>());
-  FECompConsultaReq& req = *peticion->FeCompConsReq();
-  req.CbteTipo = tipo_cbte;
-  req.CbteNro = cbt_nro;
-  req.PtoVta = punto_vta;
-  auto respuesta = Fwsfev1->FECompConsultar(*peticion);
-  auto* elemento = respuesta->FECompConsultarResult();
-  const FECompConsultaResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FECompConsultar", "FECompConsultarResult");
+  const FECompConsultaResponse& resultado = Pedir<FECompConsultar>([&](FECompConsultar& peticion) {
+    auto req = std::make_unique<FECompConsultaReq>();
+    req->CbteTipo = tipo_cbte;
+    req->CbteNro = cbt_nro;
+    req->PtoVta = punto_vta;
+    peticion.SetFeCompConsReq(std::move(req));
+  });
   if (HayErrores(resultado.Errors())) return kFalso;
   FComprobante = resultado.ResultGet();
   return kVerdadero;
 }
 
 std::uint16_t Twsfev1::RecuperaLastCMP(std::int32_t PtoVta, std::int32_t TipoComp, std::int64_t& cmp) {
-  const auto peticion = std::make_unique<PFECompUltimoAutorizado>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->PtoVta = PtoVta;
-  peticion->CbteTipo = TipoComp;
-  auto respuesta = Fwsfev1->FECompUltimoAutorizado(*peticion);
-  auto* elemento = respuesta->FECompUltimoAutorizadoResult();
   const FERecuperaLastCbteResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FECompUltimoAutorizado", "FECompUltimoAutorizadoResult");
+      Pedir<PFECompUltimoAutorizado>([&](PFECompUltimoAutorizado& peticion) {
+        peticion.PtoVta = PtoVta;
+        peticion.CbteTipo = TipoComp;
+      });
   if (HayErrores(resultado.Errors())) return kFalso;
   cmp = resultado.CbteNro;
   return kVerdadero;
 }
 
 std::uint16_t Twsfev1::RecuperaQTYRequest(std::int32_t& qty) {
-  const auto peticion = std::make_unique<PFECompTotXRequest>();
-  LlenaAuth(NuevoAuth(*peticion));
-  auto respuesta = Fwsfev1->FECompTotXRequest(*peticion);
-  auto* elemento = respuesta->FECompTotXRequestResult();
-  const FERegXReqResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FECompTotXRequest", "FECompTotXRequestResult");
+  const FERegXReqResponse& resultado = Pedir<PFECompTotXRequest>(SinElementos{});
   if (HayErrores(resultado.Errors())) return kFalso;
   qty = resultado.RegXReq;
   return kVerdadero;
@@ -264,6 +281,7 @@ std::uint16_t Twsfev1::Dummy(std::string& appserver, std::string& authserver, st
   authserver.clear();
   dbserver.clear();
   const auto peticion = std::make_unique<PFEDummy>();
+  // The health check's answer has no Errors or Events: nothing of an earlier answer may pass for its result.
   FUltimaRespuesta.reset();
   FUltimoResultado = nullptr;
   FComprobante = nullptr;
@@ -310,8 +328,7 @@ void Twsfev1::AgregaFactura(std::int32_t Concepto, std::int32_t DocTipo, std::in
   factura->ImpTrib = 0.0;
   factura->ImpIVA = 0.0;
   ArrayOfFECAEDetRequest& lista = *CAESolicitar->FeCAEReq()->FeDetReq();
-  FUltimaFactura = &Anexar(lista, std::move(factura), &ArrayOfFECAEDetRequest::SetFECAEDetRequestArray,
-                           &ArrayOfFECAEDetRequest::GetFECAEDetRequestArray);
+  FUltimaFactura = &Anexar(lista, std::move(factura));
 }
 
 FEDetRequest& Twsfev1::UltimaFactura(const char* operacion) {
@@ -325,9 +342,7 @@ FEDetRequest& Twsfev1::UltimaFactura(const char* operacion) {
 void Twsfev1::AgregaTributo(std::int32_t Id, const std::string& Desc, double BaseImp, double Alic,
                             double Importe) {
   FEDetRequest& factura = UltimaFactura("AgregaTributo");
-  if (!factura.Tributos()) factura.SetTributos(std::make_unique<ArrayOfTributo>());
-  Tributo& item = Anexar(*factura.Tributos(), std::make_unique<Tributo>(), &ArrayOfTributo::SetTributoArray,
-                         &ArrayOfTributo::GetTributoArray);
+  Tributo& item = AnexarA(factura, &FEDetRequest::Tributos, &FEDetRequest::SetTributos);
   // The element is 16-bit: the low 16 bits of Id travel.
   item.Id = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(Id) & 0xFFFFu));
   item.SetDesc(Desc);
@@ -341,9 +356,7 @@ void Twsfev1::AgregaTributo(std::int32_t Id, const std::string& Desc, double Bas
 std::uint32_t Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe) {
   try {
     FEDetRequest& factura = UltimaFactura("AgregaIVA");
-    if (!factura.Iva()) factura.SetIva(std::make_unique<ArrayOfAlicIva>());
-    AlicIva& item = Anexar(*factura.Iva(), std::make_unique<AlicIva>(), &ArrayOfAlicIva::SetAlicIvaArray,
-                           &ArrayOfAlicIva::GetAlicIvaArray);
+    AlicIva& item = AnexarA(factura, &FEDetRequest::Iva, &FEDetRequest::SetIva);
     item.Id = Id;
     item.BaseImp = BaseImp;
     item.Importe = Importe;
@@ -356,9 +369,7 @@ std::uint32_t Twsfev1::AgregaIVA(std::int32_t Id, double BaseImp, double Importe
 
 void Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_t Nro) {
   FEDetRequest& factura = UltimaFactura("AgregaCompAsoc");
-  if (!factura.CbtesAsoc()) factura.SetCbtesAsoc(std::make_unique<ArrayOfCbteAsoc>());
-  CbteAsoc& item = Anexar(*factura.CbtesAsoc(), std::make_unique<CbteAsoc>(),
-                          &ArrayOfCbteAsoc::SetCbteAsocArray, &ArrayOfCbteAsoc::GetCbteAsocArray);
+  CbteAsoc& item = AnexarA(factura, &FEDetRequest::CbtesAsoc, &FEDetRequest::SetCbtesAsoc);
   item.Tipo = Tipo;
   item.PtoVta = PtoVta;
   item.Nro = Nro;
@@ -366,9 +377,7 @@ void Twsfev1::AgregaCompAsoc(std::int32_t Tipo, std::int32_t PtoVta, std::int64_
 
 void Twsfev1::AgregaOpcional(const std::string& Id, const std::string& Valor) {
   FEDetRequest& factura = UltimaFactura("AgregaOpcional");
-  if (!factura.Opcionales()) factura.SetOpcionales(std::make_unique<ArrayOfOpcional>());
-  Opcional& item = Anexar(*factura.Opcionales(), std::make_unique<Opcional>(),
-                          &ArrayOfOpcional::SetOpcionalArray, &ArrayOfOpcional::GetOpcionalArray);
+  Opcional& item = AnexarA(factura, &FEDetRequest::Opcionales, &FEDetRequest::SetOpcionales);
   item.SetId(Id);
   item.SetValor(Valor);
 }
@@ -378,7 +387,7 @@ std::uint16_t Twsfev1::Autorizar(std::int32_t ptoVenta, std::int32_t CbteTipo) {
   LlenaAuth(*CAESolicitar->Auth());
   LlenaCabecera(*CAESolicitar->FeCAEReq(), ptoVenta, CbteTipo);
   auto respuesta = Fwsfev1->FECAESolicitar(*CAESolicitar);
-  auto* elemento = respuesta->FECAESolicitarResult();
+  const FECAEResponse* elemento = respuesta->FECAESolicitarResult();
   const FECAEResponse& resultado =
       Retener(std::move(respuesta), elemento, CAESolicitarResponse, "FECAESolicitar", "FECAESolicitarResult");
   return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
@@ -463,130 +472,6 @@ void VaciarCaea(std::string& CAE, std::string& FchVigDesde, std::string& FchVigH
 
 }  // namespace
 
-std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
-                                     std::string& FchVigDesde, std::string& FchVigHasta,
-                                     std::string& FchTopeInf, std::string& FchProceso) {
-  VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
-  const auto peticion = std::make_unique<FECAEASolicitar>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->Periodo = Periodo;
-  peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
-  auto respuesta = Fwsfev1->FECAEASolicitar(*peticion);
-  auto* elemento = respuesta->FECAEASolicitarResult();
-  const FECAEAGetResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FECAEASolicitar", "FECAEASolicitarResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  CopiarCaea(Exigir(resultado.ResultGet(), "FECAEASolicitar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
-             FchTopeInf, FchProceso);
-  return kVerdadero;
-}
-
-std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
-                                     std::string& FchVigDesde, std::string& FchVigHasta,
-                                     std::string& FchTopeInf, std::string& FchProceso) {
-  VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
-  const auto peticion = std::make_unique<FECAEAConsultar>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->Periodo = Periodo;
-  peticion->Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
-  auto respuesta = Fwsfev1->FECAEAConsultar(*peticion);
-  auto* elemento = respuesta->FECAEAConsultarResult();
-  const FECAEAGetResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FECAEAConsultar", "FECAEAConsultarResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  CopiarCaea(Exigir(resultado.ResultGet(), "FECAEAConsultar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
-             FchTopeInf, FchProceso);
-  return kVerdadero;
-}
-
-std::uint16_t Twsfev1::CAEASinMovimientoInformar(std::int32_t PtoVta, const std::string& CAEA,
-                                                 std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FECAEASinMovimientoInformar>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->PtoVta = PtoVta;
-  peticion->SetCAEA(CAEA);
-  auto respuesta = Fwsfev1->FECAEASinMovimientoInformar(*peticion);
-  auto* elemento = respuesta->FECAEASinMovimientoInformarResult();
-  const FECAEASinMovResponse& resultado = Retener(
-      std::move(respuesta), elemento, "FECAEASinMovimientoInformar", "FECAEASinMovimientoInformarResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  Resultado = resultado.Resultado();
-  return kVerdadero;
-}
-
-std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std::string& CAEA,
-                                                  std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FECAEASinMovimientoConsultar>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->PtoVta = PtoVta;
-  peticion->SetCAEA(CAEA);
-  auto respuesta = Fwsfev1->FECAEASinMovimientoConsultar(*peticion);
-  auto* elemento = respuesta->FECAEASinMovimientoConsultarResult();
-  const FECAEASinMovConsResponse& resultado = Retener(
-      std::move(respuesta), elemento, "FECAEASinMovimientoConsultar", "FECAEASinMovimientoConsultarResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  std::string texto;
-  if (const ArrayOfFECAEASinMov* lista = resultado.ResultGet()) {
-    for (std::int32_t i = 0; i < lista->Len(); ++i) {
-      const FECAEASinMov* entrada = lista->GetFECAEASinMovArray(i);
-      if (entrada == nullptr) continue;
-      AgregarLinea(texto,
-                   entrada->CAEA() + ", " + entrada->FchProceso() + ", " + std::to_string(entrada->PtoVta));
-    }
-  }
-  Resultado = std::move(texto);
-  return kVerdadero;
-}
-
-std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, double& MonCotiz, std::string& FchCotiz) {
-  return ParamGetCotizacion(MonId, "", MonCotiz, FchCotiz);
-}
-
-std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::string& Fecha,
-                                          double& MonCotiz, std::string& FchCotiz) {
-  FchCotiz.clear();
-  const auto peticion = std::make_unique<FEParamGetCotizacion>();
-  LlenaAuth(NuevoAuth(*peticion));
-  peticion->SetMonId(MonId);
-  // Left out when empty, so that a request without a day is the nineteen-operation one.
-  if (!Fecha.empty()) peticion->SetFchCotiz(Fecha);
-  auto respuesta = Fwsfev1->FEParamGetCotizacion(*peticion);
-  auto* elemento = respuesta->FEParamGetCotizacionResult();
-  const FECotizacionResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FEParamGetCotizacion", "FEParamGetCotizacionResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  const Cotizacion& cotizacion = Exigir(resultado.ResultGet(), "FEParamGetCotizacion", "ResultGet");
-  MonCotiz = cotizacion.MonCotiz;
-  FchCotiz = cotizacion.FchCotiz();
-  return kVerdadero;
-}
-
-std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FEParamGetTiposConcepto>();
-  LlenaAuth(NuevoAuth(*peticion));
-  auto respuesta = Fwsfev1->FEParamGetTiposConcepto(*peticion);
-  auto* elemento = respuesta->FEParamGetTiposConceptoResult();
-  const ConceptoTipoResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FEParamGetTiposConcepto", "FEParamGetTiposConceptoResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  std::string texto;
-  if (const ArrayOfConceptoTipo* lista = resultado.ResultGet()) {
-    for (std::int32_t i = 0; i < lista->Len(); ++i) {
-      const ConceptoTipo* entrada = lista->GetConceptoTipoArray(i);
-      if (entrada == nullptr) continue;
-      AgregarLinea(texto, std::to_string(entrada->Id) + ", " + entrada->Desc() + ", " + entrada->FchDesde() +
-                              ", " + entrada->FchHasta());
-    }
-  }
-  Resultado = std::move(texto);
-  return kVerdadero;
-}
-
-// --- The other parameter tables ------------------------------------------------------------------------
-
 namespace {
 
 // "Id, Desc, FchDesde, FchHasta" of the tables that share that shape (Id a number or, optional, a text).
@@ -603,93 +488,133 @@ std::string LineaTabla(const E& e) {
 
 }  // namespace
 
-// The steps of the six tables of one shape: request with Auth, call, error rule, one line per entry.
-#define OCELAR_TABLA(Metodo, Operacion, Lista)                                                          \
-  std::uint16_t Twsfev1::Metodo(std::string& Resultado) {                                               \
-    Resultado.clear();                                                                                  \
-    const auto peticion = std::make_unique<Operacion>();                                                \
-    LlenaAuth(NuevoAuth(*peticion));                                                                    \
-    auto respuesta = Fwsfev1->Operacion(*peticion);                                                     \
-    auto* elemento = respuesta->Operacion##Result();                                                    \
-    const auto& resultado = Retener(std::move(respuesta), elemento, #Operacion, #Operacion "Result");   \
-    if (HayErrores(resultado.Errors())) return kFalso;                                                  \
-    const auto* lista = resultado.ResultGet();                                                          \
-    Resultado = Lineas(lista ? &lista->Lista() : nullptr, [](const auto& e) { return LineaTabla(e); }); \
-    return kVerdadero;                                                                                  \
-  }
+std::uint16_t Twsfev1::CAEASolicitar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
+                                     std::string& FchVigDesde, std::string& FchVigHasta,
+                                     std::string& FchTopeInf, std::string& FchProceso) {
+  VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
+  const FECAEAGetResponse& resultado = Pedir<FECAEASolicitar>([&](FECAEASolicitar& peticion) {
+    peticion.Periodo = Periodo;
+    peticion.Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
+  });
+  if (HayErrores(resultado.Errors())) return kFalso;
+  CopiarCaea(Exigir(resultado.ResultGet(), "FECAEASolicitar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
+             FchTopeInf, FchProceso);
+  return kVerdadero;
+}
 
-OCELAR_TABLA(ParamGetTiposCbte, FEParamGetTiposCbte, CbteTipo)
-OCELAR_TABLA(ParamGetTiposDoc, FEParamGetTiposDoc, DocTipo)
-OCELAR_TABLA(ParamGetTiposIva, FEParamGetTiposIva, IvaTipo)
-OCELAR_TABLA(ParamGetTiposMonedas, FEParamGetTiposMonedas, Moneda)
-OCELAR_TABLA(ParamGetTiposOpcional, FEParamGetTiposOpcional, OpcionalTipo)
-OCELAR_TABLA(ParamGetTiposTributos, FEParamGetTiposTributos, TributoTipo)
+std::uint16_t Twsfev1::CAEAConsultar(std::int32_t Periodo, std::int8_t Orden, std::string& CAE,
+                                     std::string& FchVigDesde, std::string& FchVigHasta,
+                                     std::string& FchTopeInf, std::string& FchProceso) {
+  VaciarCaea(CAE, FchVigDesde, FchVigHasta, FchTopeInf, FchProceso);
+  const FECAEAGetResponse& resultado = Pedir<FECAEAConsultar>([&](FECAEAConsultar& peticion) {
+    peticion.Periodo = Periodo;
+    peticion.Orden = Orden;  // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number, no character
+  });
+  if (HayErrores(resultado.Errors())) return kFalso;
+  CopiarCaea(Exigir(resultado.ResultGet(), "FECAEAConsultar", "ResultGet"), CAE, FchVigDesde, FchVigHasta,
+             FchTopeInf, FchProceso);
+  return kVerdadero;
+}
 
-#undef OCELAR_TABLA
+std::uint16_t Twsfev1::CAEASinMovimientoInformar(std::int32_t PtoVta, const std::string& CAEA,
+                                                 std::string& Resultado) {
+  Resultado.clear();
+  const FECAEASinMovResponse& resultado =
+      Pedir<FECAEASinMovimientoInformar>([&](FECAEASinMovimientoInformar& peticion) {
+        peticion.PtoVta = PtoVta;
+        peticion.SetCAEA(CAEA);
+      });
+  if (HayErrores(resultado.Errors())) return kFalso;
+  Resultado = resultado.Resultado();
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::CAEASinMovimientoConsultar(std::int32_t PtoVta, const std::string& CAEA,
+                                                  std::string& Resultado) {
+  return PedirLista<FECAEASinMovimientoConsultar>(
+      Resultado,
+      [](const FECAEASinMov& e) {
+        return e.CAEA() + ", " + e.FchProceso() + ", " + std::to_string(e.PtoVta);
+      },
+      [&](FECAEASinMovimientoConsultar& peticion) {
+        peticion.PtoVta = PtoVta;
+        peticion.SetCAEA(CAEA);
+      });
+}
+
+std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, double& MonCotiz, std::string& FchCotiz) {
+  return ParamGetCotizacion(MonId, "", MonCotiz, FchCotiz);
+}
+
+std::uint16_t Twsfev1::ParamGetCotizacion(const std::string& MonId, const std::string& Fecha,
+                                          double& MonCotiz, std::string& FchCotiz) {
+  FchCotiz.clear();
+  const FECotizacionResponse& resultado = Pedir<FEParamGetCotizacion>([&](FEParamGetCotizacion& peticion) {
+    peticion.SetMonId(MonId);
+    // Left out when empty, so that a request without a day is the nineteen-operation one.
+    if (!Fecha.empty()) peticion.SetFchCotiz(Fecha);
+  });
+  if (HayErrores(resultado.Errors())) return kFalso;
+  const Cotizacion& cotizacion = Exigir(resultado.ResultGet(), "FEParamGetCotizacion", "ResultGet");
+  MonCotiz = cotizacion.MonCotiz;
+  FchCotiz = cotizacion.FchCotiz();
+  return kVerdadero;
+}
+
+std::uint16_t Twsfev1::ParamGetTiposConcepto(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposConcepto>(Resultado, LineaTabla<ConceptoTipo>);
+}
+
+std::uint16_t Twsfev1::ParamGetTiposCbte(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposCbte>(Resultado, LineaTabla<CbteTipo>);
+}
+
+std::uint16_t Twsfev1::ParamGetTiposDoc(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposDoc>(Resultado, LineaTabla<DocTipo>);
+}
+
+std::uint16_t Twsfev1::ParamGetTiposIva(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposIva>(Resultado, LineaTabla<IvaTipo>);
+}
+
+std::uint16_t Twsfev1::ParamGetTiposMonedas(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposMonedas>(Resultado, LineaTabla<Moneda>);
+}
+
+std::uint16_t Twsfev1::ParamGetTiposOpcional(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposOpcional>(Resultado, LineaTabla<OpcionalTipo>);
+}
+
+std::uint16_t Twsfev1::ParamGetTiposTributos(std::string& Resultado) {
+  return PedirLista<FEParamGetTiposTributos>(Resultado, LineaTabla<TributoTipo>);
+}
 
 std::uint16_t Twsfev1::ParamGetPtosVenta(std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FEParamGetPtosVenta>();
-  LlenaAuth(NuevoAuth(*peticion));
-  auto respuesta = Fwsfev1->FEParamGetPtosVenta(*peticion);
-  auto* elemento = respuesta->FEParamGetPtosVentaResult();
-  const FEPtoVentaResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FEParamGetPtosVenta", "FEParamGetPtosVentaResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  const ArrayOfPtoVenta* lista = resultado.ResultGet();
-  Resultado = Lineas(lista ? &lista->PtoVenta() : nullptr, [](const PtoVenta& e) {
+  return PedirLista<FEParamGetPtosVenta>(Resultado, [](const PtoVenta& e) {
     return std::to_string(e.Nro) + ", " + e.EmisionTipo() + ", " + e.Bloqueado() + ", " + e.FchBaja();
   });
-  return kVerdadero;
 }
 
 std::uint16_t Twsfev1::ParamGetCondicionIvaReceptor(const std::string& ClaseCmp, std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FEParamGetCondicionIvaReceptor>();
-  LlenaAuth(NuevoAuth(*peticion));
-  if (!ClaseCmp.empty()) peticion->SetClaseCmp(ClaseCmp);
-  auto respuesta = Fwsfev1->FEParamGetCondicionIvaReceptor(*peticion);
-  auto* elemento = respuesta->FEParamGetCondicionIvaReceptorResult();
-  const CondicionIvaReceptorResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FEParamGetCondicionIvaReceptor",
-              "FEParamGetCondicionIvaReceptorResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  const ArrayOfCondicionIvaReceptor* lista = resultado.ResultGet();
-  Resultado = Lineas(lista ? &lista->CondicionIvaReceptor() : nullptr, [](const CondicionIvaReceptor& e) {
-    return std::to_string(e.Id) + ", " + e.Desc() + ", " + e.Cmp_Clase();
-  });
-  return kVerdadero;
+  return PedirLista<FEParamGetCondicionIvaReceptor>(
+      Resultado,
+      [](const CondicionIvaReceptor& e) {
+        return std::to_string(e.Id) + ", " + e.Desc() + ", " + e.Cmp_Clase();
+      },
+      [&](FEParamGetCondicionIvaReceptor& peticion) {
+        if (!ClaseCmp.empty()) peticion.SetClaseCmp(ClaseCmp);
+      });
 }
 
 std::uint16_t Twsfev1::ParamGetActividades(std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FEParamGetActividades>();
-  LlenaAuth(NuevoAuth(*peticion));
-  auto respuesta = Fwsfev1->FEParamGetActividades(*peticion);
-  auto* elemento = respuesta->FEParamGetActividadesResult();
-  const FEActividadesResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FEParamGetActividades", "FEParamGetActividadesResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  const ArrayOfActividadesTipo* lista = resultado.ResultGet();
-  Resultado = Lineas(lista ? &lista->ActividadesTipo() : nullptr, [](const ActividadesTipo& e) {
+  return PedirLista<FEParamGetActividades>(Resultado, [](const ActividadesTipo& e) {
     return std::to_string(e.Id) + ", " + std::to_string(e.Orden) + ", " + e.Desc();
   });
-  return kVerdadero;
 }
 
 std::uint16_t Twsfev1::ParamGetTiposPaises(std::string& Resultado) {
-  Resultado.clear();
-  const auto peticion = std::make_unique<FEParamGetTiposPaises>();
-  LlenaAuth(NuevoAuth(*peticion));
-  auto respuesta = Fwsfev1->FEParamGetTiposPaises(*peticion);
-  auto* elemento = respuesta->FEParamGetTiposPaisesResult();
-  const FEPaisResponse& resultado =
-      Retener(std::move(respuesta), elemento, "FEParamGetTiposPaises", "FEParamGetTiposPaisesResult");
-  if (HayErrores(resultado.Errors())) return kFalso;
-  const ArrayOfPaisTipo* lista = resultado.ResultGet();
-  Resultado = Lineas(lista ? &lista->PaisTipo() : nullptr,
-                     [](const PaisTipo& e) { return std::to_string(e.Id) + ", " + e.Desc(); });
-  return kVerdadero;
+  return PedirLista<FEParamGetTiposPaises>(
+      Resultado, [](const PaisTipo& e) { return std::to_string(e.Id) + ", " + e.Desc(); });
 }
 
 // --- The newer elements of a voucher ---------------------------------------------------------------------
@@ -704,9 +629,7 @@ void Twsfev1::AgregaCanMisMonExt(const std::string& CanMisMonExt) {
 
 void Twsfev1::AgregaComprador(std::int32_t DocTipo, std::int64_t DocNro, double Porcentaje) {
   FEDetRequest& factura = UltimaFactura("AgregaComprador");
-  if (!factura.Compradores()) factura.SetCompradores(std::make_unique<ArrayOfComprador>());
-  Comprador& item = Anexar(*factura.Compradores(), std::make_unique<Comprador>(),
-                           &ArrayOfComprador::SetCompradorArray, &ArrayOfComprador::GetCompradorArray);
+  Comprador& item = AnexarA(factura, &FEDetRequest::Compradores, &FEDetRequest::SetCompradores);
   item.DocTipo = DocTipo;
   item.DocNro = DocNro;
   item.Porcentaje = Porcentaje;
@@ -722,9 +645,7 @@ void Twsfev1::AgregaPeriodoAsoc(const std::string& FchDesde, const std::string& 
 
 void Twsfev1::AgregaActividad(std::int64_t Id) {
   FEDetRequest& factura = UltimaFactura("AgregaActividad");
-  if (!factura.Actividades()) factura.SetActividades(std::make_unique<ArrayOfActividad>());
-  Actividad& item = Anexar(*factura.Actividades(), std::make_unique<Actividad>(),
-                           &ArrayOfActividad::SetActividadArray, &ArrayOfActividad::GetActividadArray);
+  Actividad& item = AnexarA(factura, &FEDetRequest::Actividades, &FEDetRequest::SetActividades);
   item.Id = Id;
 }
 
@@ -767,8 +688,7 @@ void Twsfev1::AgregaFacturaCAEA(std::int32_t Concepto, std::int32_t DocTipo, std
   factura->SetCAEA(CAEA);
   factura->SetCbteFchHsGen(CbteFchHsGen);
   ArrayOfFECAEADetRequest& lista = *CAEARegInf->FeCAEARegInfReq()->FeDetReq();
-  FUltimaFactura = &Anexar(lista, std::move(factura), &ArrayOfFECAEADetRequest::SetFECAEADetRequestArray,
-                           &ArrayOfFECAEADetRequest::GetFECAEADetRequestArray);
+  FUltimaFactura = &Anexar(lista, std::move(factura));
 }
 
 std::uint16_t Twsfev1::CAEARegInformativo(std::int32_t ptoVenta, std::int32_t CbteTipo) {
@@ -776,7 +696,7 @@ std::uint16_t Twsfev1::CAEARegInformativo(std::int32_t ptoVenta, std::int32_t Cb
   LlenaAuth(*CAEARegInf->Auth());
   LlenaCabecera(*CAEARegInf->FeCAEARegInfReq(), ptoVenta, CbteTipo);
   auto respuesta = Fwsfev1->FECAEARegInformativo(*CAEARegInf);
-  auto* elemento = respuesta->FECAEARegInformativoResult();
+  const FECAEAResponse* elemento = respuesta->FECAEARegInformativoResult();
   const FECAEAResponse& resultado = Retener(std::move(respuesta), elemento, CAEARegInfResponse,
                                             "FECAEARegInformativo", "FECAEARegInformativoResult");
   return HayErrores(resultado.Errors()) ? kFalso : kVerdadero;
@@ -817,12 +737,12 @@ std::uint16_t Twsfev1::CAEARespuesta(std::int32_t Indice, std::string& CAEA, std
 
 std::vector<AvisoWsfev1> Twsfev1::AutorizarRespuestaObservaciones(std::int32_t Indice) const {
   const FECAEDetResponse* factura = RespuestaFactura(CAESolicitarResponse.get(), Indice);
-  return Avisos(factura ? factura->Observaciones() : nullptr, &ArrayOfObs::Obs);
+  return Avisos(factura ? factura->Observaciones() : nullptr);
 }
 
 std::vector<AvisoWsfev1> Twsfev1::CAEARespuestaObservaciones(std::int32_t Indice) const {
   const FECAEADetResponse* factura = RespuestaInformada(CAEARegInformativoResultado(), Indice);
-  return Avisos(factura ? factura->Observaciones() : nullptr, &ArrayOfObs::Obs);
+  return Avisos(factura ? factura->Observaciones() : nullptr);
 }
 
 }  // namespace ocelar

@@ -35,6 +35,8 @@ class Iwsfev1Soap;
 class PFECAESolicitar;
 class THTTPRIO;
 class TRemotable;
+template <class Peticion>
+struct Operacion;
 
 class Twsfev1 : public IClienteWsfev1 {
  public:
@@ -146,6 +148,8 @@ class Twsfev1 : public IClienteWsfev1 {
   // The local part of WSAA's fault code of the last failed Login ("coe.alreadyAuthenticated"); empty when
   // that failure was no fault.
   std::string Get_FaultCode() const { return FFaultCode; }
+  // The WSFEv1 operation last sent (or tried), "FECompConsultar", ...; empty before any.
+  const std::string& UltimaOperacion() const noexcept;
   // Replaces the error description, for a caller that explains the last failure better than its own text.
   void ExplicarError(std::string desc) { FErrorDesc = std::move(desc); }
 
@@ -165,11 +169,27 @@ class Twsfev1 : public IClienteWsfev1 {
   // Holds a decoded answer as the last one: its result element must be there (ProtocolError naming operacion
   // and nombre otherwise); its Errors and Events are copied. Returns the result element.
   template <class R, class W>
-  const R& Retener(std::unique_ptr<W>&& respuesta, R* resultado, const char* operacion, const char* nombre);
+  const R& Retener(std::unique_ptr<W>&& respuesta, const R* resultado, const char* operacion,
+                   const char* nombre);
   // The same for a batch answer, held in lugar: FUltimaRespuesta empties, no batch answer goes there.
   template <class R, class W, class S>
-  const R& Retener(std::unique_ptr<W>&& respuesta, R* resultado, std::unique_ptr<S>& lugar,
+  const R& Retener(std::unique_ptr<W>&& respuesta, const R* resultado, std::unique_ptr<S>& lugar,
                    const char* operacion, const char* nombre);
+
+  // For an operation that sends nothing but Auth.
+  struct SinElementos {
+    template <class P>
+    void operator()(P& /*peticion*/) const noexcept {}
+  };
+  // The steps every single-call operation shares: a new request wrapper of class Peticion with a new Auth
+  // filled from the facade (when the operation takes one), its own elements set by llenar, the call, and the
+  // answer held as the last one (Retener). Returns the answer's result element.
+  template <class Peticion, class Llenar>
+  const typename Operacion<Peticion>::Resultado& Pedir(Llenar llenar);
+  // Pedir for an operation whose ResultGet is a list: Resultado (empty on entry) takes one line per entry by
+  // formato, joined by LF, when the answer has no Errors.
+  template <class Peticion, class Formato, class Llenar = SinElementos>
+  std::uint16_t PedirLista(std::string& Resultado, Formato formato, Llenar llenar = {});
 
   std::int32_t FErrorCode = 0;
   std::string FErrorDesc;

@@ -217,7 +217,7 @@ TEST(TicketsConsulta, ATicketTheServiceRejectsLeadsToOneNewLoginAndTheSameVouche
     SCOPED_TRACE(olvidar ? "rechazado" : "vencido");
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
-    p.EscribirIni();
+    p.EscribirIni(test::UnaConexion());
     EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
     if (olvidar) {
       p.sim->OlvidarTickets();
@@ -251,7 +251,7 @@ TEST(TicketsConsulta, AKeptTicketInItsLastTenMinutesIsRenewedOrUsedUntilItExpire
     SCOPED_TRACE(std::to_string(c.restan.count()) + (c.wsaaLoRetiene ? " retenido" : " vencido en WSAA"));
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
-    p.EscribirIni();
+    p.EscribirIni(test::UnaConexion());
     EXPECT_EQ(p.Consultar(kFacturaA, 1, 1, 2).fin, FinConsulta::Completa);
     CambiarVencimientos(p, HoraArgentina(c.restan));
     const std::string antes = test::ReadFile(ArchivoTickets(p));
@@ -363,12 +363,12 @@ TEST(TicketsConsulta, ARenewedTicketRefusedAgainIsNotRenewedAndTheServiceErrorIs
     SCOPED_TRACE(c.nombre);
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
-    p.EscribirIni();
+    p.EscribirIni(test::UnaConexion());
     ASSERT_EQ(p.Consultar(kFacturaA, 1, 1, 1).fin, FinConsulta::Completa);
     // The kept ticket is refused, and the new login is granted.
     p.sim->OlvidarTickets();
     if (c.cuitAjeno) {
-      IniSimulador ini;
+      IniSimulador ini = test::UnaConexion();
       ini.cuit = "30-71234567-1";  // a CUIT the certificate does not act for
       p.EscribirIni(ini);
     }

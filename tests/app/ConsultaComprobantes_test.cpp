@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -90,7 +91,8 @@ TEST(ConsultaComprobantes, LoadsEachNumberInOrderWithTheCuitSentAsANumber) {
   EXPECT_THAT(p.Filas(), ElementsAre(2, 3, 4));
   EXPECT_THAT(p.informe.llamadas, ElementsAre("Cursor:1", "Progreso:0/3", "Progreso:1/3", "Progreso:2/3",
                                               "Progreso:3/3", "Cursor:0"));
-  EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(2, 3, 4));
+  // In flight at once at the shipped defaults: each asked once, in any order.
+  EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ::testing::UnorderedElementsAre(2, 3, 4));
   for (const auto& pedido : p.sim->Peticiones()) {
     if (pedido.operacion != "FECompConsultar") continue;
     EXPECT_EQ(TextoDe(pedido.cuerpo, "Cuit"), "20111111112");
@@ -124,28 +126,40 @@ TEST(ConsultaComprobantes, TheTestModeSwitchPicksTheEndpoints) {
 }
 
 TEST(ConsultaComprobantes, TheFirstReportedErrorStopsTheLoopAndKeepsTheRowsBefore) {
-  ConsultaPrueba p;
-  Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
-  Sembrar(p.sim.Homo(), kFacturaA, 1, 5, 10);
-  p.sim.Homo().FijarEventos({{37, "Aviso de prueba"}, {12, "Otro aviso"}});
-  p.EscribirIni();
+  for (const bool unaPorVez : {true, false}) {
+    SCOPED_TRACE(unaPorVez ? "una conexión" : "los valores de fábrica");
+    ConsultaPrueba p;
+    Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
+    Sembrar(p.sim.Homo(), kFacturaA, 1, 5, 10);
+    p.sim.Homo().FijarEventos({{37, "Aviso de prueba"}, {12, "Otro aviso"}});
+    p.EscribirIni(unaPorVez ? test::UnaConexion() : IniSimulador{});
 
-  const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 10);
-  EXPECT_EQ(r.fin, FinConsulta::ErrorServicio);
-  EXPECT_EQ(r.filas, 3);
-  // Where it stopped, why, and AFIP's notices of that last answer.
-  EXPECT_EQ(r.enCurso, 4);
-  EXPECT_EQ(r.total, 10);
-  EXPECT_EQ(r.mensaje, "No existen datos en nuestros registros para los parametros ingresados.");
-  ASSERT_EQ(r.avisos.size(), 2u);
-  EXPECT_EQ(r.avisos[0].Code, 37);
-  EXPECT_EQ(r.avisos[0].Msg, "Aviso de prueba");
-  EXPECT_EQ(r.avisos[1].Code, 12);
-  EXPECT_THAT(p.Filas(), ElementsAre(1, 2, 3));
-  EXPECT_THAT(p.informe.Mensajes(),
-              ElementsAre("No existen datos en nuestros registros para los parametros ingresados."));
-  EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(1, 2, 3, 4));
-  EXPECT_EQ(p.informe.llamadas.back(), "Cursor:0");
+    const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 10);
+    EXPECT_EQ(r.fin, FinConsulta::ErrorServicio);
+    EXPECT_EQ(r.filas, 3);
+    // Where it stopped, why, and AFIP's notices of that last answer.
+    EXPECT_EQ(r.enCurso, 4);
+    EXPECT_EQ(r.total, 10);
+    EXPECT_EQ(r.mensaje, "No existen datos en nuestros registros para los parametros ingresados.");
+    ASSERT_EQ(r.avisos.size(), 2u);
+    EXPECT_EQ(r.avisos[0].Code, 37);
+    EXPECT_EQ(r.avisos[0].Msg, "Aviso de prueba");
+    EXPECT_EQ(r.avisos[1].Code, 12);
+    EXPECT_THAT(p.Filas(), ElementsAre(1, 2, 3));
+    EXPECT_THAT(p.informe.Mensajes(),
+                ElementsAre("No existen datos en nuestros registros para los parametros ingresados."));
+    std::vector<std::int64_t> pedidos = NumerosPedidos(p.sim.Homo());
+    if (unaPorVez) {
+      EXPECT_THAT(pedidos, ElementsAre(1, 2, 3, 4));
+    } else {
+      // Four in flight: none beyond the window of 4 to 7, none asked twice, none tried again.
+      std::sort(pedidos.begin(), pedidos.end());
+      EXPECT_EQ(std::adjacent_find(pedidos.begin(), pedidos.end()), pedidos.end());
+      EXPECT_LE(pedidos.back(), 7);
+      EXPECT_EQ(p.pausas, 0);
+    }
+    EXPECT_EQ(p.informe.llamadas.back(), "Cursor:0");
+  }
 }
 
 TEST(ConsultaComprobantes, RepeatingARangeAddsEveryVoucherAgain) {
@@ -164,7 +178,7 @@ TEST(ConsultaComprobantes, TheRangeMayEndAtTheLargest32BitNumber) {
   p.EscribirIni();
   const ResultadoConsulta r = p.Consultar(kFacturaA, 1, kMax - 1, kMax);
   EXPECT_EQ(r.fin, FinConsulta::Completa);
-  EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ElementsAre(kMax - 1, kMax));
+  EXPECT_THAT(NumerosPedidos(p.sim.Homo()), ::testing::UnorderedElementsAre(kMax - 1, kMax));
   EXPECT_THAT(p.Filas(), ElementsAre(kMax - 1, kMax));
 }
 
@@ -192,7 +206,8 @@ TEST(ConsultaComprobantes, ACuitWithAWrongCheckDigitFailsBeforeAnyRequest) {
     p.Consultar(kFacturaA, 1, 1, 3);
     FAIL() << "no error";
   } catch (const ErrorConfiguracion& e) {
-    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: debería ser 2"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("20111111113 no es válido: revise los once dígitos"),
+              std::string::npos)
         << e.what();
   }
   EXPECT_TRUE(p.sim->Peticiones().empty());
@@ -214,7 +229,7 @@ TEST(ConsultaComprobantes, AFailedLoginShowsItsMessageAndAsksForNoVoucher) {
 TEST(ConsultaComprobantes, CancellingStopsAfterTheCurrentVoucher) {
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 5);
-  p.EscribirIni();
+  p.EscribirIni(test::UnaConexion());
   p.informe.cancelarTras = 2;
   const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, 5);
   EXPECT_EQ(r.fin, FinConsulta::Cancelada);
@@ -236,7 +251,7 @@ TEST(ConsultaComprobantes, ACancelAfterTheLastVoucherLeavesTheQueryComplete) {
     SCOPED_TRACE(c.hasta);
     ConsultaPrueba p;
     Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 3);
-    p.EscribirIni();
+    p.EscribirIni(test::UnaConexion());
     // "Cancelar" pressed once the last voucher was loaded: only a question after it would see it.
     p.informe.cancelarTras = c.hasta;
     const ResultadoConsulta r = p.Consultar(kFacturaA, 1, 1, c.hasta);
@@ -253,7 +268,7 @@ class FallasLevantadas : public ::testing::TestWithParam<sim::Falla> {};
 TEST_P(FallasLevantadas, LeaveTheCommandAndKeepTheRowsSoFar) {
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 6);
-  p.EscribirIni();
+  p.EscribirIni(test::UnaConexion());
   p.informe.alProgreso = [&](std::int64_t actual, std::int64_t) {
     // From the fourth on: the transport may try a dropped connection once more.
     if (actual == 4) p.sim->FijarFalla(GetParam(), -1, "wsfev1");
@@ -289,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(ConsultaComprobantes, FallasLevantadas,
 TEST(ConsultaComprobantes, ASoapFaultReachesTheCallerAsOne) {
   ConsultaPrueba p;
   Sembrar(p.sim.Homo(), kFacturaA, 1, 1, 2);
-  p.EscribirIni();
+  p.EscribirIni(test::UnaConexion(0));
   p.informe.alProgreso = [&](std::int64_t actual, std::int64_t) {
     if (actual == 2) p.sim->FijarFalla(sim::Falla::FaultSoap, 1, "wsfev1");
   };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,7 +99,14 @@ class ConsultaPrueba {
       if (informe.cancelarTras > 0 && !tabla->HasPendingRow() && tabla->RecordCount() == informe.cancelarTras)
         informe.token->Cancelar();
     });
-    ResultadoConsulta r = ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe);
+    OpcionesConsulta opciones;
+    // The pauses between tries are counted, not slept; a cancel still ends one at once.
+    opciones.pausa = [this](std::chrono::milliseconds, const TokenCancelacion* token) {
+      ++pausas;
+      if (token != nullptr) token->Verificar();
+    };
+    ResultadoConsulta r =
+        ConsultarComprobantes(tipo, ptoVta, desde, hasta, carpetas, *tabla, informe, opciones);
     tabla->RemoveObserver(observador);
     return r;
   }
@@ -119,6 +128,15 @@ class ConsultaPrueba {
   Carpetas carpetas;
   std::unique_ptr<DbfTable> tabla;
   InformePrueba informe;
+  std::atomic<int> pausas{0};  // pauses before a try again
 };
+
+// The settings of the one-at-a-time loop; reintentos negative: the program's default.
+inline IniSimulador UnaConexion(int reintentos = -1) {
+  IniSimulador ini;
+  ini.conexiones = 1;
+  ini.reintentos = reintentos;
+  return ini;
+}
 
 }  // namespace ocelar::test

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DetalleComprobante.h"
-#include "wsfev1/MensajesConsultas.h"
+#include "wsfev1/MensajesWsfev1.h"
 
 namespace ocelar::test {
 namespace {

@@ -36,23 +36,24 @@ TEST(DigitoCuit, TheSettingIsCheckedWhenItIsConverted) {
     const char* cuit;
     const char* enMensaje;
   };
+  constexpr const char* kRevisar =
+      ": revise los once dígitos con la constancia de inscripción del contribuyente";
   for (const Caso& c : std::vector<Caso>{
-           {"20111111113",
-            "El dígito verificador del CUIT configurado 20111111113 no es válido: debería ser 2"},
-           {"30712345678", "debería ser 1"},
-           {"23000000001", "debería ser 0"},
-           {"20999999993",
-            "20999999993 no es válido: sus diez primeros dígitos no admiten dígito verificador"},
-           {"2011111111", "El CUIT configurado 2011111111 no tiene 11 dígitos"},
-           {"201111111120", "no tiene 11 dígitos"},
-           {"0", "no tiene 11 dígitos"},
+           {"20111111113", "El dígito verificador de la CUIT configurada 20111111113 no es válido"},
+           {"30712345678", "El dígito verificador de la CUIT configurada 30712345678 no es válido"},
+           {"23000000001", "El dígito verificador de la CUIT configurada 23000000001 no es válido"},
+           // No last digit fits these ten: the same words, nothing that hints at a digit to type.
+           {"20999999993", "El dígito verificador de la CUIT configurada 20999999993 no es válido"},
+           {"2011111111", "La CUIT configurada 2011111111 no tiene 11 dígitos"},
+           {"201111111120", "La CUIT configurada 201111111120 no tiene 11 dígitos"},
+           {"0", "La CUIT configurada 0 no tiene 11 dígitos"},
        }) {
     SCOPED_TRACE(c.cuit);
     try {
       ConvertirCuit(c.cuit);
       ADD_FAILURE() << "accepted";
     } catch (const ErrorConfiguracion& e) {
-      EXPECT_THAT(e.what(), HasSubstr(c.enMensaje));
+      EXPECT_EQ(e.what(), std::string(c.enMensaje) + kRevisar);
     }
   }
 }

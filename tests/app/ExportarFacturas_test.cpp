@@ -44,8 +44,9 @@ for row in ws.iter_rows():
         else: kind, v = type(v).__name__, str(v)
         cells.append({"kind": kind, "value": v, "format": c.number_format, "bold": bool(c.font.b)})
     rows.append(cells)
+widths = {k: d.width for k, d in ws.column_dimensions.items()}
 print(json.dumps({"sheets": wb.sheetnames, "freeze": ws.freeze_panes, "filter": ws.auto_filter.ref,
-                  "rows": rows}))
+                  "rows": rows, "widths": widths}))
 )";
 
 class ExportarFacturasTest : public ::testing::Test {
@@ -189,6 +190,12 @@ TEST_F(ExportarFacturasTest, ElLibroLeidoConOpenpyxlTieneLosTiposDeCadaColumna) 
       {3, "FCHPROCESO", "date", "2025-01-02T00:00:00", "dd/mm/yyyy"},
       {3, "MONCOTIZ", "string", "no", "@"},
   };
+  // An identifier shows whole: its column at least as wide as its digits and a margin.
+  for (const auto& [campo, cifras] : {std::pair{"DOCNRO", 11}, std::pair{"CODAUTORIZ", 14}}) {
+    const std::string letra(1, static_cast<char>('A' + Columna(campo)));
+    ASSERT_TRUE(libro["widths"].contains(letra)) << campo;
+    EXPECT_GE(libro["widths"][letra].get<double>(), cifras + 1) << campo;
+  }
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.columna) + " row " + std::to_string(c.fila));
     const nlohmann::json& celda = filas[c.fila][Columna(c.columna)];

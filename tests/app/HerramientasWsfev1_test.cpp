@@ -67,6 +67,29 @@ TEST_F(HerramientasWsfev1Test, UnaHerramientaCanceladaTerminaSinResultadoNiPetic
   EXPECT_TRUE(prueba.sim->Peticiones().empty());
 }
 
+// AFIP's internal error once: the lookup is asked again and answers; with Reintentos=0 the error is AFIP's.
+TEST_F(HerramientasWsfev1Test, ElUltimoNumeroReintentaLosErroresPasajerosDeAfip) {
+  Sembrar(prueba.sim.Homo(), 6, 4, 1, 12);
+  for (const int reintentos : {-1, 0}) {
+    SCOPED_TRACE(reintentos);
+    IniSimulador ini;
+    ini.reintentos = reintentos;
+    prueba.EscribirIni(ini);
+    prueba.sim->LimpiarRegistro();
+    prueba.sim->FijarFalla(sim::Falla::Err501, 1, "wsfev1");
+    const UltimoComprobante ultimo = BuscarUltimoComprobante(prueba.carpetas, 6, 4);
+    if (reintentos != 0) {
+      EXPECT_EQ(ultimo.resultado.fin, FinHerramienta::Listo);
+      EXPECT_EQ(ultimo.numero, 12);
+      EXPECT_EQ(prueba.sim->CantidadPeticiones("FECompUltimoAutorizado"), 2u);
+    } else {
+      EXPECT_EQ(ultimo.resultado.fin, FinHerramienta::ErrorServicio);
+      EXPECT_EQ(ultimo.resultado.mensaje, "Error interno de base de datos");
+      EXPECT_EQ(prueba.sim->CantidadPeticiones("FECompUltimoAutorizado"), 1u);
+    }
+  }
+}
+
 TEST_F(HerramientasWsfev1Test, ElUltimoNumeroDaElErrorDelServicio) {
   // A CUIT the certificate does not act for: the service's refusal, with no renewal.
   IniSimulador ini;

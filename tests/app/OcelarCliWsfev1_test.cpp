@@ -465,6 +465,28 @@ TEST(OcelarCliWsfev1, ATransportFailureOfTheBatchTellsHowToCheckBeforeSendingAga
   EXPECT_THAT(s.err, HasSubstr("«ocelar-cli ultimo --tipo 1 --pto-vta 1»"));
 }
 
+// AFIP's internal error or a soap:Server fault: a query is tried again within Reintentos (said once on
+// standard error); a batch is sent once, whatever the answer.
+TEST(OcelarCliWsfev1, AfipsPassingErrorsAreTriedAgainForQueriesAndNeverForABatch) {
+  for (const auto falla : {sim::Falla::Err501, sim::Falla::Err502, sim::Falla::FaultSoap}) {
+    SCOPED_TRACE(static_cast<int>(falla));
+    SimuladorPrueba sim;
+    const ProgramaCli cli(sim);
+    sim->FijarFalla(falla, 1, "wsfev1");
+    const Salida ultimo = cli.Ejecutar(kUltimo);
+    EXPECT_EQ(ultimo.codigo, 0) << ultimo.err;
+    EXPECT_EQ(ultimo.out, "0\n");
+    EXPECT_THAT(ultimo.err, HasSubstr("Se reintenta el pedido a AFIP, que falló de paso"));
+    EXPECT_EQ(sim->CantidadPeticiones("FECompUltimoAutorizado"), 2u);
+
+    sim->FijarFalla(falla, -1, "wsfev1");
+    const Salida lote = cli.Ejecutar(Autorizar(cli.Lote("[" + Factura(1) + "]")));
+    EXPECT_EQ(lote.codigo, 1);
+    EXPECT_THAT(lote.err, Not(HasSubstr("Se reintenta")));
+    EXPECT_EQ(sim->CantidadPeticiones("FECAESolicitar"), 1u) << "a batch is never sent twice";
+  }
+}
+
 TEST(OcelarCliWsfev1, ARejectedKeptTicketIsRenewedAndTheBatchSentAgain) {
   SimuladorPrueba sim;
   const ProgramaCli cli(sim);

@@ -87,6 +87,7 @@ TEST(OcelarCli, CtrlCAbortsTheRequestInFlightAndKeepsTheRows) {
   CarpetaCli cli;
   IniSimulador ini;
   ini.timeout = 60;
+  ini.conexiones = 1;  // one at a time: 1 and 2 are in when 3 is held
   sim.EscribirIni(cli.programa.Path(), ini);
   sim->FijarRetencion(std::chrono::minutes(5));
   sim->FijarFallaComprobante(3, sim::Falla::Retenida);
@@ -128,6 +129,54 @@ TEST(OcelarCli, ConexionesChoosesTheRequestsInFlightWithinItsRange) {
     EXPECT_THAT(r.err, HasSubstr("--conexiones")) << malo;
   }
   EXPECT_TRUE(sim->Peticiones().empty());
+}
+
+// At the shipped defaults and with --conexiones 16, number 4 answers 602 while the answers above it are held
+// for minutes: the program prints the message and exits at once, rows 1 to 3 in the file, the held requests
+// cut.
+TEST(OcelarCli, TheFirstErrorEndsTheRunWithoutWaitingForTheAnswersAbove) {
+  for (const char* conexiones : {"", "16"}) {
+    SCOPED_TRACE(conexiones);
+    SimuladorPrueba sim;
+    Sembrar(sim.Homo(), 1, 1, 1, 3);
+    Sembrar(sim.Homo(), 1, 1, 5, 30);
+    CarpetaCli cli;
+    IniSimulador ini;
+    ini.timeout = 600;
+    sim.EscribirIni(cli.programa.Path(), ini);
+    sim->FijarRetencion(std::chrono::minutes(5));
+    for (std::int64_t n = 5; n <= 30; ++n) sim->FijarFallaComprobante(n, sim::Falla::Retenida, -1);
+    std::vector<std::string> args = Rango("1", "30");
+    if (*conexiones != '\0') args.insert(args.end(), {"--conexiones", conexiones});
+    const Salida s = cli.Ejecutar(args);
+    EXPECT_EQ(s.codigo, 1) << s.err;
+    EXPECT_THAT(s.err, HasSubstr("No existen datos"));
+    EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2, 3));
+    std::size_t respondidas = 0;
+    for (const auto& p : sim->Peticiones())
+      respondidas += p.operacion == "FECompConsultar" && p.status != 0 ? 1u : 0u;
+    EXPECT_EQ(respondidas, 4u) << "1 to 4 answered, the held ones cut";
+  }
+}
+
+// --conexiones is the answer to a Conexiones of the file that was refused.
+TEST(OcelarCli, ConexionesAnswersARefusedConexionesOfTheFile) {
+  SimuladorPrueba sim;
+  Sembrar(sim.Homo(), 1, 1, 1, 3);
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  test::WriteFile(cli.programa / "Ocelar.ini",
+                  test::ReadFile(cli.programa / "Ocelar.ini") + "Conexiones=40\n");
+  const Salida rechazo = cli.Ejecutar(Rango("1", "3"));
+  EXPECT_EQ(rechazo.codigo, 2) << rechazo.err;
+  EXPECT_THAT(rechazo.err, HasSubstr("El valor Conexiones de la sección [Servicios]"));
+  EXPECT_TRUE(sim->Peticiones().empty());
+
+  std::vector<std::string> args = Rango("1", "3");
+  args.insert(args.end(), {"--conexiones", "2"});
+  const Salida s = cli.Ejecutar(args);
+  EXPECT_EQ(s.codigo, 0) << s.err;
+  EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2, 3));
 }
 
 // Killed while eight requests are in flight and number 12 is held: the file holds a prefix of the range.
@@ -241,13 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalida{.nombre = "cuitConLetras",
                    .args = Rango("1", "3"),
                    .codigo = 2,
-                   .enErr = "El CUIT configurado no es un número: 20ABC",
+                   .enErr = "La CUIT configurada no es un número: 20ABC",
                    .filas = 0,
                    .cuit = "20-ABC"},
         CasoSalida{.nombre = "digitoVerificador",
                    .args = Rango("1", "3"),
                    .codigo = 2,
-                   .enErr = "CUIT configurado 20111111113 no es válido: debería ser 2",
+                   .enErr = "la CUIT configurada 20111111113 no es válido: revise los once dígitos",
                    .filas = 0,
                    .cuit = "20-11111111-3"},
         CasoSalida{.nombre = "tipoFueraDelCatalogo",

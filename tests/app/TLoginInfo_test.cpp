@@ -115,6 +115,51 @@ TEST_F(TLoginInfoTest, PicksEndpointsByModeFromTheServiceHosts) {
   EXPECT_EQ(info.Configuracion().Timeout, 60);
 }
 
+TEST_F(TLoginInfoTest, AnEmptyHostKeyIsTheDefaultHost) {
+  Ini("[Validacion]\nHomo=1\n[Servicios]\nWSAAHomo=\nWSWHomo=\nWSAAProd=\nWSWProd=\n");
+  TLoginInfo info(carpetas_);
+  EXPECT_EQ(info.WSAA(), "https://wsaahomo.afip.gov.ar/ws/services/LoginCms");
+  EXPECT_EQ(info.WSW(), "https://wswhomo.afip.gov.ar/wsfev1/service.asmx");
+  info.SetHomo(false);
+  EXPECT_EQ(info.WSAA(), "https://wsaa.afip.gov.ar/ws/services/LoginCms");
+  EXPECT_EQ(info.WSW(), "https://servicios1.afip.gov.ar/wsfev1/service.asmx");
+  EXPECT_EQ(info.Configuracion().ValorRechazado, "");
+}
+
+// A value the program cannot use is refused by its key's name and what it must be, its default standing in;
+// an empty value is the default, with nothing refused.
+TEST_F(TLoginInfoTest, ValuesOutOfTheirRangeAreRefusedByName) {
+  struct Caso {
+    const char* linea;
+    const char* debe;  // "" when accepted
+  };
+  for (const Caso& c :
+       {Caso{"Timeout=0", "un número entero de 1 a 3600"}, Caso{"Timeout=60s", "de 1 a 3600"},
+        Caso{"Timeout=3601", "de 1 a 3600"}, Caso{"Timeout=", ""}, Caso{"Timeout=3600", ""},
+        Caso{"TLSSeguridadBaja=3", "0 (solo los servidores de AFIP), 1 (todos) o 2 (ninguno)"},
+        Caso{"TLSSeguridadBaja=si", "0 (solo"}, Caso{"TLSSeguridadBaja=2", ""},
+        Caso{"Reintentos=11", "de 0 a 10"}, Caso{"Conexiones=", ""}}) {
+    SCOPED_TRACE(c.linea);
+    Ini(std::string("[Servicios]\n") + c.linea + "\n");
+    const ConfiguracionServicios s = TLoginInfo(carpetas_).Configuracion();
+    const std::string clave = std::string(c.linea).substr(0, std::string(c.linea).find('='));
+    if (*c.debe == '\0') {
+      EXPECT_EQ(s.ValorRechazado, "");
+      EXPECT_TRUE(s.Rechazos.empty());
+      continue;
+    }
+    EXPECT_EQ(
+        s.ValorRechazado.rfind("El valor " + clave + " de la sección [Servicios] de Ocelar.ini debe ser ", 0),
+        0u)
+        << s.ValorRechazado;
+    EXPECT_NE(s.ValorRechazado.find(c.debe), std::string::npos) << s.ValorRechazado;
+    ASSERT_EQ(s.Rechazos.size(), 1u);
+    EXPECT_EQ(s.Rechazos[0].first, clave);
+    EXPECT_EQ(s.Timeout, 60);
+    EXPECT_EQ(s.TLSSeguridadBaja, SeguridadTlsBaja::Automatica);
+  }
+}
+
 TEST_F(TLoginInfoTest, StartUpGivesTheFoldersAndTheStartUpServices) {
   Ini("[servicios]\nWSWHomo=127.0.0.1:4433\n");
   const Carpetas carpetas = IniciarAplicacion(dir_.Path().string());

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/TablaFacturas.h"
 #include "platform/DbfTable.h"
@@ -70,7 +71,8 @@ TEST(TotalesFacturas, UnaLineaPorTipoYMonedaConSumasExactasYSuEquivalenteEnPesos
   EXPECT_EQ(Sumas(totales.Lineas()[1], true), "3240000.00 680400.00 0.00 3920400.00");
 }
 
-TEST(TotalesFacturas, LaFilaQueSeLlenaCuentaComoEstaSinContarseDosVeces) {
+// A row being filled is not counted: the totals never show a line for half a voucher ("Tipo 0", "$ ?").
+TEST(TotalesFacturas, CuentanSoloFilasEnterasSinContarseDosVeces) {
   TempDir carpeta;
   auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
   TotalesFacturas totales;
@@ -80,23 +82,27 @@ TEST(TotalesFacturas, LaFilaQueSeLlenaCuentaComoEstaSinContarseDosVeces) {
 
   AgregarFila(*tabla, FacturaPesos());
   tabla->Append();
-  tabla->SetInteger(tabla->FindField("CBTETIPO"), 1);
-  tabla->SetString(tabla->FindField("MONID"), "PES");
+  tabla->SetString(tabla->FindField("MONID"), "DOL");
   tabla->SetFloat(tabla->FindField("IMPTOTAL"), 1.0);
   totales.Actualizar(*tabla);
   ASSERT_EQ(totales.Lineas().size(), 1u);
-  EXPECT_EQ(totales.Lineas()[0].filas, 2);
-  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1211.00");
+  EXPECT_EQ(totales.Filas(), 1);
+  EXPECT_EQ(totales.Lineas()[0].filas, 1);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1210.00");
 
-  tabla->SetFloat(tabla->FindField("IMPTOTAL"), 2.0);
-  totales.Actualizar(*tabla);
-  EXPECT_EQ(totales.Lineas()[0].filas, 2);
-  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1212.00");
+  tabla->SetInteger(tabla->FindField("CBTETIPO"), 1);
+  tabla->SetString(tabla->FindField("MONID"), "PES");
   tabla->Post();
   totales.Actualizar(*tabla);
   totales.Actualizar(*tabla);
   EXPECT_EQ(totales.Filas(), 2);
-  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1212.00");
+  ASSERT_EQ(totales.Lineas().size(), 1u);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1211.00");
+
+  // The first rows only, as a query hands them over; fewer than counted start over.
+  totales.Actualizar(*tabla, 1);
+  EXPECT_EQ(totales.Filas(), 1);
+  EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1210.00");
 }
 
 // Amounts whose cents are not whole in binary floating point round to the nearest cent, never truncate.
@@ -140,6 +146,40 @@ TEST(TotalesFacturas, TextoDeCentavos) {
   const std::pair<std::int64_t, const char*> casos[] = {
       {0, "0.00"}, {5, "0.05"}, {-50, "-0.50"}, {121000, "1210.00"}, {LLONG_MIN, "-92233720368547758.08"}};
   for (const auto& [centavos, texto] : casos) EXPECT_EQ(TextoDeCentavos(centavos), texto);
+}
+
+// Amount times rate on the decimal texts, rounded half away from zero to the cent: 0.15 × 1.5 is 0.225, which
+// binary floating point holds as 0.22499999… and rounds a cent down.
+TEST(TotalesFacturas, ElEquivalenteEnPesosSeCalculaSobreLosDecimales) {
+  struct Caso {
+    std::int64_t centavos;
+    const char* cotizacion;
+    std::optional<std::int64_t> pesos;
+  };
+  for (const Caso& c : std::vector<Caso>{{15, "1.5", 23},
+                                         {-15, "1.5", -23},
+                                         {15, "1025.5", 15383},
+                                         {12345, "1012.5000", 12499313},
+                                         {100, "0.000000001", 0},
+                                         {100, " 2 ", std::nullopt},
+                                         {100, "0", std::nullopt},
+                                         {100, "-1", std::nullopt},
+                                         {100, "1,5", std::nullopt},
+                                         {100, "", std::nullopt},
+                                         {INT64_MAX / 10, "1000", std::nullopt}}) {
+    SCOPED_TRACE(std::to_string(c.centavos) + " x " + c.cotizacion);
+    EXPECT_EQ(EquivalenteEnPesos(c.centavos, c.cotizacion), c.pesos);
+  }
+
+  TempDir carpeta;
+  auto tabla = DbfTable::Create((carpeta / "FACTURAS.DBF").string(), ColumnasFacturas());
+  for (int i = 0; i < 2; ++i)
+    AgregarFila(*tabla,
+                {{"CBTETIPO", E(1)}, {"MONID", T("DOL")}, {"MONCOTIZ", T("1.5")}, {"IMPTOTAL", D(0.15)}});
+  TotalesFacturas totales;
+  totales.Actualizar(*tabla);
+  ASSERT_EQ(totales.Lineas().size(), 1u);
+  EXPECT_EQ(totales.Lineas()[0].centavosPesos[3], 46) << "each voucher rounded, then added";
 }
 
 }  // namespace

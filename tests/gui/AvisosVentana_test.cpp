@@ -31,6 +31,7 @@ class DialogosConFranja final : public Dialogos {
     return std::nullopt;
   }
   std::optional<QString> AbrirCarpeta(QWidget*) override { return std::nullopt; }
+  int Preguntar(QWidget*, const QString&, const QStringList&) override { return -1; }
   std::optional<QString> GuardarArchivo(QWidget*, const QString&, const QString&,
                                         const QStringList&) override {
     return std::nullopt;

@@ -87,15 +87,41 @@ TEST_F(ControlVentanaTest, AFolderWhoseTableCannotBeMadeLeavesTheWindowOnItsFold
   control.Abrir((otra / "no-existe").string());
   EXPECT_EQ(dialogos.errores.size(), 2u);
   EXPECT_EQ(control.Ventana().windowTitle(), Titulo(carpeta));
+}
 
-  // A folder another window holds is said so, and the window stays on its own.
+// Refused before anything goes: the same window, its rows and its file as they were.
+TEST_F(ControlVentanaTest, ARefusedFolderLeavesTheWindowAndItsRowsAsTheyWere) {
+  ControlVentana control(carpetas, recientes, dialogos);
+  control.Ventana().show();
+  TForm2* antes = &control.Ventana();
+  auto tabla = DbfTable::Open(carpeta.Folder() + "FACTURAS.DBF");
+  tabla->Append();
+  tabla->SetInteger(tabla->FindField("CBTEDESDE"), 7);
+  tabla->Post();
+  tabla.reset();
+  const auto filas = [&] { return DbfTable::Open(carpeta.Folder() + "FACTURAS.DBF")->RecordCount(); };
+  ASSERT_EQ(filas(), 1);
+
+  // Another window holds it: said as it is.
   TempDir ocupada;
-  const auto otroDueno = BloquearCarpeta(ocupada.Folder());
+  auto otroDueno = BloquearCarpeta(ocupada.Folder());
   control.Abrir(ocupada.Path().string());
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
   EXPECT_TRUE(dialogos.mensajes[0].contains("Ocelar ya está abierto en esta carpeta"));
-  EXPECT_EQ(dialogos.errores.size(), 2u);
+  EXPECT_EQ(&control.Ventana(), antes) << "the window was not made again";
+  EXPECT_EQ(filas(), 1);
+  otroDueno.reset();
+
+  // Others can write it.
+  TempDir abierta;
+  fs::permissions(abierta.Path(), fs::perms::others_write, fs::perm_options::add);
+  control.Abrir(abierta.Path().string());
+  ASSERT_EQ(dialogos.errores.size(), 1u);
+  EXPECT_TRUE(dialogos.errores[0].contains(QString::fromStdString(abierta.Path().string())));
+  EXPECT_EQ(&control.Ventana(), antes);
+  EXPECT_EQ(filas(), 1);
   EXPECT_EQ(control.Ventana().windowTitle(), Titulo(carpeta));
+  EXPECT_TRUE(control.Ventana().isVisible());
 }
 
 }  // namespace

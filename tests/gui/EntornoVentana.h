@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
 #include <chrono>
@@ -58,6 +59,22 @@ class DialogosGrabados final : public Dialogos {
     return respuesta;
   }
 
+  // A question gives the queued answers in order (an index of its answers, -1 for none), then -1; it records
+  // what it was asked.
+  int Preguntar(QWidget*, const QString& texto, const QStringList& respuestas) override {
+    preguntas.push_back({texto, respuestas});
+    if (respuestasPregunta.empty()) return -1;
+    const int respuesta = respuestasPregunta.front();
+    respuestasPregunta.pop_front();
+    return respuesta;
+  }
+  struct Pregunta {
+    QString texto;
+    QStringList respuestas;
+  };
+  std::vector<Pregunta> preguntas;
+  std::deque<int> respuestasPregunta;
+
   // What a file dialog was asked to show: title, starting point (sugerido) and filters.
   struct PedidoGuardar {
     QString titulo, sugerido;
@@ -94,6 +111,8 @@ class EntornoVentana : public ::testing::Test {
  protected:
   void SetUp() override {
     Aplicacion().SetDialogos(dialogos);
+    // The grid writes numbers and dates as the user's locale does: the tests' user is in Argentina.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     carpetas = IniciarAplicacion(carpeta.Folder());
   }
   void TearDown() override {

@@ -1,23 +1,32 @@
 // The window's tools with the real commands, against the local simulator over TLS: "Último" beside
 // "Cbte Final", "Probar conexión" on the settings tab, and a voucher's detail on a double-click on its row.
 // With OCELAR_CAPTURAS set to a folder, the detail and the connection check are saved there as PNG images.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <chrono>
 #include <functional>
 #include <string>
 
+#include "app/PruebaConexion.h"
 #include "app/gui/DialogoDetalle.h"
+#include "app/gui/HerramientasVentana.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/IniFile.h"
@@ -235,9 +244,23 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   auto* tabla = Control<QTableWidget>(*ventana, "tvPrueba");
   EXPECT_FALSE(tabla->isVisible());
 
+  auto* homo = Control<QCheckBox>(*ventana, "cxCheckBox1");
+  homo->setChecked(false);
+  // The save before the check shows on the status line at once: the mode the check is about to test.
+  Control<QPushButton>(*ventana, "btnProbarConexion")->click();
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbModo")->text(), "PRODUCCIÓN");
+  EsperarHerramienta(*ventana);
+  homo->setChecked(true);
   Pulsar("btnProbarConexion");
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbModo")->text(), "HOMOLOGACIÓN");
   EXPECT_EQ(IniFile(Ini().string()).ReadString("Validacion", "CUIT", ""), "20-11111111-2");
   EXPECT_TRUE(tabla->isVisible());
+  // The results say what they tested: the mode and the two hosts.
+  auto* probado = Control<QLabel>(*ventana, "lbPruebaDe");
+  const QString servidor = QStringLiteral("127.0.0.1:");
+  EXPECT_TRUE(probado->text().startsWith("Prueba en HOMOLOGACIÓN: " + servidor))
+      << probado->text().toStdString();
+  EXPECT_TRUE(probado->text().contains(" y " + servidor)) << probado->text().toStdString();
   ASSERT_EQ(tabla->rowCount(), 5);
   for (int fila = 0; fila < 5; ++fila)
     EXPECT_EQ(tabla->item(fila, 1)->text(), "Correcta") << tabla->item(fila, 0)->text().toStdString();
@@ -250,6 +273,13 @@ TEST_F(HerramientasVentanaTest, ProbarConexionGuardaLoEscritoYMuestraCadaComprob
   EXPECT_TRUE(dialogos.errores.empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   Capturar(*ventana, "prueba-conexion.png");
+
+  // A field changed since: the results are marked old, naming what they tested, and shown faded.
+  homo->setChecked(false);
+  EXPECT_TRUE(probado->text().startsWith("Resultados anteriores (HOMOLOGACIÓN: " + servidor))
+      << probado->text().toStdString();
+  EXPECT_FALSE(tabla->isEnabled());
+  homo->setChecked(true);
 
   // A certificate that is not there: said in its check, and nothing goes to WSAA.
   simulador->LimpiarRegistro();
@@ -301,13 +331,56 @@ TEST_F(HerramientasVentanaTest, DobleClicMuestraElComprobanteEntero) {
   EXPECT_EQ(Control<QTableWidget>(detalle, "tv1")->item(0, 1)->text(), "Percepción IIBB <b>CABA</b>");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   Capturar(detalle, "detalle-comprobante.png");
+  // A long observation reads whole, in a wide window and in a narrow one: wrapped in the width its column
+  // has, every line of it within its row, the rows within the table, no scroll bar of its own.
+  auto* observaciones = Control<QTableWidget>(detalle, "tv6");
+  for (const int ancho : {820, 300}) {
+    SCOPED_TRACE(ancho);
+    detalle.resize(ancho, 660);
+    QCoreApplication::processEvents();
+    const QString texto = observaciones->item(0, 1)->text();
+    const QRect ocupa = observaciones->fontMetrics().boundingRect(
+        QRect(0, 0, observaciones->columnWidth(1) - 8, 10000), Qt::TextWordWrap, texto);
+    EXPECT_LE(ocupa.height(), observaciones->rowHeight(0)) << texto.toStdString();
+    EXPECT_FALSE(observaciones->horizontalScrollBar()->isVisible());
+    EXPECT_GE(observaciones->height(),
+              observaciones->horizontalHeader()->height() + observaciones->verticalHeader()->length());
+  }
+  // "Copiar" takes the whole detail as text.
+  Control<QPushButton>(detalle, "btnCopiar")->click();
+  const QString copiado = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copiado.startsWith("Factura A 00002-00000007\n")) << copiado.toStdString();
+  EXPECT_TRUE(copiado.contains("Observaciones\nCódigo\tMensaje\n10217\tEl credito fiscal"))
+      << copiado.toStdString();
+  detalle.close();
+  QCoreApplication::processEvents();
+
+  // Enter on the row opens it as well, and so does "Ver detalle" in the grid's menu.
+  simulador->LimpiarRegistro();
+  ventana->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  Grilla().setFocus();
+  Grilla().setCurrentIndex(Grilla().model()->index(0, 0));
+  QTest::keyClick(&Grilla(), Qt::Key_Return);
+  EsperarHerramienta(*ventana);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 1u);
+  ASSERT_EQ(Detalles().size(), 1u);
+  Detalles()[0]->close();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(Grilla().actions().isEmpty());
+  EXPECT_EQ(Grilla().actions()[0]->text(), "Ver &detalle");
+  Grilla().actions()[0]->trigger();
+  EsperarHerramienta(*ventana);
+  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), 2u);
+  ASSERT_EQ(Detalles().size(), 1u);
+  Detalles()[0]->close();
+  QCoreApplication::processEvents();
+  simulador->LimpiarRegistro();
 
   // The grid keeps its rows only: a voucher no longer at AFIP is said so, and no window opens.
   simulador->SembrarComprobante(R"({"CbteTipo": 1, "PtoVta": 2, "CbteDesde": 8})");
   Consultar(8, 8);
   ASSERT_EQ(Grilla().model()->rowCount(), 2);
-  detalle.close();
-  QCoreApplication::processEvents();
   simulador->FijarFalla(sim::Falla::OtroNumero, 1, "wsfev1");
   DobleClic(1);
   EXPECT_TRUE(Detalles().empty() || !Detalles()[0]->isVisible());
@@ -406,6 +479,44 @@ TEST_F(HerramientasVentanaTest, CancelarDetieneLaHerramientaYLaVentanaQuedaLibre
       EXPECT_EQ(Detalles().size(), 1u);
     }
   }
+}
+
+// The tools' buttons and the results panel on their own: placed on the panels given, the panel hidden until
+// a check is shown, each check with its state's word.
+TEST(HerramientasVentanaSolas, MuestranCadaComprobacionConSuEstado) {
+  Aplicacion();
+  QWidget consulta, configuracion, hoja;
+  auto* disposicion = new QVBoxLayout(&hoja);
+  disposicion->addWidget(new QWidget(&hoja));
+  HerramientasVentana herramientas(consulta, configuracion, hoja);
+  EXPECT_EQ(herramientas.Ultimo()->parentWidget(), &consulta);
+  EXPECT_EQ(herramientas.ProbarConexion()->parentWidget(), &configuracion);
+  EXPECT_TRUE(herramientas.CancelarPrueba()->isHidden());
+  auto* panel = hoja.findChild<QWidget*>(QStringLiteral("pnPrueba"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_EQ(disposicion->indexOf(panel), 1);
+
+  PruebaConexion prueba;
+  prueba.comprobaciones = {{"Certificado", EstadoComprobacion::Correcta, "vigente"},
+                           {"Ingreso a WSAA", EstadoComprobacion::Fallida, "rechazado"},
+                           {"WSFEv1", EstadoComprobacion::Omitida, "sin ticket"}};
+  herramientas.MostrarPrueba(prueba, "HOMOLOGACIÓN: wsaahomo.afip.gov.ar y wswhomo.afip.gov.ar");
+  EXPECT_FALSE(panel->isHidden());
+  auto* probado = hoja.findChild<QLabel*>(QStringLiteral("lbPruebaDe"));
+  EXPECT_TRUE(probado->text().startsWith(
+      "Prueba en HOMOLOGACIÓN: wsaahomo.afip.gov.ar y wswhomo.afip.gov.ar, a las "));
+  EXPECT_EQ(hoja.findChild<QLabel*>(QStringLiteral("lbCertificado"))->text(),
+            "No se pudo leer el certificado.");
+  auto* tabla = hoja.findChild<QTableWidget*>(QStringLiteral("tvPrueba"));
+  ASSERT_EQ(tabla->rowCount(), 3);
+  EXPECT_EQ(tabla->item(0, 1)->text(), "Correcta");
+  EXPECT_EQ(tabla->item(1, 1)->text(), "Fallida");
+  EXPECT_EQ(tabla->item(2, 1)->text(), "Omitida");
+  EXPECT_EQ(tabla->item(1, 2)->toolTip(), "rechazado");
+  herramientas.MarcarPruebaVieja();
+  EXPECT_TRUE(probado->text().startsWith("Resultados anteriores (HOMOLOGACIÓN: wsaahomo.afip.gov.ar"));
+  EXPECT_FALSE(tabla->isEnabled());
 }
 
 }  // namespace

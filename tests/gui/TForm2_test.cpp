@@ -3,14 +3,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -72,14 +78,22 @@ TEST_F(TForm2Test, PrimerInicioSinConfiguracion) {
   EXPECT_EQ(ventana->windowTitle(), "Ocelar — " + QString::fromStdString(carpeta.Path().string()))
       << "the title shows the program folder";
   EXPECT_EQ(ventana->size(), QSize(813, 536));
-  EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentWidget()->objectName(), "cxTabSheet1");
+  // Its own icon, and tied to its desktop entry.
+  EXPECT_FALSE(ventana->windowIcon().isNull());
+  EXPECT_EQ(ventana->windowIcon().pixmap(48, 48).toImage().pixelColor(24, 4).blue(), 0x8c);
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "ar.com.corvanta.ocelar");
+  // A folder without settings opens where they are filled in, with a line saying what to fill in.
+  EXPECT_EQ(Control<QTabWidget>(*ventana, "cxPageControl1")->currentWidget()->objectName(), "cxTabSheet2");
+  EXPECT_FALSE(Control<QLabel>(*ventana, "lbIndicacion")->isHidden());
+  EXPECT_TRUE(
+      Control<QLabel>(*ventana, "lbIndicacion")->text().contains("el certificado y la clave privada"));
   EXPECT_EQ(Control<QLineEdit>(*ventana, "edCertificado")->text(), "");
   EXPECT_EQ(Control<QLineEdit>(*ventana, "edClave")->text(), "");
   EXPECT_EQ(Control<QLineEdit>(*ventana, "edCUIT")->text(), "");
   EXPECT_FALSE(Control<QCheckBox>(*ventana, "cxCheckBox1")->isChecked());
 
   auto* combo = Control<QComboBox>(*ventana, "cxComboBox1");
-  EXPECT_TRUE(combo->isEditable());
+  EXPECT_FALSE(combo->isEditable()) << "a plain list";
   EXPECT_EQ(combo->currentIndex(), 0);
   EXPECT_EQ(combo->currentText(), "Factura A");
   const QStringList descripciones{"Factura A", "Nota Débito A", "Nota Crédito A",
@@ -163,6 +177,9 @@ TEST_F(TForm2Test, ControlesEnSuLugarConSusTextos) {
       {"cxButton1", 16, 82, 75, 25, "Consultar", 'C'},
       {"btnCancelar", 353, 82, 75, 25, "Cancelar", 'a'},
       {"btnExportar", 730, 82, 75, 25, "Exportar…", 'E'},
+      {"btnVaciar", 650, 82, 75, 25, "Vaciar", 'V'},
+      {"btnAbrirCarpeta", 340, 22, 130, 23, "Abrir carpeta…", 'A'},
+      {"btnAcercaDe", 480, 22, 100, 23, "Acerca de…", 'd'},
       {"cxLabel7", 16, 24, -1, -1, "Certificado:", 'r'},
       {"edCertificado", 82, 23, 239, -1, nullptr, 0},
       {"cxLabel8", 16, 56, -1, -1, "Clave:", 'l'},
@@ -220,22 +237,35 @@ TEST_F(TForm2Test, LaGrillaMuestraLas24ColumnasEnOrdenSoloLectura) {
   TForm2 ventana(carpetas, nullptr, dialogos);
   auto* grilla = Control<QTableView>(ventana, "cxGrid1");
   const QAbstractItemModel* modelo = grilla->model();
-  const char* nombres[] = {"CONCEPTO",   "DOCTIPO",    "DOCNRO",     "CBTEDESDE",  "CBTEHASTA", "CBTEFCH",
-                           "IMPTOTAL",   "IMPTOTCONC", "IMPNETO",    "IMPOPEX",    "IMPTRIB",   "IMPIVA",
-                           "FCHSERVDES", "FCHSERVHAS", "FCHVTOPAGO", "MONID",      "MONCOTIZ",  "RESULTADO",
-                           "CODAUTORIZ", "EMISIONTIP", "FCHVTO",     "FCHPROCESO", "PTOVTA",    "CBTETIPO"};
+  // Spanish captions, the field's name in the tooltip; the identifying columns first.
+  const char* nombres[] = {"CBTETIPO",   "PTOVTA",   "CBTEDESDE",  "CBTEFCH",    "DOCNRO",     "IMPTOTAL",
+                           "CODAUTORIZ", "FCHVTO",   "RESULTADO",  "EMISIONTIP", "DOCTIPO",    "CONCEPTO",
+                           "CBTEHASTA",  "IMPNETO",  "IMPIVA",     "IMPTRIB",    "IMPTOTCONC", "IMPOPEX",
+                           "MONID",      "MONCOTIZ", "FCHSERVDES", "FCHSERVHAS", "FCHVTOPAGO", "FCHPROCESO"};
+  const char* titulos[] = {"Tipo",   "Pto. vta.",  "Número",      "Fecha",       "Nro. doc.",  "Total",
+                           "CAE",    "Vto. CAE",   "Res.",        "Emisión",     "Tipo doc.",  "Concepto",
+                           "Hasta",  "Neto",       "IVA",         "Tributos",    "No gravado", "Exento",
+                           "Moneda", "Cotización", "Serv. desde", "Serv. hasta", "Vto. pago",  "Procesado"};
   ASSERT_EQ(modelo->columnCount(), 24);
-  for (int i = 0; i < 24; ++i)
-    EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), nombres[i]) << "column " << i;
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(modelo->headerData(i, Qt::Horizontal).toString(), QString::fromUtf8(titulos[i]))
+        << "column " << i;
+    EXPECT_EQ(modelo->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString(), nombres[i])
+        << "column " << i;
+  }
 
-  // The design's widths, counted in digits of six pixels, grow with the grid's font; the others start at
-  // least at the grid's default.
-  const std::pair<int, int> anchos[] = {{5, 50},  {12, 69}, {13, 70}, {14, 73}, {16, 59},
-                                        {17, 81}, {18, 89}, {19, 64}, {20, 62}, {21, 73}};
-  const double digito = QFontMetrics(grilla->font()).horizontalAdvance(QLatin1Char('0'));
-  for (const auto& [columna, ancho] : anchos)
-    EXPECT_GE(grilla->columnWidth(columna), std::lround(ancho * digito / 6.0)) << nombres[columna];
-  EXPECT_GE(grilla->columnWidth(0), grilla->horizontalHeader()->defaultSectionSize());
+  // At 1024 × 768 type, point of sale, number, date, document, total, CAE and its due date show without
+  // scrolling; at 1920 × 1080 every column does (room kept for the window's frame and a vertical scroll bar).
+  ventana.show();
+  Control<QTabWidget>(ventana, "cxPageControl1")->setCurrentIndex(0);
+  const int barra = grilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grilla);
+  ventana.resize(1024 - 16, 768 - 60);
+  QCoreApplication::processEvents();
+  EXPECT_LE(grilla->horizontalHeader()->sectionPosition(7) + grilla->columnWidth(7) + barra,
+            grilla->viewport()->width());
+  ventana.resize(1920 - 16, 1080 - 60);
+  QCoreApplication::processEvents();
+  EXPECT_LE(grilla->horizontalHeader()->length() + barra, grilla->viewport()->width());
 
   EXPECT_EQ(grilla->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
@@ -305,7 +335,7 @@ TEST_F(TForm2Test, AlDejarElCuitSeAvisaUnDigitoVerificadorErroneo) {
   };
   dejar("20-11111111-3");
   ASSERT_EQ(dialogos.mensajes.size(), 1u);
-  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("debería ser 2")))
+  EXPECT_TRUE(dialogos.mensajes[0].contains(QStringLiteral("revise los once dígitos")))
       << dialogos.mensajes[0].toStdString();
   dejar("20-11111111-3");
   EXPECT_EQ(dialogos.mensajes.size(), 1u) << "the same text, left again, is not told twice";
@@ -332,49 +362,29 @@ TEST_F(TForm2Test, SoloElValorUnoDeHomoMarcaLaCasilla) {
 }
 
 TEST_F(TForm2Test, ElTipoDeComprobanteSaleDelCatalogo) {
+  // The box is a plain list: no text can be typed that names no type.
   struct Caso {
-    int indice;  // -1: type the text instead of choosing
-    const char* escrito;
-    std::int32_t tipo;  // 0: refused
+    int indice;
+    std::int32_t tipo;
   };
-  const Caso casos[] = {
-      {0, nullptr, 1},
-      {3, nullptr, 6},
-      {8, nullptr, 13},
-      {-1, "Factura B", 6},
-      {-1, "Nota Crédito C", 13},
-      {-1, "Factura Z", 0},
-      {-1, "factura b", 0},
-      {-1, "", 0},
-  };
+  const Caso casos[] = {{0, 1}, {3, 6}, {8, 13}};
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.escrito ? c.escrito : std::to_string(c.indice));
+    SCOPED_TRACE(c.indice);
     DialogosGrabados propios;
     VentanaQueAnota ventana(carpetas, nullptr, propios);
     auto* combo = Control<QComboBox>(ventana, "cxComboBox1");
     Control<QSpinBox>(ventana, "edPos")->setValue(4);
     Control<QSpinBox>(ventana, "edInicial")->setValue(-5);
     Control<QSpinBox>(ventana, "edFinal")->setValue(INT_MAX);
-    if (c.indice >= 0)
-      combo->setCurrentIndex(c.indice);
-    else
-      combo->setEditText(QString::fromUtf8(c.escrito));
-
+    EXPECT_FALSE(combo->isEditable());
+    combo->setCurrentIndex(c.indice);
     Control<QPushButton>(ventana, "cxButton1")->click();
-
-    if (c.tipo == 0) {
-      EXPECT_TRUE(ventana.llamadas.empty());
-      ASSERT_EQ(propios.mensajes.size(), 1u);
-      EXPECT_EQ(propios.mensajes[0],
-                QStringLiteral("Tipo de comprobante no válido: ") + QString::fromUtf8(c.escrito));
-    } else {
-      ASSERT_EQ(ventana.llamadas.size(), 1u);
-      EXPECT_EQ(ventana.llamadas[0].tipo, c.tipo);
-      EXPECT_EQ(ventana.llamadas[0].ptoVta, 4);
-      EXPECT_EQ(ventana.llamadas[0].desde, -5);
-      EXPECT_EQ(ventana.llamadas[0].hasta, INT_MAX);
-      EXPECT_TRUE(propios.mensajes.empty());
-    }
+    ASSERT_EQ(ventana.llamadas.size(), 1u);
+    EXPECT_EQ(ventana.llamadas[0].tipo, c.tipo);
+    EXPECT_EQ(ventana.llamadas[0].ptoVta, 4);
+    EXPECT_EQ(ventana.llamadas[0].desde, -5);
+    EXPECT_EQ(ventana.llamadas[0].hasta, INT_MAX);
+    EXPECT_TRUE(propios.mensajes.empty());
     EXPECT_TRUE(propios.errores.empty());
   }
 }
@@ -511,7 +521,7 @@ TEST_F(TForm2Test, AbrirCarpetaPideUnaCarpetaYNoCambiaNadaMientrasCorreLaConsult
   std::vector<QString> elegidas;
   QObject::connect(&ventana, &TForm2::CarpetaElegida, [&](const QString& c) { elegidas.push_back(c); });
   auto* abrir = Control<QToolButton>(ventana, "btnAbrirCarpeta");
-  EXPECT_EQ(abrir->text(), "Abrir carpeta…");
+  EXPECT_EQ(abrir->text(), "&Abrir carpeta…");
   ASSERT_EQ(abrir->menu()->actions().size(), 1) << "the folder in use is not offered";
   QAction* reciente = abrir->menu()->actions()[0];
   EXPECT_EQ(reciente->text().toStdString(), otra.Path().string());

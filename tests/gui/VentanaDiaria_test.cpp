@@ -23,7 +23,9 @@
 #include "app/gui/AnchosGrilla.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
+#include "platform/DbfTable.h"
 #include "platform/IniFile.h"
+#include "support/FilasFacturas.h"
 
 namespace ocelar::test {
 namespace {
@@ -38,6 +40,7 @@ class VentanaDeUso final : public TForm2 {
   std::vector<Llamada> llamadas;
   std::function<void(VentanaDeUso&)> durante;
   ResultadoConsulta resultado;
+  DataSet& Tabla() { return TablaFacturas(); }
 
  private:
   void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
@@ -50,7 +53,10 @@ class VentanaDeUso final : public TForm2 {
 
 class VentanaDiariaTest : public EntornoVentana {
  protected:
+  // A folder with settings (a CUIT at least, written now when there is no Ocelar.ini), which opens on
+  // "Consultas".
   std::unique_ptr<VentanaDeUso> Abrir() {
+    if (!std::filesystem::exists(Ini())) WriteFile(Ini(), "[Validacion]\nCUIT=20111111112\n");
     auto ventana = std::make_unique<VentanaDeUso>(carpetas, nullptr, dialogos);
     ventana->show();
     ventana->activateWindow();
@@ -116,6 +122,20 @@ TEST_F(VentanaDiariaTest, TabLlegaALosBotonesDeArchivoYLosAtajosAltASuControl) {
   QTest::keyClick(ventana.get(), Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ventana->llamadas.size() == 1; })) << "Alt+C is \"Consultar\"";
   EXPECT_TRUE(Control<QSpinBox>(*ventana, "edFinal")->hasFocus()) << "the focus comes back after the query";
+
+  // The letter of a control on the other tab goes nowhere: it is not typed into the voucher type.
+  auto* combo = Control<QComboBox>(*ventana, "cxComboBox1");
+  combo->setFocus();
+  for (const Qt::Key letra : {Qt::Key_B, Qt::Key_R, Qt::Key_X})
+    QTest::keyClick(Foco(), letra, Qt::AltModifier);
+  EXPECT_EQ(combo->currentText(), "Factura A");
+  // "Acerca de" says the version.
+  QTest::keyClick(ventana.get(), Qt::Key_G, Qt::AltModifier);
+  QTest::keyClick(ventana.get(), Qt::Key_D, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogos.mensajes.empty(); }));
+  ASSERT_EQ(dialogos.mensajes.size(), 1u);
+  EXPECT_TRUE(dialogos.mensajes[0].startsWith(QStringLiteral("Ocelar " OCELAR_VERSION "\n")))
+      << dialogos.mensajes[0].toStdString();
 
   QTest::keyClick(ventana.get(), Qt::Key_G, Qt::AltModifier);
   auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");
@@ -261,15 +281,11 @@ TEST_F(VentanaDiariaTest, LaLineaDeEstadoDiceComoTerminoLaUltimaConsulta) {
   EXPECT_EQ(resultado->text(),
             "Error en el comprobante 8 (2 de 5): No se pudo conectar con wswhomo.afip.gov.ar");
   EXPECT_EQ(dialogos.errores, std::vector<QString>{"No se pudo conectar con wswhomo.afip.gov.ar"});
-
-  Control<QComboBox>(*ventana, "cxComboBox1")->setEditText("Factura Z");
-  consultar->click();
-  EXPECT_EQ(resultado->text(), "Tipo de comprobante no válido: Factura Z");
 }
 
 TEST_F(VentanaDiariaTest, RecuerdaLaUltimaConsultaElLugarYLosAnchosEnSuPropiaSeccion) {
   WriteFile(Ini(), "[Validacion]\nCertificado=c.crt\nClave=c.key\nCUIT=20111111112\nHOMO=1\n");
-  constexpr int kCodAutoriz = 18, kCbteFch = 5;
+  constexpr int kCodAutoriz = 6, kCbteFch = 3;
   int anchoFecha = 0;
   {
     auto ventana = Abrir();
@@ -316,6 +332,86 @@ TEST_F(VentanaDiariaTest, RecuerdaLaUltimaConsultaElLugarYLosAnchosEnSuPropiaSec
   EXPECT_EQ(EnVentana("Columnas"), "CODAUTORIZ:150");
 }
 
+// The table between queries: never two modes or two CUITs, emptied on demand as a start does, and the status
+// line counting its rows and the queries they came from.
+TEST_F(VentanaDiariaTest, LaTablaNoMezclaModosNiContribuyentesYSeVaciaComoAlIniciar) {
+  WriteFile(Ini(), "[Validacion]\nCUIT=20111111112\nHOMO=1\n");
+  auto ventana = Abrir();
+  auto* vaciar = Control<QPushButton>(*ventana, "btnVaciar");
+  auto* tabla = Control<QLabel>(*ventana, "lbTabla");
+  auto* grilla = Control<QTableView>(*ventana, "cxGrid1");
+  std::int64_t numero = 0;
+  ventana->durante = [&](VentanaDeUso& v) {
+    EXPECT_FALSE(vaciar->isEnabled()) << "never during a query";
+    ++numero;
+    AgregarFila(v.Tabla(), {{"CBTETIPO", E(1)}, {"PTOVTA", E(1)}, {"CBTEDESDE", E(numero)}});
+  };
+  const auto consultar = [&](int desde) {
+    Control<QSpinBox>(*ventana, "edPos")->setValue(1);
+    Control<QSpinBox>(*ventana, "edInicial")->setValue(desde);
+    Control<QSpinBox>(*ventana, "edFinal")->setValue(desde);
+    Control<QPushButton>(*ventana, "cxButton1")->click();
+  };
+  const auto enArchivo = [&] { return DbfTable::Open((carpeta / "FACTURAS.DBF").string())->RecordCount(); };
+  EXPECT_EQ(tabla->text(), "Tabla vacía");
+  consultar(1);
+  consultar(2);
+  EXPECT_EQ(tabla->text(), "2 comprobantes de 2 consultas");
+
+  // The mode switched while the table holds test vouchers: asked; kept, the switch is undone.
+  auto* paginas = Control<QTabWidget>(*ventana, "cxPageControl1");
+  paginas->setCurrentIndex(1);
+  auto* homo = Control<QCheckBox>(*ventana, "cxCheckBox1");
+  homo->click();
+  ASSERT_EQ(dialogos.preguntas.size(), 1u);
+  EXPECT_TRUE(dialogos.preguntas[0].texto.startsWith(
+      "La tabla tiene 2 comprobantes de la CUIT 20111111112 en HOMOLOGACIÓN."))
+      << dialogos.preguntas[0].texto.toStdString();
+  EXPECT_TRUE(homo->isChecked());
+  EXPECT_EQ(grilla->model()->rowCount(), 2);
+  // Emptied: grid, totals and file, as at start.
+  dialogos.respuestasPregunta = {0};
+  homo->click();
+  EXPECT_FALSE(homo->isChecked());
+  EXPECT_EQ(grilla->model()->rowCount(), 0);
+  EXPECT_EQ(enArchivo(), 0);
+  EXPECT_EQ(tabla->text(), "Tabla vacía");
+  paginas->setCurrentIndex(0);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbModo")->text(), "PRODUCCIÓN");
+  consultar(3);
+  EXPECT_EQ(tabla->text(), "1 comprobante de 1 consulta");
+
+  // Another CUIT typed: asked; kept, the field goes back to the CUIT of the rows.
+  paginas->setCurrentIndex(1);
+  auto* cuit = Control<QLineEdit>(*ventana, "edCUIT");
+  cuit->setText("20-22222222-3");
+  emit cuit->editingFinished();
+  ASSERT_EQ(dialogos.preguntas.size(), 3u);
+  EXPECT_TRUE(dialogos.preguntas[2].texto.contains("para cambiar la CUIT hay que vaciarla"));
+  EXPECT_EQ(cuit->text(), "20111111112");
+  paginas->setCurrentIndex(0);
+  // Nor does a settings file changed by hand mix them: the query asks first.
+  WriteFile(Ini(), "[Validacion]\nCUIT=20222222223\nHOMO=0\n");
+  const std::size_t llamadas = ventana->llamadas.size();
+  consultar(4);
+  EXPECT_EQ(ventana->llamadas.size(), llamadas) << "cancelled: nothing asked for";
+  ASSERT_EQ(dialogos.preguntas.size(), 4u);
+  EXPECT_TRUE(dialogos.preguntas[3].texto.contains("para consultar hay que vaciarla"));
+
+  // "Vaciar" asks, then empties.
+  vaciar->click();
+  EXPECT_EQ(grilla->model()->rowCount(), 1);
+  dialogos.respuestasPregunta = {0};
+  vaciar->click();
+  EXPECT_EQ(grilla->model()->rowCount(), 0);
+  EXPECT_EQ(enArchivo(), 0);
+  EXPECT_EQ(Control<QLabel>(*ventana, "lbFilas")->text(), "0 comprobantes");
+  consultar(5);
+  EXPECT_EQ(tabla->text(), "1 comprobante de 1 consulta");
+  EXPECT_EQ(enArchivo(), 1);
+  EXPECT_TRUE(dialogos.errores.empty());
+}
+
 TEST_F(VentanaDiariaTest, LoRecordadoQueNoSirveSeDejaDeLado) {
   WriteFile(Ini(),
             "[Ventana]\nTipoCmp=99\nPtoVta=abc\nDesde=5\nX=-90000\nY=-90000\nAncho=90000\nAlto=90000\n"
@@ -331,8 +427,8 @@ TEST_F(VentanaDiariaTest, LoRecordadoQueNoSirveSeDejaDeLado) {
       << ventana->minimumSizeHint().width() << "x" << ventana->minimumSizeHint().height() << " screen "
       << pantalla.width() << "x" << pantalla.height();
   auto* grilla = Control<QTableView>(*ventana, "cxGrid1");
-  EXPECT_EQ(grilla->columnWidth(18), AnchoInicialColumna(*grilla, 18));
-  EXPECT_EQ(grilla->columnWidth(5), AnchoInicialColumna(*grilla, 5));
+  EXPECT_EQ(grilla->columnWidth(6), AnchoInicialColumna(*grilla, 6));  // CODAUTORIZ
+  EXPECT_EQ(grilla->columnWidth(3), AnchoInicialColumna(*grilla, 3));  // CBTEFCH
   EXPECT_TRUE(dialogos.errores.empty());
 }
 

@@ -129,5 +129,69 @@ TEST(ServidorPrograma, ServesBothInstancesAndStopsOnSigterm) {
   EXPECT_NE(log.find("produccion conexion=1 wsaa"), std::string::npos) << log;
 }
 
+// A WSFEv1 request for operacion with the body's element text; the Auth is any, which the switched answers
+// never look at.
+httplib::Result PedirWsfev1(httplib::SSLClient& c, const std::string& operacion, const std::string& dentro) {
+  const std::string cuerpo =
+      R"(<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">)"
+      R"(<soap:Body><)" +
+      operacion + R"( xmlns="http://ar.gov.afip.dif.FEV1/">)" + dentro + "</" + operacion +
+      "></soap:Body></soap:Envelope>";
+  const httplib::Headers cabeceras = {{"SOAPAction", "\"http://ar.gov.afip.dif.FEV1/" + operacion + "\""}};
+  return c.Post(kRutaWSFEv1, cabeceras, cuerpo, "text/xml; charset=utf-8");
+}
+
+// --falla and --falla-comprobante: a soap:Server fault for the next request, AFIP's Err 501 for voucher 3 the
+// next two times; FEDummy still answers; a switch it does not know stops it with its message.
+TEST(ServidorPrograma, ServirTakesTheFailureSwitches) {
+  TempDir tmp;
+  {
+    Proceso certificados({kPrograma, "certificados", "--carpeta", tmp.Path().string()});
+    ASSERT_EQ(certificados.Esperar(), 0);
+  }
+  const std::vector<std::string> base = {kPrograma, "servir",
+                                         "--cert",  (tmp / "servidor.crt").string(),
+                                         "--clave", (tmp / "servidor.key").string(),
+                                         "--ca",    (tmp / "ca.crt").string(),
+                                         "--cuit",  "20111111112"};
+  std::vector<std::string> args = base;
+  args.insert(args.end(), {"--falla", "fault:1", "--falla-comprobante", "3=err501:2"});
+  Proceso servidor(args);
+  const std::uint16_t homo = PuertoDe(servidor.Linea(), "homologacion");
+  httplib::SSLClient c("127.0.0.1", homo);
+  c.set_ca_cert_path((tmp / "ca.crt").c_str());
+  c.enable_server_certificate_verification(true);
+
+  auto r = PedirWsfev1(c, "FEDummy", "");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  EXPECT_NE(r->body.find("<faultcode>soap:Server</faultcode>"), std::string::npos) << r->body;
+  r = PedirWsfev1(c, "FEDummy", "");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_NE(r->body.find("<AppServer>OK</AppServer>"), std::string::npos) << r->body;
+  const std::string tres =
+      "<Auth><Token>t</Token><Sign>s</Sign><Cuit>20111111112</Cuit></Auth>"
+      "<FeCompConsReq><CbteTipo>1</CbteTipo><CbteNro>3</CbteNro><PtoVta>1</PtoVta></FeCompConsReq>";
+  for (int vez = 1; vez <= 3; ++vez) {
+    SCOPED_TRACE(vez);
+    r = PedirWsfev1(c, "FECompConsultar", tres);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    const bool interno =
+        r->body.find("<Code>501</Code><Msg>Error interno de base de datos</Msg>") != std::string::npos;
+    EXPECT_EQ(interno, vez <= 2) << r->body;
+  }
+  servidor.Senal(SIGTERM);
+  EXPECT_EQ(servidor.Esperar(), 0);
+
+  for (const char* malo : {"nada", "err501:0", "err501:x"}) {
+    std::vector<std::string> otro = base;
+    otro.insert(otro.end(), {"--falla", malo});
+    Proceso rechazado(otro);
+    EXPECT_EQ(rechazado.Esperar(), 1) << malo;
+  }
+}
+
 }  // namespace
 }  // namespace ocelar::test

@@ -124,7 +124,7 @@ TEST_F(WsaaLoginCms, ResponseBodiesValidateAgainstTheServiceSchema) {
   suelto.append_copy(respuesta);
   TempDir tmp;
   suelto.save_file((tmp / "respuesta.xml").c_str());
-  const std::string orden = "xmllint --noout --schema " + DataPath("afip/wsaa.xsd").string() + " " +
+  const std::string orden = "xmllint --noout --schema " + AfipPath("wsaa.xsd").string() + " " +
                             (tmp / "respuesta.xml").string() + " 2>" + (tmp / "xmllint.txt").string();
   EXPECT_EQ(std::system(orden.c_str()), 0) << ReadFile(tmp / "xmllint.txt");
 }

@@ -23,7 +23,7 @@ struct Muestra {
 // xmllint's words.
 std::map<std::string, std::string> NoValidan(const std::vector<Muestra>& muestras, const std::string& xsd) {
   TempDir dir;
-  std::vector<std::string> argv = {"xmllint", "--noout", "--schema", DataPath("afip/" + xsd).string()};
+  std::vector<std::string> argv = {"xmllint", "--noout", "--schema", AfipPath(xsd).string()};
   std::map<std::string, std::string> archivoANombre;
   for (std::size_t i = 0; i < muestras.size(); ++i) {
     const auto archivo = (dir / ("m" + std::to_string(i) + ".xml")).string();

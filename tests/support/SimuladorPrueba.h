@@ -44,10 +44,10 @@ struct IniSimulador {
   std::filesystem::path certificado, clave, ca;
   std::string cuit;
   int timeout = 10;  // seconds
-  // One request at a time and no retries, the one-at-a-time loop, unless a test asks for more; a negative
-  // value (0 for conexiones) leaves the key out, for the program's default.
-  int conexiones = 1;
-  int reintentos = 0;
+  // Left out (0 for conexiones, a negative value for reintentos): the program's defaults, as it ships; a test
+  // of the one-at-a-time loop or without retries asks for it by name.
+  int conexiones = 0;
+  int reintentos = -1;
 };
 
 class SimuladorPrueba {

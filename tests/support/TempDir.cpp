@@ -35,4 +35,8 @@ std::filesystem::path DataPath(const std::string& relative) {
   return std::filesystem::path(OCELAR_TEST_DATA) / relative;
 }
 
+std::filesystem::path AfipPath(const std::string& nombre) {
+  return std::filesystem::path(OCELAR_AFIP) / nombre;
+}
+
 }  // namespace ocelar::test

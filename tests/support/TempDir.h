@@ -28,4 +28,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 // tests/data/<relative>.
 std::filesystem::path DataPath(const std::string& relative);
 
+// A file of AFIP's published service descriptions (afip/ of the source tree), by name.
+std::filesystem::path AfipPath(const std::string& nombre);
+
 }  // namespace ocelar::test

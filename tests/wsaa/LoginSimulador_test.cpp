@@ -50,7 +50,7 @@ bool ValidaContraEsquema(const fs::path& archivo, std::string& salida) {
   ProcessOptions o;
   o.captureOutput = true;
   const ProcessResult r = RunProcess(
-      {"xmllint", "--noout", "--schema", test::DataPath("afip/wsaa.xsd").string(), archivo.string()}, o);
+      {"xmllint", "--noout", "--schema", test::AfipPath("wsaa.xsd").string(), archivo.string()}, o);
   salida = r.output;
   return r.exited && r.exitCode == 0;
 }

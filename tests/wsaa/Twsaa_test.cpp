@@ -133,7 +133,7 @@ TEST_F(TwsaaTest, RequestHasTheWireShapeAndItsBodyValidatesAgainstTheSchema) {
   ProcessOptions o;
   o.captureOutput = true;
   const ProcessResult xmllint =
-      RunProcess({"xmllint", "--noout", "--schema", test::DataPath("afip/wsaa.xsd").string(),
+      RunProcess({"xmllint", "--noout", "--schema", test::AfipPath("wsaa.xsd").string(),
                   (dir_ / "loginCms.xml").string()},
                  o);
   EXPECT_EQ(xmllint.exitCode, 0) << xmllint.output << "\n" << recibidos[0].body;

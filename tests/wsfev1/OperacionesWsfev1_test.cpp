@@ -51,7 +51,7 @@ std::map<std::string, OperacionWsdl> OperacionesDelWsdl(const pugi::xml_document
 TEST(OperacionesWsfev1, AreTheServicesOperationsWithTheirWrappersRegistered) {
   RegistrarServicefev1();
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_file(test::DataPath("afip/wsfev1.wsdl").c_str()));
+  ASSERT_TRUE(doc.load_file(test::AfipPath("wsfev1.wsdl").c_str()));
   const std::map<std::string, OperacionWsdl> wsdl = OperacionesDelWsdl(doc);
   ASSERT_EQ(wsdl.size(), std::size(kOperacionesWsfev1));
   for (const OperacionWsfev1& op : kOperacionesWsfev1) {

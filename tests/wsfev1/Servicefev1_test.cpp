@@ -225,7 +225,8 @@ TEST_F(Servicefev1, EveryOperationHasARequestSampleCheckedAgainstTheSchema) {
   EXPECT_EQ(conMuestra.size(), std::size(kOperacionesWsfev1));
 }
 
-// Validates the element (saved as a document of its own) against a schema of tests/data/afip with xmllint.
+// Validates the element (saved as a document of its own) against one of AFIP's published schemas with
+// xmllint.
 void ValidarContraEsquema(const pugi::xml_node& elemento, const std::string& esquema) {
   test::TempDir dir;
   pugi::xml_document aparte;
@@ -233,10 +234,9 @@ void ValidarContraEsquema(const pugi::xml_node& elemento, const std::string& esq
   ASSERT_TRUE(aparte.save_file((dir / "cuerpo.xml").c_str()));
   ProcessOptions opciones;
   opciones.captureOutput = true;
-  const ProcessResult r =
-      RunProcess({"xmllint", "--noout", "--schema", test::DataPath("afip/" + esquema).string(),
-                  (dir / "cuerpo.xml").string()},
-                 opciones);
+  const ProcessResult r = RunProcess(
+      {"xmllint", "--noout", "--schema", test::AfipPath(esquema).string(), (dir / "cuerpo.xml").string()},
+      opciones);
   ASSERT_EQ(r.spawnError, 0) << "xmllint (libxml2-utils) is missing";
   EXPECT_TRUE(r.exited && r.exitCode == 0) << r.output << test::ReadFile(dir / "cuerpo.xml");
 }

@@ -96,7 +96,7 @@ std::string TipoDeTabla(const ElementDescriptor& e) {
 // keep stricter than the schema is FEDetRequest's MonCotiz, which the client always sends.
 TEST(TablasXsd, EveryClassStatesTheElementsOfItsSchemaType) {
   RegistrarServicefev1();
-  const Esquema esquema(test::DataPath("afip/wsfev1.xsd").string());
+  const Esquema esquema(test::AfipPath("wsfev1.xsd").string());
   const auto tipos = esquema.Tipos();
   ASSERT_FALSE(tipos.empty());
   for (const auto& [nombre, nodo] : tipos) {

@@ -36,6 +36,7 @@
 #include "simulador/RegistroTickets.h"
 #include "simulador/RespuestaAlterada.h"
 #include "simulador/WsaaServicio.h"
+#include "simulador/Wsfev1Codigos.h"
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Servicio.h"
 
@@ -434,6 +435,16 @@ class Simulador::Impl {
                                                        "simulada del servidor"
                                                      : texto);
           }
+        }
+        break;
+      case Falla::Err501:
+      case Falla::Err502:
+        if (servicio != "wsfev1") {
+          r = AtenderServicio(servicio, p.soapAction, p.cuerpo, p.operacion, false);
+        } else {
+          r = wsfev1->AtenderConError(
+              p.soapAction, p.cuerpo, p.operacion,
+              f == Falla::Err501 ? codigos::kErrorInternoBaseDeDatos : codigos::kErrorInternoAutorizador);
         }
         break;
       case Falla::CuerpoTruncado:

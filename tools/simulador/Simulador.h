@@ -86,6 +86,11 @@ enum class Falla {
   Retenida,  // held for the time FijarRetencion gives, then answered normally (a service that hangs)
   Http429,   // HTTP 429 Too Many Requests with Retry-After, a plain text body
   Http503,   // HTTP 503 Service Unavailable with Retry-After, a plain text body
+  // WSFEv1 answers HTTP 200 with only Err 501 "Error interno de base de datos" / Err 502 "Error interno de
+  // base de datos - Autorizador" in its Errors, the operation not carried out (AFIP's internal failures that
+  // pass); FEDummy still answers OK, and WSAA answers as always.
+  Err501,
+  Err502,
   // WSAA: a loginTicketResponse whose token and sign are empty; the ticket is not held as issued
   TicketSinCredenciales,
 };

@@ -4,6 +4,8 @@ namespace ocelar::sim::codigos {
 
 const Wsfev1Aviso kAuth{600, "ValidacionDeToken: "};
 const Wsfev1Aviso kSinDatos{602, "No existen datos en nuestros registros para los parametros ingresados."};
+const Wsfev1Aviso kErrorInternoBaseDeDatos{501, "Error interno de base de datos"};
+const Wsfev1Aviso kErrorInternoAutorizador{502, "Error interno de base de datos - Autorizador"};
 
 const Wsfev1Aviso kCantReg{10000, "El campo CantReg debe estar comprendido entre 1 y "};
 const Wsfev1Aviso kCantRegDistinta{10001, "La cantidad de registros informada en CantReg "};
@@ -102,6 +104,8 @@ const std::vector<Wsfev1Aviso>& TablaCodigos() {
   static const std::vector<Wsfev1Aviso> t = {
       kAuth,
       kSinDatos,
+      kErrorInternoBaseDeDatos,
+      kErrorInternoAutorizador,
       kCantReg,
       kCantRegDistinta,
       kPtoVtaFueraDeRango,

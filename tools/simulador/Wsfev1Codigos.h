@@ -13,6 +13,9 @@ namespace ocelar::sim::codigos {
 // Every operation but FEDummy.
 extern const Wsfev1Aviso kAuth;      // 600 (text completed with the cause)
 extern const Wsfev1Aviso kSinDatos;  // 602
+// AFIP's internal failures, answered only by the switches Falla::Err501 and Falla::Err502.
+extern const Wsfev1Aviso kErrorInternoBaseDeDatos;  // 501
+extern const Wsfev1Aviso kErrorInternoAutorizador;  // 502
 
 // Batch header (Errors of FECAESolicitar and FECAEARegInformativo).
 extern const Wsfev1Aviso kCantReg;             // 10000 (text completed with the limit)

@@ -115,8 +115,9 @@ struct Wsfev1Servicio::Impl {
   using Manejador = void (Impl::*)(const Pedido&);
   static const std::map<std::string, Manejador, std::less<>>& Operaciones();
 
+  // With errorInterno the operation is not carried out: its result holds only that error.
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
-                    bool nuevos);
+                    bool nuevos, const Wsfev1Aviso* errorInterno = nullptr);
   std::optional<Wsfev1Aviso> ErrorDeAuth(const Pedido& p) const;
   void Sembrar(const nlohmann::json& j);
 
@@ -186,7 +187,8 @@ Wsfev1Servicio::Impl::Operaciones() {
 }
 
 Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std::string& cuerpo,
-                                        std::string& operacion, bool nuevos) {
+                                        std::string& operacion, bool nuevos,
+                                        const Wsfev1Aviso* errorInterno) {
   const auto fault = [](std::string_view codigo, const std::string& texto) {
     Respuesta r;
     r.status = 500;
@@ -233,7 +235,19 @@ Respuesta Wsfev1Servicio::Impl::Atender(const std::string& soapAction, const std
     Wsfev1Escritor escritor(nombre);
     const auto ahora = Reloj::now();
     const Pedido pedido{lector, op, escritor, ahora, Simulado(ahora), nuevos};
-    (this->*(ops->second))(pedido);
+    if (errorInterno != nullptr && nombre != "FEDummy") {
+      // What the schema requires of the two answers with mandatory elements, then the error.
+      if (nombre == "FECompUltimoAutorizado") {
+        AgregarEntero(pedido.Resultado(), "PtoVta", lector.Int(op, "PtoVta"));
+        AgregarEntero(pedido.Resultado(), "CbteTipo", lector.Int(op, "CbteTipo"));
+        AgregarEntero(pedido.Resultado(), "CbteNro", 0);
+      } else if (nombre == "FECompTotXRequest") {
+        AgregarEntero(pedido.Resultado(), "RegXReq", 0);
+      }
+      Errores(pedido.Resultado(), {*errorInterno});
+    } else {
+      (this->*(ops->second))(pedido);
+    }
     const std::vector<Wsfev1Aviso> avisos = Eventos();
     if (!avisos.empty() && nombre != "FEDummy") {
       // Events comes before Errors in the two batch answers, after it in every other one.
@@ -607,6 +621,11 @@ Wsfev1Servicio::~Wsfev1Servicio() = default;
 Respuesta Wsfev1Servicio::Atender(const std::string& soapAction, const std::string& cuerpo,
                                   std::string& operacion, bool elementosNuevos) {
   return impl_->Atender(soapAction, cuerpo, operacion, elementosNuevos);
+}
+
+Respuesta Wsfev1Servicio::AtenderConError(const std::string& soapAction, const std::string& cuerpo,
+                                          std::string& operacion, const Wsfev1Aviso& error) {
+  return impl_->Atender(soapAction, cuerpo, operacion, false, &error);
 }
 
 void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {

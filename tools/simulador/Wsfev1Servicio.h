@@ -30,6 +30,10 @@ class Wsfev1Servicio {
   // Thread-safe.
   Respuesta Atender(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
                     bool elementosNuevos = false);
+  // The answer of an operation that AFIP could not carry out for an internal failure of its own: HTTP 200,
+  // its result holding only `error` in Errors (and the notices), nothing done. FEDummy answers as always.
+  Respuesta AtenderConError(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
+                            const Wsfev1Aviso& error);
   void SembrarComprobante(const std::string& json);
   // The notices (Evt) that every answer but FEDummy's carries from now on, in its Events list. Thread-safe.
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);

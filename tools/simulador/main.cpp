@@ -9,6 +9,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "simulador/Simulador.h"
 #include "simulador/Wsfev1Fecha.h"
@@ -27,7 +28,64 @@ int Certificados(const std::string& carpeta, const std::string& cuit) {
   return 0;
 }
 
-int Servir(const Opciones& base, std::uint16_t puertoHomo, std::uint16_t puertoProd, int demoraMs) {
+using ocelar::sim::Falla;
+
+// A failure switch of the command line: every WSFEv1 request (numero 0) or FECompConsultar of one number, the
+// next `veces` times (-1: every time).
+struct Interruptor {
+  std::int64_t numero = 0;
+  Falla falla = Falla::Ninguna;
+  int veces = -1;
+};
+
+// "TIPO[:VECES]": err501, err502 or fault (a soap:Server fault with HTTP 500).
+Interruptor LeerFalla(const std::string& texto, const std::string& opcion) {
+  const auto dosPuntos = texto.find(':');
+  const std::string tipo = texto.substr(0, dosPuntos);
+  Interruptor i;
+  if (tipo == "err501") {
+    i.falla = Falla::Err501;
+  } else if (tipo == "err502") {
+    i.falla = Falla::Err502;
+  } else if (tipo == "fault") {
+    i.falla = Falla::FaultSoap;
+  } else {
+    throw std::runtime_error(opcion + " espera err501, err502 o fault, con :VECES si se quiere: " + texto);
+  }
+  if (dosPuntos != std::string::npos) {
+    const std::string veces = texto.substr(dosPuntos + 1);
+    const auto [ptr, ec] = std::from_chars(veces.data(), veces.data() + veces.size(), i.veces);
+    if (ec != std::errc() || ptr != veces.data() + veces.size() || i.veces < 1)
+      throw std::runtime_error(opcion + ": VECES debe ser un número entero positivo: " + texto);
+  }
+  return i;
+}
+
+// "NUMERO=TIPO[:VECES]".
+Interruptor LeerFallaComprobante(const std::string& texto) {
+  const auto igual = texto.find('=');
+  std::int64_t numero = 0;
+  const char* fin = texto.data() + (igual == std::string::npos ? texto.size() : igual);
+  const auto [ptr, ec] = std::from_chars(texto.data(), fin, numero);
+  if (igual == std::string::npos || ec != std::errc() || ptr != fin || numero < 1)
+    throw std::runtime_error("--falla-comprobante espera NUMERO=TIPO[:VECES]: " + texto);
+  Interruptor i = LeerFalla(texto.substr(igual + 1), "--falla-comprobante");
+  i.numero = numero;
+  return i;
+}
+
+void Aplicar(Simulador& sim, const std::vector<Interruptor>& interruptores) {
+  for (const Interruptor& i : interruptores) {
+    if (i.numero == 0) {
+      sim.FijarFalla(i.falla, i.veces, "wsfev1");
+    } else {
+      sim.FijarFallaComprobante(i.numero, i.falla, i.veces);
+    }
+  }
+}
+
+int Servir(const Opciones& base, std::uint16_t puertoHomo, std::uint16_t puertoProd, int demoraMs,
+           const std::vector<Interruptor>& interruptores) {
   // Signals are taken by sigwait on this thread only: the server's threads start with them blocked.
   sigset_t senales;
   sigemptyset(&senales);
@@ -48,6 +106,8 @@ int Servir(const Opciones& base, std::uint16_t puertoHomo, std::uint16_t puertoP
     simHomo.FijarDemora(std::chrono::milliseconds(demoraMs));
     simProd.FijarDemora(std::chrono::milliseconds(demoraMs));
   }
+  Aplicar(simHomo, interruptores);
+  Aplicar(simProd, interruptores);
   std::cout << "homologacion https://" << simHomo.Host() << "\n"
             << "produccion https://" << simProd.Host() << std::endl;
 
@@ -102,6 +162,14 @@ int main(int argc, char** argv) {
       "Aviso de AFIP (Evt) en cada respuesta de WSFEv1 salvo FEDummy, como CODIGO=MENSAJE; se repite");
   servir->add_flag("--dh-debil", opciones.dhDebil,
                    "Solo TLS 1.2 con claves Diffie-Hellman de 1024 bits, como algunos servidores de AFIP");
+  std::string falla;
+  servir->add_option("--falla", falla,
+                     "Cada pedido a WSFEv1 falla así: err501, err502 (Errors de AFIP con HTTP 200) o fault "
+                     "(soap:Server con HTTP 500); con :VECES, solo los VECES siguientes");
+  std::vector<std::string> fallasComprobante;
+  servir->add_option("--falla-comprobante", fallasComprobante,
+                     "FECompConsultar de un número falla así, como NUMERO=TIPO[:VECES] (TIPO de --falla, "
+                     "VECES 1 si no se dice); se repite");
   std::string etapa = "rechazo";
   servir
       ->add_option("--rg5616", etapa,
@@ -148,7 +216,14 @@ int main(int argc, char** argv) {
     opciones.etapaRG5616 = etapa == "observacion" ? EtapaRG5616::Observacion : EtapaRG5616::Rechazo;
     if (!hoy.empty()) opciones.hoy = ocelar::sim::LeerAAAAMMDD(hoy);
     opciones.reglas = reglas == "laxas" ? ocelar::sim::Reglas::Laxas : ocelar::sim::Reglas::Afip;
-    return Servir(opciones, puertoHomo, puertoProd, demoraMs);
+    std::vector<Interruptor> interruptores;
+    if (!falla.empty()) interruptores.push_back(LeerFalla(falla, "--falla"));
+    for (const std::string& f : fallasComprobante) {
+      Interruptor i = LeerFallaComprobante(f);
+      if (f.find(':') == std::string::npos) i.veces = 1;
+      interruptores.push_back(i);
+    }
+    return Servir(opciones, puertoHomo, puertoProd, demoraMs, interruptores);
   } catch (const std::exception& e) {
     std::cerr << "ocelar-simulador: " << e.what() << std::endl;
     return 1;

@@ -18,9 +18,7 @@
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/TextoWsfev1.h"
 #include "app/cli/ValidadoresCli.h"
-#include "wsfev1/MensajesCAE.h"
-#include "wsfev1/MensajesCAEA.h"
-#include "wsfev1/MensajesConsultas.h"
+#include "wsfev1/MensajesWsfev1.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -83,7 +81,7 @@ CLI::Validator Fecha() {
 }
 
 // Not empty.
-CLI::Validator Moneda() {
+CLI::Validator CodigoMoneda() {
   return Validador([](std::string& texto) {
     return texto.empty() ? "debe ser el código de una moneda de AFIP, como PES o DOL" : std::string();
   });
@@ -151,7 +149,7 @@ struct ArgumentosCotizacion {
   std::string moneda, fecha;
 };
 
-void Cotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
+void PedirCotizacion(const ArgumentosCotizacion& args, ContextoCli& ctx) {
   const std::string& dia = args.fecha;
   double cotizacion = 0;
   std::string fecha;
@@ -447,13 +445,13 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
     CLI::App* cmd = AgregarComando(app, "cotizacion", "Muestra la cotización de una moneda según AFIP");
     cmd->footer("Ejemplo: ocelar-cli cotizacion --moneda DOL --fecha 20240115");
     cmd->add_option("--moneda", args->moneda, "Código de moneda de AFIP (PES, DOL, 060...)")
-        ->transform(Moneda())
+        ->transform(CodigoMoneda())
         ->type_name("ID")
         ->required();
     cmd->add_option("--fecha", args->fecha, "Día de la cotización, AAAAMMDD (sin ella, la última)")
         ->transform(Fecha())
         ->type_name("AAAAMMDD");
-    cmd->callback([args, &ctx] { Cotizacion(*args, ctx); });
+    cmd->callback([args, &ctx] { PedirCotizacion(*args, ctx); });
   }
   // The parameter tables, each printed one entry a line with its elements in the service's order.
   struct TablaCli {

@@ -8,7 +8,9 @@
 #include "app/ConexionWsfev1.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/Main.h"
+#include "app/ReintentosWsfev1.h"
 #include "app/SesionWsfev1.h"
+#include "app/TLoginInfo.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/JsonWsfev1.h"
@@ -78,7 +80,18 @@ Twsfev1& ContextoCli::Wsfev1() {
 std::uint16_t ContextoCli::Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada) {
   Twsfev1& facade = Wsfev1();
   SesionWsfev1& sesion = conexion_->Sesion();
-  const std::uint16_t ok = sesion.Llamar([&] { return llamada(facade); });
+  // A query is tried again after a failure in passing; a batch, a CAEA or a report never is (the facade's
+  // operation says which it was).
+  PoliticaReintentos politica{conexion_->Login().Configuracion().Reintentos,
+                              conexion_->Cancelacion(),
+                              {},
+                              [this](long, const std::string& causa) {
+                                if (reintentoDicho_) return;
+                                reintentoDicho_ = true;
+                                Mensaje(TextoReintento("el pedido a AFIP", causa));
+                              }};
+  const std::uint16_t ok =
+      sesion.Llamar([&] { return LlamarConReintentos(facade, politica, [&] { return llamada(facade); }); });
   if (const auto& fallo = sesion.RenovacionFallida()) {
     throw ErrorComando(CodigoSalida::Fallo, *fallo, facade.Get_ErrorCode());
   }

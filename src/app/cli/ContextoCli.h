@@ -58,8 +58,10 @@ class ContextoCli {
   Twsfev1& Wsfev1();
 
   // Runs llamada on Wsfev1(); when it returns 0 with WSFEv1's authentication error (600) on a kept ticket,
-  // logs in anew once and runs it again. Returns llamada's result, after showing the answer's notices
-  // (Avisos). A failed new login raises ErrorComando (exit 1) with both messages.
+  // logs in anew once and runs it again. A call that only reads is tried again after a failure in passing
+  // within the setting Reintentos (LlamarConReintentos), said once a run on standard error. Returns llamada's
+  // result, after showing the answer's notices (Avisos). A failed new login raises ErrorComando (exit 1) with
+  // both messages.
   std::uint16_t Llamar(const std::function<std::uint16_t(Twsfev1&)>& llamada);
 
   // The facade's error description (its status form), or "Error <code>" when it cannot be read.
@@ -123,6 +125,7 @@ class ContextoCli {
   bool json_ = false;
   int errorSalida_ = 0;  // errno of the first failed write to standard output
   std::string respaldo_;
+  bool reintentoDicho_ = false;
   std::set<std::pair<std::int32_t, std::string>> avisosMostrados_;
 };
 

@@ -5,39 +5,26 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
-#include <cmath>
 
 #include "app/gui/ModeloFacturas.h"
 
 namespace ocelar {
-namespace {
-
-// The advance of a digit in the design's font, the unit its widths were counted in.
-constexpr double kDigitoDiseno = 6.0;
-
-}  // namespace
-
 int AnchoInicialColumna(const QTableView& grilla, int columna) {
   const auto& columnas = ModeloFacturas::Columnas();
   if (columna < 0 || static_cast<std::size_t>(columna) >= columnas.size()) return 0;
-  const ModeloFacturas::Columna& definicion = columnas[static_cast<std::size_t>(columna)];
+  const ColumnaGrilla& definicion = columnas[static_cast<std::size_t>(columna)];
   const QHeaderView& encabezado = *grilla.horizontalHeader();
 
   const QFontMetrics medidas(grilla.font());
-  int ancho = encabezado.defaultSectionSize();
-  if (definicion.ancho > 0) {
-    const double escala = medidas.horizontalAdvance(QLatin1Char('0')) / kDigitoDiseno;
-    ancho = static_cast<int>(std::lround(definicion.ancho * escala));
-  }
 
   // A cell's text sits inside the focus frame's margin plus one pixel on each side, as the item view's style
   // lays it out, and the grid line takes one more; one pixel spare for rounding of the text's advance.
   const int margen = grilla.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grilla) + 1;
-  const int celda = medidas.horizontalAdvance(QString::fromLatin1(definicion.muestra)) + 2 * margen +
+  const int celda = medidas.horizontalAdvance(QString::fromUtf8(definicion.muestra)) + 2 * margen +
                     (grilla.showGrid() ? 1 : 0) + 1;
   // The header's own measure is taken in bold, and counts the sort arrow when sorting is on.
   const int titulo = encabezado.sectionSizeHint(columna);
-  return std::max({ancho, celda, titulo});
+  return std::max(celda, titulo);
 }
 
 void AjustarAnchosIniciales(QTableView& grilla) {

@@ -9,6 +9,9 @@ namespace ocelar {
 
 AplicacionOcelar::AplicacionOcelar(int& argc, char** argv)
     : QApplication(argc, argv), dialogos_(&DialogosEstandar()) {
+  setApplicationVersion(QStringLiteral(OCELAR_VERSION));
+  // Ties the windows to the desktop entry, whose name and icon the desktop shows for them.
+  setDesktopFileName(QStringLiteral("ar.com.corvanta.ocelar"));
   traduccionCargada_ =
       traduccionQt_.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
       installTranslator(&traduccionQt_);

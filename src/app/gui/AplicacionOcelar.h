@@ -13,7 +13,8 @@ class AplicacionOcelar final : public QApplication {
   Q_OBJECT
 
  public:
-  // argc and argv must outlive the object, as for QApplication. Installs Qt's Spanish translation
+  // argc and argv must outlive the object, as for QApplication. Sets the version and the desktop entry's name
+  // (ar.com.corvanta.ocelar). Installs Qt's Spanish translation
   // ("qtbase_es" in Qt's translations folder) when it is there; without it Qt's texts stay in English.
   AplicacionOcelar(int& argc, char** argv);
 

@@ -6,111 +6,102 @@
 
 #include "app/ConsultaComprobantes.h"
 #include "platform/DataSet.h"
-#include "platform/Errors.h"
 
 namespace ocelar {
 
 namespace {
 
-// The window's report, each call made on its thread.
+// The window's report on the query's thread. Each call is made on the window's thread and waited for, after
+// the rows written before it are handed over; the progress of each voucher is only noted for the next batch,
+// and the notices of each answer are not carried (the window shows those of the last answer, from the
+// result).
 class InformeEnHilo final : public InformeConsulta {
  public:
-  InformeEnHilo(TareaEnHilo::Puente& puente, InformeConsulta& informe) : puente_(puente), informe_(informe) {}
+  InformeEnHilo(TareaEnHilo::Puente& puente, InformeConsulta& informe, EntregaFilas& entrega,
+                std::function<void()> entregar)
+      : puente_(puente), informe_(informe), entrega_(entrega), entregar_(std::move(entregar)) {}
   void Mensaje(const std::string& texto) override {
-    puente_.Ejecutar([this, texto] { informe_.Mensaje(texto); });
+    En([this, texto] { informe_.Mensaje(texto); });
   }
   void CursorOcupado(bool ocupado) override {
-    puente_.Ejecutar([this, ocupado] { informe_.CursorOcupado(ocupado); });
+    En([this, ocupado] { informe_.CursorOcupado(ocupado); });
   }
   void MostrarConfiguracion() override {
-    puente_.Ejecutar([this] { informe_.MostrarConfiguracion(); });
+    En([this] { informe_.MostrarConfiguracion(); });
   }
   void Progreso(std::int64_t actual, std::int64_t total) override {
-    puente_.Ejecutar([this, actual, total] { informe_.Progreso(actual, total); });
+    // The login, once per query, shows at once.
+    if (actual == 0) {
+      En([this, actual, total] { informe_.Progreso(actual, total); });
+    } else {
+      entrega_.Avance(actual, total);
+    }
   }
   void Aviso(const std::string& texto) override {
-    puente_.Ejecutar([this, texto] { informe_.Aviso(texto); });
+    En([this, texto] { informe_.Aviso(texto); });
   }
   void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override {
-    puente_.Ejecutar([this, descripcion, errores] { informe_.ErroresDelServicio(descripcion, errores); });
+    En([this, descripcion, errores] { informe_.ErroresDelServicio(descripcion, errores); });
   }
-  void Eventos(const std::vector<AvisoWsfev1>& eventos) override {
-    puente_.Ejecutar([this, eventos] { informe_.Eventos(eventos); });
-  }
+  void Eventos(const std::vector<AvisoWsfev1>&) override {}
   std::shared_ptr<TokenCancelacion> Cancelacion() override {
     return puente_.Valor([this] { return informe_.Cancelacion(); });
   }
 
  private:
+  void En(std::function<void()> accion) {
+    puente_.Ejecutar([this, accion = std::move(accion)] {
+      entregar_();
+      accion();
+    });
+  }
+
   TareaEnHilo::Puente& puente_;
   InformeConsulta& informe_;
-};
-
-// The window's table, each step on the rows made on its thread; the field definitions, fixed once the table
-// is open, are read directly.
-class TablaEnHilo final : public DataSet {
- public:
-  TablaEnHilo(TareaEnHilo::Puente& puente, DataSet& tabla) : puente_(puente), tabla_(tabla) {}
-  int FieldCount() const override { return tabla_.FieldCount(); }
-  const FieldDef& Field(int index) const override { return tabla_.Field(index); }
-  int FindField(std::string_view name) const override { return tabla_.FindField(name); }
-  void Append() override {
-    puente_.Ejecutar([this] { tabla_.Append(); });
-  }
-  void SetInteger(int field, std::int64_t value) override {
-    puente_.Ejecutar([this, field, value] { tabla_.SetInteger(field, value); });
-  }
-  void SetFloat(int field, double value) override {
-    puente_.Ejecutar([this, field, value] { tabla_.SetFloat(field, value); });
-  }
-  void SetString(int field, std::string_view utf8) override {
-    puente_.Ejecutar([this, field, texto = std::string(utf8)] { tabla_.SetString(field, texto); });
-  }
-  void SetNull(int field) override {
-    puente_.Ejecutar([this, field] { tabla_.SetNull(field); });
-  }
-  void Post() override {
-    puente_.Ejecutar([this] { tabla_.Post(); });
-  }
-  // Called by guards as they unwind, so a window that stopped waiting makes it do nothing here; the window
-  // drops the row itself.
-  void Cancel() override {
-    try {
-      puente_.Ejecutar([this] { tabla_.Cancel(); });
-    } catch (const CancelledError&) {
-    }
-  }
-  bool HasPendingRow() const override {
-    try {
-      return puente_.Valor([this] { return tabla_.HasPendingRow(); });
-    } catch (const CancelledError&) {
-      return false;  // as Cancel: the window drops the row
-    }
-  }
-  std::int64_t RecordCount() const override {
-    return puente_.Valor([this] { return tabla_.RecordCount(); });
-  }
-  FieldValue Value(std::int64_t row, int field) const override {
-    return puente_.Valor([this, row, field] { return tabla_.Value(row, field); });
-  }
-
- private:
-  TareaEnHilo::Puente& puente_;
-  DataSet& tabla_;
+  EntregaFilas& entrega_;
+  std::function<void()> entregar_;
 };
 
 }  // namespace
 
 ConsultaEnHilo::ConsultaEnHilo(QObject& ventana, InformeConsulta& informe, DataSet& tabla,
-                               std::shared_ptr<TokenCancelacion> cancelacion, Consulta consulta,
-                               AlTerminar alTerminar)
-    : tarea_(
+                               std::int64_t filasAntes, std::shared_ptr<TokenCancelacion> cancelacion,
+                               Consulta consulta, AlEntregar alEntregar, AlTerminar alTerminar)
+    : informe_(informe),
+      alEntregar_(std::move(alEntregar)),
+      entrega_(std::make_unique<EntregaFilas>(filasAntes, kMaximoLote,
+                                              [this] {
+                                                // From the query's thread; the timer lives until it ends.
+                                                QMetaObject::invokeMethod(
+                                                    &reloj_, [this] { Entregar(); }, Qt::QueuedConnection);
+                                              })),
+      tarea_(
           ventana, std::move(cancelacion),
-          [&informe, &tabla, consulta = std::move(consulta)](TareaEnHilo::Puente& puente) {
-            InformeEnHilo informeEnHilo(puente, informe);
-            TablaEnHilo tablaEnHilo(puente, tabla);
-            consulta(informeEnHilo, tablaEnHilo);
+          [this, &tabla, consulta = std::move(consulta)](TareaEnHilo::Puente& puente) {
+            InformeEnHilo informeEnHilo(puente, informe_, *entrega_, [this] { Entregar(true); });
+            TablaConEntrega tablaConEntrega(tabla, *entrega_);
+            consulta(informeEnHilo, tablaConEntrega);
           },
-          std::move(alTerminar)) {}
+          [this, alTerminar = std::move(alTerminar)](std::exception_ptr fallo) {
+            reloj_.stop();
+            Entregar(true);
+            alTerminar(std::move(fallo));
+          }) {
+  reloj_.setInterval(kIntervalo);
+  QObject::connect(&reloj_, &QTimer::timeout, [this] { Entregar(); });
+  reloj_.start();
+}
+
+void ConsultaEnHilo::Entregar(bool progreso) {
+  const EntregaFilas::Lote lote = entrega_->Tomar();
+  if (lote.nuevas > 0) alEntregar_(lote.filas, lote.nuevas);
+  if (lote.progreso) progreso_ = lote.progreso;
+  const auto ahora = std::chrono::steady_clock::now();
+  // Not yet due: kept for a later batch.
+  if (!progreso_ || (!progreso && ahora - ultimoProgreso_ < kIntervaloProgreso)) return;
+  ultimoProgreso_ = ahora;
+  const EntregaFilas::Progreso p = *std::exchange(progreso_, std::nullopt);
+  informe_.Progreso(p.actual, p.total);
+}
 
 }  // namespace ocelar

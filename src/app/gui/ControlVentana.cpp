@@ -7,6 +7,8 @@
 #include "app/CarpetaOcupada.h"
 #include "app/CarpetasRecientes.h"
 #include "app/Main.h"
+#include "app/TablaFacturas.h"
+#include "app/VerificacionCarpeta.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TForm2.h"
 #include "platform/Errors.h"
@@ -45,6 +47,22 @@ void ControlVentana::Abrir(const std::string& carpeta) {
   }
   Carpetas nuevas = anteriores;
   nuevas.programa = carpeta;
+  // What would refuse the folder is asked first, while this window and its rows are still there: a folder
+  // or Ocelar.ini that others can write, a folder another window or query holds.
+  const std::string conBarra = carpeta.back() == '/' ? carpeta : carpeta + "/";
+  try {
+    VerificarCarpetaPrograma(conBarra);
+    if (conBarra != anteriores.programa) BloquearCarpeta(conBarra).reset();
+  } catch (const CarpetaOcupada& e) {
+    dialogos_.Mensaje(ventana_.get(),
+                      QString::fromStdString(carpeta) + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
+    return;
+  } catch (...) {
+    dialogos_.Error(ventana_.get(), QStringLiteral("No se pudo abrir la carpeta ") +
+                                        QString::fromStdString(carpeta) + QStringLiteral("\n\n") +
+                                        MensajeDeExcepcion(std::current_exception()));
+    return;
+  }
   const bool visible = ventana_->isVisible();
   const QRect lugar = ventana_->geometry();
   // The old window goes first, saving its settings, so that the new one reads them when both folders are one.

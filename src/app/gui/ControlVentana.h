@@ -30,9 +30,9 @@ class ControlVentana final : public QObject {
   const Carpetas& CarpetasEnUso() const noexcept { return carpetas_; }
 
   // Starts the window over on carpeta (an absolute folder), shown where the old one was. A folder that is not
-  // there is reported in a box and nothing changes; one held by another window or query, or whose table
-  // cannot be made, is reported and the window is made again on the folder it had (and when even that fails,
-  // the program ends with status 1).
+  // there, that others can write, or that another window or query holds is reported in a box and nothing
+  // changes (the window and its rows stay); one whose table cannot be made is reported and the window is made
+  // again on the folder it had (and when even that fails, the program ends with status 1).
   void Abrir(const std::string& carpeta);
 
  private:

@@ -1,11 +1,14 @@
 #include "app/gui/DialogoDetalle.h"
 
+#include <QClipboard>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -28,9 +31,25 @@ bool EsNumero(const std::string& texto) {
   return true;
 }
 
+// A table as tall as its rows: the last column takes the width left and wraps its text (a long observation
+// reads whole, on as many lines as it needs), the rows grow to their text, and no scroll bar of its own eats
+// a line; the dialog scrolls as a whole.
+class TablaAjustada final : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  void resizeEvent(QResizeEvent* evento) override {
+    QTableWidget::resizeEvent(evento);
+    resizeRowsToContents();
+    const int alto = horizontalHeader()->sizeHint().height() + verticalHeader()->length() + 2 * frameWidth();
+    if (alto != height()) setFixedHeight(alto);
+  }
+};
+
 QTableWidget* Tabla(const TablaDetalle& tabla, QWidget* padre) {
   auto* vista =
-      new QTableWidget(static_cast<int>(tabla.filas.size()), static_cast<int>(tabla.columnas.size()), padre);
+      new TablaAjustada(static_cast<int>(tabla.filas.size()), static_cast<int>(tabla.columnas.size()), padre);
   QStringList columnas;
   for (const std::string& c : tabla.columnas) columnas << QString::fromStdString(c);
   vista->setHorizontalHeaderLabels(columnas);
@@ -43,19 +62,38 @@ QTableWidget* Tabla(const TablaDetalle& tabla, QWidget* padre) {
     }
   }
   vista->verticalHeader()->hide();
-  vista->verticalHeader()->setDefaultSectionSize(19);
   vista->setEditTriggers(QAbstractItemView::NoEditTriggers);
   vista->setSelectionBehavior(QAbstractItemView::SelectRows);
+  vista->setWordWrap(true);
+  vista->setTextElideMode(Qt::ElideNone);
   vista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  vista->horizontalHeader()->setStretchLastSection(false);
+  if (!tabla.columnas.empty())
+    vista->horizontalHeader()->setSectionResizeMode(static_cast<int>(tabla.columnas.size()) - 1,
+                                                    QHeaderView::Stretch);
+  vista->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   vista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Every row shows: the dialog scrolls as a whole.
-  vista->setFixedHeight(vista->horizontalHeader()->sizeHint().height() +
-                        static_cast<int>(tabla.filas.size()) * 19 + 2 * vista->frameWidth() + 2);
+  vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  vista->setFixedHeight(vista->horizontalHeader()->sizeHint().height() + vista->verticalHeader()->length() +
+                        2 * vista->frameWidth());
   return vista;
 }
 
 }  // namespace
+
+std::string TextoDetalle(const DetalleComprobante& detalle) {
+  std::string texto = detalle.titulo + "\n\n";
+  for (const CampoDetalle& campo : detalle.campos) texto += campo.nombre + ": " + campo.valor + "\n";
+  for (const TablaDetalle& tabla : detalle.tablas) {
+    texto += "\n" + tabla.titulo + "\n";
+    for (std::size_t c = 0; c < tabla.columnas.size(); ++c) texto += (c > 0 ? "\t" : "") + tabla.columnas[c];
+    texto += "\n";
+    for (const auto& fila : tabla.filas) {
+      for (std::size_t c = 0; c < fila.size(); ++c) texto += (c > 0 ? "\t" : "") + fila[c];
+      texto += "\n";
+    }
+  }
+  return texto;
+}
 
 DialogoDetalle::DialogoDetalle(const DetalleComprobante& detalle, QWidget* padre) : QDialog(padre) {
   setObjectName(QStringLiteral("dlgDetalle"));
@@ -119,7 +157,14 @@ DialogoDetalle::DialogoDetalle(const DetalleComprobante& detalle, QWidget* padre
 
   auto* botones = new QHBoxLayout;
   botones->addStretch(1);
-  auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+  auto* copiar = new QPushButton(QStringLiteral("&Copiar"), this);
+  copiar->setObjectName(QStringLiteral("btnCopiar"));
+  copiar->setToolTip(QStringLiteral("Copia el detalle entero como texto"));
+  const std::string texto = TextoDetalle(detalle);
+  connect(copiar, &QPushButton::clicked, this,
+          [texto] { QGuiApplication::clipboard()->setText(QString::fromStdString(texto)); });
+  botones->addWidget(copiar);
+  auto* cerrar = new QPushButton(QStringLiteral("C&errar"), this);
   cerrar->setObjectName(QStringLiteral("btnCerrar"));
   connect(cerrar, &QPushButton::clicked, this, &QDialog::close);
   botones->addWidget(cerrar);

@@ -27,6 +27,9 @@ class Dialogos {
   // nothing when the user cancels.
   virtual std::optional<QString> GuardarArchivo(QWidget* padre, const QString& titulo,
                                                 const QString& sugerido, const QStringList& filtros) = 0;
+  // A modal question with one button per answer, in that order (the first the default): the index of the
+  // one chosen, or -1 when the box is closed without an answer (Escape), which callers take as the last.
+  virtual int Preguntar(QWidget* padre, const QString& texto, const QStringList& respuestas) = 0;
 };
 
 }  // namespace ocelar

@@ -4,7 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
+#include <vector>
 
 namespace ocelar {
 namespace {
@@ -54,6 +57,23 @@ std::optional<QString> DialogosQt::GuardarArchivo(QWidget* padre, const QString&
   dialogo.selectFile(sugerido);
   if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
   return QFileInfo(dialogo.selectedFiles().front()).absoluteFilePath();
+}
+
+int DialogosQt::Preguntar(QWidget* padre, const QString& texto, const QStringList& respuestas) {
+  QMessageBox caja(QMessageBox::Question, QApplication::applicationName(), texto, QMessageBox::NoButton,
+                   padre);
+  caja.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> botones;
+  for (const QString& respuesta : respuestas) {
+    QPushButton* boton = caja.addButton(respuesta, QMessageBox::AcceptRole);
+    if (botones.empty()) caja.setDefaultButton(boton);
+    botones.push_back(boton);
+  }
+  // Escape closes it as the last answer would, which is the one that changes nothing.
+  if (!botones.empty()) caja.setEscapeButton(botones.back());
+  caja.exec();
+  const auto elegido = std::find(botones.begin(), botones.end(), caja.clickedButton());
+  return elegido == botones.end() ? -1 : static_cast<int>(elegido - botones.begin());
 }
 
 Dialogos& DialogosEstandar() {

@@ -13,6 +13,7 @@ class DialogosQt final : public Dialogos {
   std::optional<QString> AbrirCarpeta(QWidget* padre) override;
   std::optional<QString> GuardarArchivo(QWidget* padre, const QString& titulo, const QString& sugerido,
                                         const QStringList& filtros) override;
+  int Preguntar(QWidget* padre, const QString& texto, const QStringList& respuestas) override;
 };
 
 // The process's one instance of the standard dialogs.

@@ -13,15 +13,17 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -29,27 +31,34 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
 
+#include "app/CeldasFacturas.h"
 #include "app/DatosLogin.h"
 #include "app/DetalleComprobante.h"
 #include "app/ErrorConfiguracion.h"
 #include "app/ExportarFacturas.h"
 #include "app/Main.h"
+#include "app/NombreExportacion.h"
 #include "app/PruebaConexion.h"
 #include "app/ResumenConsulta.h"
+#include "app/TLoginInfo.h"
 #include "app/TablaFacturas.h"
+#include "app/TotalesFacturas.h"
 #include "app/UltimoComprobante.h"
-#include "app/gui/AnchosGrilla.h"
 #include "app/gui/DialogoDetalle.h"
-#include "app/gui/EtiquetaRecortada.h"
 #include "app/gui/FiltroEnter.h"
+#include "app/gui/GrillaFacturas.h"
+#include "app/gui/HerramientasVentana.h"
+#include "app/gui/LineaEstado.h"
 #include "app/gui/ModeloFacturas.h"
 #include "app/gui/ReporteErrores.h"
+#include "app/gui/TotalesVentana.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
 #include "platform/Texto.h"
@@ -59,6 +68,8 @@ namespace ocelar {
 namespace {
 
 constexpr const char* kSeccion = "Validacion";
+// The section of what the window remembers (ValoresVentana), where the export keeps its folder too.
+constexpr const char* kSeccionVentana = "Ventana";
 constexpr int kAltoEdicion = 21;
 
 // The window's font: Tahoma 8 points, 11 pixels high; without Tahoma a condensed sans-serif of about its
@@ -147,7 +158,33 @@ void Atajo(QLabel* etiqueta, QChar letra, QWidget* companero) {
 
 void Atajo(QAbstractButton* boton, QChar letra) { boton->setText(ConAtajo(boton->text(), letra)); }
 
-constexpr const char* kSeccionVentana = "Ventana";
+// An Alt+letter that no shortcut of the window took (the letter of a control on the other tab) goes nowhere:
+// typed into a field it would change a value the next query sends.
+class FiltroAlt final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress) {
+      const auto* tecla = static_cast<QKeyEvent*>(evento);
+      if ((tecla->modifiers() & Qt::AltModifier) && !(tecla->modifiers() & Qt::ControlModifier) &&
+          !tecla->text().isEmpty())
+        return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+};
+
+QString Modo(bool homologacion) {
+  return homologacion ? QStringLiteral("HOMOLOGACIÓN") : QStringLiteral("PRODUCCIÓN");
+}
+
+// The host of an address ("https://host:443/ruta" gives "host:443").
+QString Servidor(const std::string& url) {
+  const QString texto = QString::fromStdString(url);
+  const qsizetype inicio = texto.indexOf(QStringLiteral("://"));
+  const QString resto = inicio < 0 ? texto : texto.mid(inicio + 3);
+  return resto.left(resto.indexOf(u'/') < 0 ? resto.size() : resto.indexOf(u'/'));
+}
 
 }  // namespace
 
@@ -161,25 +198,51 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
   const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
   AbrirTablaFacturas();
-  if (noBorrada != 0) {
-    filasAnteriores_ = ADOTable1->RecordCount();
-    tablaNoBorrada_ =
-        QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, noBorrada)) +
-        QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
-            .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
-                                       : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
-  }
+  AnotarTablaNoBorrada(noBorrada);
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
   for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
   cxComboBox1->setCurrentIndex(0);
-  ConstruirExportacion();
-  ConstruirTotales();
-  ConstruirLineaEstado();
-  if (!tablaNoBorrada_.isEmpty()) MostrarResultado(tablaNoBorrada_, {});
+  totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
+  MostrarFilas(grilla_->Filas());
+  estado_ = std::make_unique<LineaEstado>(*statusBar());
+  if (!tablaNoBorrada_.isEmpty()) estado_->MostrarResultado(tablaNoBorrada_, {});
+  // After the settings tab's own handlers, which load or save the file.
+  connect(cxPageControl1, &QTabWidget::currentChanged, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
+  ActualizarEstadoConfiguracion();
+  herramientas_ = std::make_unique<HerramientasVentana>(*Panel1, *Panel2, *cxTabSheet2);
+  connect(herramientas_->Ultimo(), &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
+  connect(herramientas_->ProbarConexion(), &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnProbarConexionClick(); }); });
+  connect(herramientas_->CancelarPrueba(), &QPushButton::clicked, this, [this] {
+    if (herramienta_) ocupacion_.Cancelar();
+  });
+  connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
+    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
+  });
+  for (QWidget* comando : {static_cast<QWidget*>(cxButton1), static_cast<QWidget*>(btnAbrirCarpeta),
+                           static_cast<QWidget*>(btnExportar), static_cast<QWidget*>(herramientas_->Ultimo()),
+                           static_cast<QWidget*>(herramientas_->ProbarConexion())})
+    ocupacion_.AgregarComando(comando);
+  ocupacion_.AgregarComando(btnVaciar);
+  ocupacion_.AgregarComando(&grilla_->AccionExportar());
+  ActualizarEstadoTabla();
+  if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout()))
+    configuracion->insertWidget(1, lbIndicacion);
   PrepararTeclado();
-  ConstruirHerramientas();
   RestaurarVentana();
+  setWindowIcon(QIcon(QStringLiteral(":/ocelar/ocelar.png")));
+  // A folder without settings opens where they are filled in, saying what they are.
+  const OrigenTabla guardado = OrigenGuardado();
+  const IniFile& ini = archivoIni_;
+  if (guardado.cuit.empty() && Recortar(ini.ReadString(kSeccion, "Certificado", "")).empty() &&
+      Recortar(ini.ReadString(kSeccion, "Clave", "")).empty()) {
+    lbIndicacion->show();
+    cxPageControl1->setCurrentWidget(cxTabSheet2);
+    edCertificado->setFocus();
+  }
 }
 
 TForm2::~TForm2() {
@@ -187,7 +250,7 @@ TForm2::~TForm2() {
   herramienta_.reset();
   // A row the stopped query was filling is dropped, never written half.
   if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
-  cursor_.reset();
+  ocupacion_.CursorOcupado(false);
   EjecutarProtegido(dialogos_, this, [this] {
     GuardarConfiguracion();
     RecordarVentana();
@@ -228,8 +291,8 @@ void TForm2::ConstruirComponentes() {
 
   cxLabel1 = Etiqueta(Panel1, "cxLabel1", QStringLiteral("Tipo De Comprobante:"), 16, 33);
   cxComboBox1 = Crear<QComboBox>(Panel1, "cxComboBox1");
-  cxComboBox1->setEditable(true);
-  cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  // A plain list: nothing typed can name a type the catalogue lacks.
+  cxComboBox1->setEditable(false);
   cxComboBox1->setGeometry(134, 33, 121, kAltoEdicion);
   cxLabel2 = Etiqueta(Panel1, "cxLabel2", QStringLiteral("Pto. De Venta:"), 272, 33);
   edPos = Giro(Panel1, "edPos", 353, 32);
@@ -250,6 +313,14 @@ void TForm2::ConstruirComponentes() {
   btnCancelar->setText(QStringLiteral("Cancelar"));
   btnCancelar->setGeometry(353, 82, 75, 25);
   btnCancelar->hide();
+  btnExportar = Crear<QPushButton>(Panel1, "btnExportar");
+  btnExportar->setText(QStringLiteral("Exportar…"));
+  btnExportar->setGeometry(730, 82, 75, 25);
+  btnVaciar = Crear<QPushButton>(Panel1, "btnVaciar");
+  btnVaciar->setText(QStringLiteral("Vaciar"));
+  btnVaciar->setToolTip(
+      QStringLiteral("Quita los comprobantes de la grilla, de los totales y de FACTURAS.DBF"));
+  btnVaciar->setGeometry(650, 82, 75, 25);
 
   cxGrid1 = Crear<QTableView>(cxTabSheet1, "cxGrid1");
   cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -290,6 +361,16 @@ void TForm2::ConstruirComponentes() {
   btnAbrirCarpeta->setPopupMode(QToolButton::MenuButtonPopup);
   btnAbrirCarpeta->setMenu(new QMenu(btnAbrirCarpeta));
   btnAbrirCarpeta->setGeometry(340, 22, 130, 23);
+  btnAcercaDe = Crear<QPushButton>(Panel2, "btnAcercaDe");
+  btnAcercaDe->setText(QStringLiteral("Acerca de…"));
+  btnAcercaDe->setGeometry(480, 22, 100, 23);
+  lbIndicacion = Crear<QLabel>(cxTabSheet2, "lbIndicacion");
+  lbIndicacion->setText(QStringLiteral(
+      "Carpeta nueva, sin configuración: indique el certificado y la clave privada del contribuyente, su "
+      "CUIT y si se usan los servicios de prueba (Modo Homologación); luego pulse «Probar conexión»."));
+  lbIndicacion->setWordWrap(true);
+  lbIndicacion->setContentsMargins(16, 8, 16, 0);
+  lbIndicacion->hide();
 
   cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Configuración"));
   cxPageControl1->setCurrentIndex(0);
@@ -306,13 +387,33 @@ void TForm2::ConstruirComponentes() {
 void TForm2::ConectarEventos() {
   connect(cxButton1, &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { cxButton1Click(); }); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] {
-    if (cancelacion_) cancelacion_->Cancelar();
-  });
+  connect(btnCancelar, &QPushButton::clicked, this, [this] { ocupacion_.Cancelar(); });
+  connect(btnExportar, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+  connect(btnVaciar, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnVaciarClick(); }); });
   connect(edCUIT, &QLineEdit::editingFinished, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { edCUITExit(); }); });
   connect(btnAbrirCarpeta, &QToolButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnAbrirCarpetaClick(); }); });
+  connect(btnAcercaDe, &QPushButton::clicked, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { btnAcercaDeClick(); }); });
+  // The mode switched while the table holds rows of the other: emptied first, or the switch undone.
+  connect(cxCheckBox1, &QCheckBox::clicked, this, [this](bool marcado) {
+    EjecutarProtegido(dialogos_, this, [this, marcado] {
+      if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar el modo"))) {
+        const QSignalBlocker bloqueo(cxCheckBox1);
+        cxCheckBox1->setChecked(!marcado);
+      }
+    });
+  });
+  for (QLineEdit* edicion : {edCertificado, edClave, edCUIT})
+    connect(edicion, &QLineEdit::textChanged, this, [this] {
+      if (herramientas_ && !HerramientaEnCurso()) herramientas_->MarcarPruebaVieja();
+    });
+  connect(cxCheckBox1, &QCheckBox::toggled, this, [this] {
+    if (herramientas_ && !HerramientaEnCurso()) herramientas_->MarcarPruebaVieja();
+  });
   // A tab sheet is hidden when another becomes current and shown when it becomes current, in that order.
   connect(cxPageControl1, &QTabWidget::currentChanged, this, [this](int indice) {
     QWidget* anterior = paginaAnterior_;
@@ -327,8 +428,147 @@ void TForm2::ConectarEventos() {
 
 void TForm2::AbrirTablaFacturas() {
   ADOTable1 = ocelar::AbrirTablaFacturas(carpetas_.programa);
-  DataSource1 = std::make_unique<ModeloFacturas>(*ADOTable1);
-  PrepararGrilla();
+  grilla_ = std::make_unique<GrillaFacturas>(*cxGrid1, *ADOTable1, dialogos_);
+  DataSource1 = &grilla_->Modelo();
+  connect(grilla_.get(), &GrillaFacturas::ExportarPedido, this,
+          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
+  connect(grilla_.get(), &GrillaFacturas::DetallePedido, this, [this](const QModelIndex& indice) {
+    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
+  });
+  connect(grilla_.get(), &GrillaFacturas::SeleccionCambiada, this, [this] { ActualizarSeleccion(); });
+}
+
+void TForm2::VaciarTabla() {
+  if (ADOTable1 && ADOTable1->HasPendingRow()) ADOTable1->Cancel();
+  const std::map<std::string, int> anchos = grilla_->AnchosUsuario();
+  grilla_.reset();
+  DataSource1 = nullptr;
+  ADOTable1.reset();
+  consultasEnTabla_ = 0;
+  origen_.reset();
+  std::exception_ptr fallo;
+  try {
+    const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
+    AbrirTablaFacturas();
+    AnotarTablaNoBorrada(noBorrada);
+  } catch (...) {
+    // The grid needs a table all the same: the file as it is, then the failure is told.
+    fallo = std::current_exception();
+    AbrirTablaFacturas();
+  }
+  grilla_->PonerAnchos(anchos);
+  ocupacion_.AgregarComando(&grilla_->AccionExportar());
+  MostrarFilas(grilla_->Filas());
+  ActualizarEstadoTabla();
+  ActualizarSeleccion();
+  if (fallo) std::rethrow_exception(fallo);
+}
+TForm2::OrigenTabla TForm2::OrigenGuardado() const {
+  std::string cuit = archivoIni_.ReadString(kSeccion, "CUIT", "");
+  std::erase(cuit, '-');
+  return {archivoIni_.ReadString(kSeccion, "HOMO", "0") == "1", std::string(Recortar(cuit))};
+}
+
+TForm2::OrigenTabla TForm2::OrigenDeCampos() const {
+  std::string cuit = edCUIT->text().toStdString();
+  std::erase(cuit, '-');
+  return {cxCheckBox1->isChecked(), std::string(Recortar(cuit))};
+}
+
+bool TForm2::AceptarOrigen(const OrigenTabla& nuevo, const QString& accion) {
+  if (!origen_ || ADOTable1->RecordCount() == 0 || *origen_ == nuevo) return true;
+  const QString cuit = origen_->cuit.empty()
+                           ? QStringLiteral("sin CUIT")
+                           : QStringLiteral("de la CUIT ") + QString::fromStdString(origen_->cuit);
+  const QString texto =
+      QStringLiteral(
+          "La tabla tiene %1 comprobantes %2 en %3. Una tabla no mezcla modos ni contribuyentes: "
+          "para %4 hay que vaciarla (la grilla, los totales y FACTURAS.DBF).")
+          .arg(ADOTable1->RecordCount())
+          .arg(cuit, Modo(origen_->homologacion), accion);
+  if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar la tabla"), QStringLiteral("Cancelar")}) != 0)
+    return false;
+  VaciarTabla();
+  return true;
+}
+
+bool TForm2::AceptarRango(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta) {
+  const int campoTipo = ADOTable1->FindField("CBTETIPO"), campoPto = ADOTable1->FindField("PTOVTA"),
+            campoNumero = ADOTable1->FindField("CBTEDESDE");
+  if (campoTipo < 0 || campoPto < 0 || campoNumero < 0) return true;
+  std::int64_t repetidos = 0;
+  const auto entero = [this](std::int64_t fila, int campo) {
+    const FieldValue valor = ADOTable1->Value(fila, campo);
+    const auto* numero = std::get_if<std::int64_t>(&valor);
+    return numero != nullptr ? *numero : std::int64_t{-1};
+  };
+  for (std::int64_t fila = 0; fila < ADOTable1->RecordCount(); ++fila) {
+    const std::int64_t numero = entero(fila, campoNumero);
+    if (entero(fila, campoTipo) == tipo && entero(fila, campoPto) == ptoVta && numero >= desde &&
+        numero <= hasta)
+      ++repetidos;
+  }
+  if (repetidos == 0) return true;
+  const QString texto =
+      QStringLiteral(
+          "La tabla ya tiene %1 de los comprobantes %2 del punto de venta %3 entre el %4 y el %5. "
+          "¿Vaciar la tabla antes de consultar, o agregarlos otra vez?")
+          .arg(repetidos)
+          .arg(QString::fromStdString(DescripcionTipoCmp(tipo)))
+          .arg(ptoVta)
+          .arg(desde)
+          .arg(hasta);
+  switch (dialogos_.Preguntar(
+      this, texto,
+      {QStringLiteral("Vaciar y consultar"), QStringLiteral("Agregar"), QStringLiteral("Cancelar")})) {
+    case 0:
+      VaciarTabla();
+      return true;
+    case 1:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm2::btnVaciarClick() {
+  if (Ocupada() || ADOTable1->RecordCount() == 0) return;
+  const QString texto =
+      QStringLiteral(
+          "¿Vaciar la tabla? Se quitan los %1 comprobantes de la grilla, de los totales y de "
+          "FACTURAS.DBF, como al iniciar.")
+          .arg(ADOTable1->RecordCount());
+  if (dialogos_.Preguntar(this, texto, {QStringLiteral("Vaciar"), QStringLiteral("Cancelar")}) != 0) return;
+  VaciarTabla();
+  estado_->MostrarResultado(tablaNoBorrada_.isEmpty() ? QStringLiteral("Tabla vaciada") : tablaNoBorrada_);
+}
+
+void TForm2::btnAcercaDeClick() {
+  dialogos_.Mensaje(
+      this,
+      QStringLiteral("Ocelar %1\n\nConsulta de comprobantes electrónicos emitidos: trae de AFIP (WSAA y "
+                     "WSFEv1) los comprobantes de un tipo, punto de venta y rango de números y los guarda "
+                     "en FACTURAS.DBF.\n\nCarpeta del programa: %2\nQt %3\n\nCorvanta — "
+                     "www.corvanta.com.ar")
+          .arg(QStringLiteral(OCELAR_VERSION),
+               QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))),
+               QString::fromLatin1(qVersion())));
+}
+
+void TForm2::MostrarFilas(std::int64_t filas) {
+  grilla_->Mostrar(filas);
+  totales_->Actualizar(*ADOTable1, filas, filasAnteriores_);
+}
+
+void TForm2::AnotarTablaNoBorrada(int error) {
+  filasAnteriores_ = 0;
+  tablaNoBorrada_.clear();
+  if (error == 0) return;
+  filasAnteriores_ = ADOTable1->RecordCount();
+  tablaNoBorrada_ = QString::fromStdString(MotivoTablaNoBorrada(carpetas_.programa, error)) +
+                    QStringLiteral(": la tabla conserva %1 de una ejecución anterior")
+                        .arg(filasAnteriores_ == 1 ? QStringLiteral("1 comprobante")
+                                                   : QStringLiteral("%1 comprobantes").arg(filasAnteriores_));
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
@@ -350,6 +590,8 @@ void TForm2::GuardarConfiguracion() {
   ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
   ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
   ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  // The status line tells the settings as saved, from every save on.
+  if (estado_ != nullptr) ActualizarEstadoConfiguracion();
 }
 
 void TForm2::cxTabSheet2Show() { CargarConfiguracion(); }
@@ -368,6 +610,12 @@ void TForm2::edCUITExit() {
   const QString texto = edCUIT->text();
   // The message box takes the focus from the field, which would report the same text once more.
   if (texto == cuitVerificado_) return;
+  if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar la CUIT"))) {
+    // The CUIT of the rows stays, as it was saved.
+    edCUIT->setText(QString::fromStdString(archivoIni_.ReadStringForEdit(kSeccion, "CUIT", "")));
+    cuitVerificado_ = edCUIT->text();
+    return;
+  }
   cuitVerificado_ = texto;
   std::string cuit = texto.toStdString();
   std::erase(cuit, '-');
@@ -428,14 +676,21 @@ void TForm2::cxButton1Click() {
 
   const std::optional<std::int32_t> tipo = TipoElegido(true);
   if (!tipo) return;
+  // A range the query's own checks refuse is told by them; one they pass asks first when the table holds
+  // rows of another mode or CUIT, or of the same numbers.
+  if (aDesde > 0 && aHasta >= aDesde && aPtoVta > 0) {
+    if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
+    if (!AceptarRango(*tipo, aPtoVta, aDesde, aHasta)) return;
+  }
+  origenConsulta_ = OrigenGuardado();
+  filasAntes_ = grilla_->Filas();
+  sinDatos_ = false;
 
-  // The control that had the focus gets it back when the query ends ("Consultar" loses it while disabled).
-  focoAntes_ = QApplication::focusWidget();
-  ultimaConsulta_ = ValoresConsulta{*tipo, aPtoVta, aDesde, aHasta};
+  ultimaConsulta_ = ValoresVentana::Consulta{*tipo, aPtoVta, aDesde, aHasta};
   resultado_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
-  MostrarResultado(QStringLiteral("Consultando…"));
+  estado_->MostrarResultado(QStringLiteral("Consultando…"));
   IniciarIndicadoresConsulta();
   // A query that ended within the call (or failed to start) ends here as one ended on its thread does; one
   // still running on its thread ends in AlTerminarConsulta.
@@ -457,7 +712,7 @@ std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {
   const QString texto = cxComboBox1->currentText();
   const int indice = cxComboBox1->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (indice < 0) {
-    if (enEstado) MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
+    if (enEstado) estado_->MostrarResultado(QStringLiteral("Tipo de comprobante no válido: ") + texto);
     dialogos_.Mensaje(this, QStringLiteral("Tipo de comprobante no válido: ") + texto);
     return std::nullopt;
   }
@@ -468,18 +723,15 @@ std::optional<std::int32_t> TForm2::TipoElegido(bool enEstado) {
 void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
   const std::int32_t desde = ultimaConsulta_ ? ultimaConsulta_->desde : 0;
   if (fallo) {
-    MostrarResultado(QString::fromStdString(
+    estado_->MostrarResultado(QString::fromStdString(
         ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
   } else if (resultado_) {
-    MostrarResultado(QString::fromStdString(ResumenConsulta(*resultado_, desde)), resultado_->avisos);
+    estado_->MostrarResultado(QString::fromStdString(sinDatos_ ? ResumenFinDeRango(*resultado_, desde)
+                                                               : ResumenConsulta(*resultado_, desde)),
+                              resultado_->avisos);
   } else {
-    MostrarResultado(QString());
+    estado_->MostrarResultado(QString());
   }
-}
-
-void TForm2::RestaurarFoco() {
-  if (focoAntes_ != nullptr && focoAntes_->isEnabled() && focoAntes_->isVisible()) focoAntes_->setFocus();
-  focoAntes_.clear();
 }
 
 void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
@@ -487,12 +739,13 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
   // Written on the query's thread before it ends, read on this one once it has.
   auto resultado = std::make_shared<ResultadoConsulta>();
   consulta_ = std::make_unique<ConsultaEnHilo>(
-      *this, *this, *ADOTable1, cancelacion_,
+      *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
       [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
                                                                            DataSet& tabla) {
         *resultado =
             ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
       },
+      [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
       [this, resultado](std::exception_ptr fallo) {
         if (!fallo) AnotarResultado(*resultado);
         AlTerminarConsulta(std::move(fallo));
@@ -501,43 +754,41 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
 
 void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
   consulta_.reset();
+  grilla_->MostrarTabla();
+  MostrarFilas(grilla_->Filas());
+  if (grilla_->Filas() > filasAntes_) {
+    ++consultasEnTabla_;
+    origen_ = origenConsulta_;
+  }
+  ActualizarEstadoTabla();
   TerminarIndicadoresConsulta();
   MostrarFinConsulta(fallo);
-  RestaurarFoco();
   // After the cursor is back, as a failure of the command reaches the standard error report.
   if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
   emit ConsultaTerminada();
-  if (cerrarAlTerminar_) close();
+  if (ocupacion_.DebeCerrar()) close();
 }
 
 void TForm2::closeEvent(QCloseEvent* evento) {
-  if (Ocupada() && cancelacion_) cancelacion_->Cancelar();
+  ocupacion_.Cancelar();
   if (consulta_ || herramienta_) {
     // Closed once the thread of the query or the tool has ended, which the token makes at once.
-    cerrarAlTerminar_ = true;
+    ocupacion_.CerrarAlTerminar();
     evento->ignore();
     return;
   }
   QMainWindow::closeEvent(evento);
 }
 
-void TForm2::IniciarOcupacion() {
-  cerrarAlTerminar_ = false;
-  cancelacion_ = std::make_shared<TokenCancelacion>();
-  ActivarComandos(false);
-}
-
 void TForm2::IniciarIndicadoresConsulta() {
-  consultando_ = true;
-  IniciarOcupacion();
+  ocupacion_.Iniciar(OcupacionVentana::Trabajo::Consulta);
   // The strip and "Cancelar" wait for the first voucher: a query that its checks or its settings refuse
   // never shows them.
   btnCancelar->setEnabled(true);
 }
 
 void TForm2::IniciarIndicadoresHerramienta(QPushButton* cancelar) {
-  IniciarOcupacion();
-  cursor_.emplace();
+  ocupacion_.Iniciar(OcupacionVentana::Trabajo::Herramienta);
   if (cancelar == btnCancelar) {
     // The strip runs without a count: a tool makes one call, or a login and one call.
     pbConsulta->setRange(0, 0);
@@ -548,32 +799,16 @@ void TForm2::IniciarIndicadoresHerramienta(QPushButton* cancelar) {
 }
 
 void TForm2::TerminarIndicadoresConsulta() {
-  cursor_.reset();
   btnCancelar->hide();
   pbConsulta->hide();
   pbConsulta->reset();
-  if (btnCancelarPrueba != nullptr) btnCancelarPrueba->hide();
-  consultando_ = false;
-  ActivarComandos(true);
-}
-
-void TForm2::ActivarComandos(bool activos) {
-  cxButton1->setEnabled(activos);
-  btnAbrirCarpeta->setEnabled(activos);
-  if (btnExportar != nullptr) btnExportar->setEnabled(activos);
-  if (acExportar != nullptr) acExportar->setEnabled(activos);
-  ActivarHerramientas(activos);
+  herramientas_->CancelarPrueba()->hide();
+  ocupacion_.Terminar();
 }
 
 void TForm2::Mensaje(const std::string& texto) { dialogos_.Mensaje(this, QString::fromStdString(texto)); }
 
-void TForm2::CursorOcupado(bool ocupado) {
-  if (!ocupado) {
-    cursor_.reset();
-  } else if (!cursor_) {
-    cursor_.emplace();
-  }
-}
+void TForm2::CursorOcupado(bool ocupado) { ocupacion_.CursorOcupado(ocupado); }
 
 void TForm2::MostrarConfiguracion() { cxPageControl1->setCurrentWidget(cxTabSheet2); }
 
@@ -596,250 +831,51 @@ void TForm2::Progreso(std::int64_t actual, std::int64_t total) {
   btnCancelar->show();
 }
 
-void TForm2::Aviso(const std::string& texto) { MostrarResultado(QString::fromStdString(texto)); }
+void TForm2::Aviso(const std::string& texto) { estado_->MostrarResultado(QString::fromStdString(texto)); }
+
+void TForm2::ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) {
+  constexpr std::int32_t kNoExiste = 602;
+  sinDatos_ =
+      std::any_of(errores.begin(), errores.end(), [](const AvisoWsfev1& e) { return e.Code == kNoExiste; });
+  InformeConsulta::ErroresDelServicio(descripcion, errores);
+}
 
 DataSet& TForm2::TablaFacturas() { return *ADOTable1; }
 
-void TForm2::PrepararGrilla() {
-  ordenGrilla_ = new QSortFilterProxyModel(cxGrid1);
-  ordenGrilla_->setObjectName(QStringLiteral("ordenGrilla"));
-  ordenGrilla_->setSortRole(ModeloFacturas::RolOrden);
-  ordenGrilla_->setSourceModel(DataSource1.get());
-  cxGrid1->setModel(ordenGrilla_);
-  QHeaderView* encabezado = cxGrid1->horizontalHeader();
-  // No column sorts at start: the rows show in the query's order until a header is clicked.
-  encabezado->setSortIndicatorClearable(true);
-  encabezado->setSortIndicator(-1, Qt::AscendingOrder);
-  cxGrid1->setSortingEnabled(true);
-  ajustandoAnchos_ = true;
-  AjustarAnchosIniciales(*cxGrid1);
-  ajustandoAnchos_ = false;
-  // A width the user drags is kept, and remembered at close.
-  connect(encabezado, &QHeaderView::sectionResized, this, [this](int columna, int, int ancho) {
-    const auto& columnas = ModeloFacturas::Columnas();
-    if (ajustandoAnchos_ || columna < 0 || static_cast<std::size_t>(columna) >= columnas.size()) return;
-    anchosUsuario_[columnas[static_cast<std::size_t>(columna)].campo] = ancho;
-  });
-
-  acCopiar = new QAction(QStringLiteral("&Copiar"), cxGrid1);
-  acCopiar->setObjectName(QStringLiteral("acCopiar"));
-  acCopiar->setShortcut(QKeySequence::Copy);
-  acCopiar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  connect(acCopiar, &QAction::triggered, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { CopiarSeleccion(); }); });
-  cxGrid1->addAction(acCopiar);
-  acExportar = new QAction(QStringLiteral("&Exportar…"), cxGrid1);
-  acExportar->setObjectName(QStringLiteral("acExportar"));
-  connect(acExportar, &QAction::triggered, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
-  cxGrid1->addAction(acExportar);
-  cxGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-std::vector<std::int64_t> TForm2::FilasDeLaGrilla(bool soloSeleccion) const {
-  std::vector<std::int64_t> filas;
-  if (ordenGrilla_ == nullptr) return filas;
-  const QItemSelectionModel* seleccion = cxGrid1->selectionModel();
-  for (int fila = 0; fila < ordenGrilla_->rowCount(); ++fila) {
-    const QModelIndex indice = ordenGrilla_->index(fila, 0);
-    if (soloSeleccion && (seleccion == nullptr || !seleccion->isRowSelected(fila, QModelIndex()))) continue;
-    filas.push_back(ordenGrilla_->mapToSource(indice).row());
-  }
-  return filas;
-}
-
-void TForm2::CopiarSeleccion() {
-  const std::vector<std::int64_t> filas = FilasDeLaGrilla(true);
-  if (filas.empty()) return;
-  QGuiApplication::clipboard()->setText(QString::fromStdString(TextoTabulado(*ADOTable1, filas)));
-}
-
-void TForm2::ConstruirExportacion() {
-  btnExportar = Crear<QPushButton>(Panel1, "btnExportar");
-  btnExportar->setText(QStringLiteral("Exportar…"));
-  btnExportar->setGeometry(730, 82, 75, 25);
-  btnExportar->show();
-  connect(btnExportar, &QPushButton::clicked, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { ExportarGrilla(); }); });
-}
-
 void TForm2::ExportarGrilla() {
   if (Ocupada()) return;
-  QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const std::vector<std::int64_t> filas = grilla_->FilasMostradas(false);
+  if (filas.empty()) {
+    dialogos_.Mensaje(this, QStringLiteral("No hay comprobantes para exportar: la tabla está vacía."));
+    return;
+  }
+  // The folder of the last export from this program folder, else the documents folder.
+  QString carpeta = QString::fromStdString(archivoIni_.ReadString(kSeccionVentana, "CarpetaExportacion", ""));
+  if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
+    carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir()) carpeta = QDir::homePath();
+  const std::string cuit = origen_ ? origen_->cuit : OrigenGuardado().cuit;
   const std::optional<QString> archivo = dialogos_.GuardarArchivo(
       this, QStringLiteral("Exportar comprobantes"),
-      QDir(carpeta).filePath(QStringLiteral("Comprobantes.xlsx")),
+      QDir(carpeta).filePath(QString::fromStdString(NombreExportacion(*ADOTable1, filas, cuit))),
       {QStringLiteral("Libro de Excel (*.xlsx)"), QStringLiteral("CSV, texto separado por comas (*.csv)")});
   if (!archivo) return;
-  const std::vector<std::int64_t> filas = FilasDeLaGrilla(false);
-  const CursorEspera cursor;
-  Exportar(*ADOTable1, filas, archivo->toStdString());
+  if (!FormatoPorExtension(archivo->toStdString())) {
+    dialogos_.Mensaje(this, QStringLiteral("No se exportó a %1: el nombre debe terminar en .xlsx (libro de "
+                                           "Excel) o en .csv (texto separado por comas).")
+                                .arg(QDir::toNativeSeparators(*archivo)));
+    return;
+  }
+  {
+    const CursorEspera cursor;
+    Exportar(*ADOTable1, filas, archivo->toStdString());
+  }
+  archivoIni_.WriteString(kSeccionVentana, "CarpetaExportacion",
+                          QFileInfo(*archivo).absolutePath().toStdString());
   const QString cuantos = filas.size() == 1
                               ? QStringLiteral("Se exportó 1 comprobante")
                               : QStringLiteral("Se exportaron %1 comprobantes").arg(filas.size());
   dialogos_.Mensaje(this, cuantos + QStringLiteral(" a ") + QDir::toNativeSeparators(*archivo));
-}
-
-void TForm2::ConstruirTotales() {
-  auto* consultas = qobject_cast<QVBoxLayout*>(cxTabSheet1->layout());
-  pnTotales = Crear<QWidget>(cxTabSheet1, "pnTotales");
-  auto* disposicion = new QVBoxLayout(pnTotales);
-  disposicion->setContentsMargins(4, 2, 4, 2);
-  disposicion->setSpacing(2);
-  lbFilas = Crear<QLabel>(pnTotales, "lbFilas");
-  disposicion->addWidget(lbFilas);
-  tvTotales = Crear<QTableWidget>(pnTotales, "tvTotales");
-  tvTotales->setColumnCount(7);
-  tvTotales->setHorizontalHeaderLabels({QStringLiteral("Comprobante"), QStringLiteral("Moneda"),
-                                        QStringLiteral("Cantidad"), QStringLiteral("IMPNETO"),
-                                        QStringLiteral("IMPIVA"), QStringLiteral("IMPTRIB"),
-                                        QStringLiteral("IMPTOTAL")});
-  tvTotales->verticalHeader()->hide();
-  tvTotales->verticalHeader()->setDefaultSectionSize(19);
-  tvTotales->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tvTotales->setSelectionMode(QAbstractItemView::NoSelection);
-  tvTotales->setFocusPolicy(Qt::NoFocus);
-  tvTotales->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  tvTotales->horizontalHeader()->setStretchLastSection(false);
-  disposicion->addWidget(tvTotales);
-  if (consultas != nullptr) consultas->addWidget(pnTotales);
-
-  connect(DataSource1.get(), &QAbstractItemModel::rowsInserted, this, [this] { PedirTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::dataChanged, this, [this] { PedirTotales(); });
-  connect(DataSource1.get(), &QAbstractItemModel::modelReset, this, [this] { PedirTotales(); });
-  ActualizarTotales();
-}
-
-void TForm2::PedirTotales() {
-  if (totalesPendientes_) return;
-  totalesPendientes_ = true;
-  QTimer::singleShot(0, this, [this] {
-    totalesPendientes_ = false;
-    ActualizarTotales();
-  });
-}
-
-void TForm2::ActualizarTotales() {
-  totales_.Actualizar(*ADOTable1);
-  const std::int64_t filas = totales_.Filas();
-  QString cuenta =
-      filas == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(filas);
-  if (filasAnteriores_ > 0) cuenta += QStringLiteral(" (%1 de una ejecución anterior)").arg(filasAnteriores_);
-  lbFilas->setText(cuenta);
-
-  const std::vector<LineaTotales>& lineas = totales_.Lineas();
-  tvTotales->setRowCount(static_cast<int>(lineas.size()));
-  for (std::size_t i = 0; i < lineas.size(); ++i) {
-    const LineaTotales& linea = lineas[i];
-    const int fila = static_cast<int>(i);
-    QString tipo = QStringLiteral("Tipo %1").arg(linea.tipo);
-    for (const TipoCmp& t : TiposComprobante)
-      if (t.TipoAfip == linea.tipo) tipo = QString::fromUtf8(t.Descripcion);
-    const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
-      auto* celda = new QTableWidgetItem(texto);
-      celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
-                                     : (Qt::AlignLeft | Qt::AlignVCenter));
-      if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
-      tvTotales->setItem(fila, columna, celda);
-    };
-    poner(0, tipo, false);
-    poner(1, QString::fromStdString(linea.moneda), false);
-    poner(2, QString::number(linea.filas), true);
-    for (std::size_t k = 0; k < linea.centavos.size(); ++k) {
-      QString texto = QString::fromStdString(TextoDeCentavos(linea.centavos[k]));
-      QString ayuda;
-      if (linea.EsExtranjera()) {
-        if (linea.cotizacionCompleta) {
-          texto +=
-              QStringLiteral(" ($ %1)").arg(QString::fromStdString(TextoDeCentavos(linea.centavosPesos[k])));
-          ayuda = QStringLiteral("Entre paréntesis, en pesos: cada importe por su MONCOTIZ");
-        } else {
-          texto += QStringLiteral(" ($ ?)");
-          ayuda = QStringLiteral("Hay comprobantes sin una cotización (MONCOTIZ) que se pueda leer");
-        }
-      }
-      poner(3 + static_cast<int>(k), texto, true, ayuda);
-    }
-  }
-  // Room for up to four lines; more scroll.
-  const int visibles = std::clamp(static_cast<int>(lineas.size()), 1, 4);
-  tvTotales->setFixedHeight(tvTotales->horizontalHeader()->sizeHint().height() + visibles * 19 +
-                            2 * tvTotales->frameWidth());
-  tvTotales->setVisible(!lineas.empty());
-}
-
-void TForm2::ConstruirHerramientas() {
-  btnUltimo = Crear<QPushButton>(Panel1, "btnUltimo");
-  btnUltimo->setText(QStringLiteral("Último"));
-  btnUltimo->setToolTip(
-      QStringLiteral("Trae de AFIP el último comprobante autorizado de este tipo y punto de venta"));
-  btnUltimo->setGeometry(480, 57, 75, 25);
-  btnUltimo->show();
-  connect(btnUltimo, &QPushButton::clicked, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
-
-  btnProbarConexion = Crear<QPushButton>(Panel2, "btnProbarConexion");
-  btnProbarConexion->setText(QStringLiteral("Probar conexión"));
-  btnProbarConexion->setToolTip(QStringLiteral(
-      "Guarda la configuración y prueba el certificado, la clave, el CUIT y el acceso a AFIP"));
-  btnProbarConexion->setGeometry(160, 110, 110, 25);
-  btnProbarConexion->show();
-  connect(btnProbarConexion, &QPushButton::clicked, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { btnProbarConexionClick(); }); });
-  btnCancelarPrueba = Crear<QPushButton>(Panel2, "btnCancelarPrueba");
-  btnCancelarPrueba->setText(QStringLiteral("Cancelar"));
-  btnCancelarPrueba->setGeometry(280, 110, 75, 25);
-  btnCancelarPrueba->hide();
-  connect(btnCancelarPrueba, &QPushButton::clicked, this, [this] {
-    if (herramienta_ && cancelacion_) cancelacion_->Cancelar();
-  });
-
-  // The results of the last check, under the settings; hidden until the first.
-  pnPrueba = Crear<QWidget>(cxTabSheet2, "pnPrueba");
-  auto* disposicion = new QVBoxLayout(pnPrueba);
-  disposicion->setContentsMargins(16, 8, 16, 8);
-  disposicion->setSpacing(6);
-  lbCertificado = Crear<QLabel>(pnPrueba, "lbCertificado");
-  lbCertificado->setTextFormat(Qt::PlainText);
-  lbCertificado->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lbCertificado->setWordWrap(true);
-  disposicion->addWidget(lbCertificado);
-  tvPrueba = Crear<QTableWidget>(pnPrueba, "tvPrueba");
-  tvPrueba->setColumnCount(3);
-  tvPrueba->setHorizontalHeaderLabels(
-      {QStringLiteral("Comprobación"), QStringLiteral("Resultado"), QStringLiteral("Detalle")});
-  tvPrueba->verticalHeader()->hide();
-  tvPrueba->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tvPrueba->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tvPrueba->setWordWrap(false);
-  tvPrueba->verticalHeader()->setDefaultSectionSize(21);
-  tvPrueba->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  tvPrueba->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  tvPrueba->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-  disposicion->addWidget(tvPrueba);
-  pnPrueba->hide();
-  if (auto* configuracion = qobject_cast<QVBoxLayout*>(cxTabSheet2->layout())) {
-    configuracion->insertWidget(1, pnPrueba);
-  }
-
-  // Keyboard: Alt+M and Alt+B, and each button in the tab order after the field it serves.
-  Atajo(btnUltimo, u'm');
-  Atajo(btnProbarConexion, u'b');
-  Atajo(btnCancelarPrueba, u'a');
-  setTabOrder(edFinal, btnUltimo);
-  setTabOrder(btnUltimo, cxButton1);
-  setTabOrder(cxCheckBox1, btnProbarConexion);
-  setTabOrder(btnProbarConexion, btnCancelarPrueba);
-
-  connect(cxGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& indice) {
-    EjecutarProtegido(dialogos_, this, [this, indice] { cxGrid1DblClick(indice); });
-  });
-}
-
-void TForm2::ActivarHerramientas(bool activas) {
-  if (btnUltimo != nullptr) btnUltimo->setEnabled(activas);
-  if (btnProbarConexion != nullptr) btnProbarConexion->setEnabled(activas);
 }
 
 void TForm2::btnUltimoClick() {
@@ -878,13 +914,11 @@ void TForm2::btnUltimoClick() {
 void TForm2::EjecutarHerramienta(QPushButton* cancelar,
                                  std::function<void(const std::shared_ptr<TokenCancelacion>&)> trabajo,
                                  std::function<void()> mostrar) {
-  // The button loses the focus while disabled; it comes back when the tool ends, as after a query.
-  focoAntes_ = QApplication::focusWidget();
   IniciarIndicadoresHerramienta(cancelar);
   try {
     herramienta_ = std::make_unique<TareaEnHilo>(
-        *this, cancelacion_,
-        [trabajo = std::move(trabajo), cancelacion = cancelacion_](TareaEnHilo::Puente&) {
+        *this, ocupacion_.Cancelacion(),
+        [trabajo = std::move(trabajo), cancelacion = ocupacion_.Cancelacion()](TareaEnHilo::Puente&) {
           trabajo(cancelacion);
         },
         [this, mostrar = std::move(mostrar)](std::exception_ptr fallo) {
@@ -893,7 +927,6 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
   } catch (...) {
     // No thread: the window is free again, and the failure goes to the standard error report.
     TerminarIndicadoresConsulta();
-    RestaurarFoco();
     throw;
   }
 }
@@ -901,10 +934,9 @@ void TForm2::EjecutarHerramienta(QPushButton* cancelar,
 void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function<void()>& mostrar) {
   // "Cancelar" or the closing of the window: whatever came is left unshown. Read before the thread goes,
   // whose end sets the token.
-  const bool cancelada = cancelacion_ && cancelacion_->Cancelado();
+  const bool cancelada = ocupacion_.Cancelacion() && ocupacion_.Cancelacion()->Cancelado();
   herramienta_.reset();
   TerminarIndicadoresConsulta();
-  RestaurarFoco();
   if (!cancelada) {
     if (fallo) {
       EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
@@ -913,7 +945,7 @@ void TForm2::AlTerminarHerramienta(std::exception_ptr fallo, const std::function
     }
   }
   emit HerramientaTerminada();
-  if (cerrarAlTerminar_) close();
+  if (ocupacion_.DebeCerrar()) close();
 }
 
 bool TForm2::MostrarFinHerramienta(const ResultadoHerramienta& resultado) {
@@ -928,66 +960,26 @@ void TForm2::btnProbarConexionClick() {
   // The check reads the settings file, so what is typed goes there first.
   GuardarConfiguracion();
   auto prueba = std::make_shared<PruebaConexion>();
+  // What is tested: the mode and the two services' hosts, as the settings now name them.
+  QString destino;
+  try {
+    const TLoginInfo login(carpetas_);
+    destino = Modo(login.Homo()) + QStringLiteral(": ") + Servidor(login.WSAA()) + QStringLiteral(" y ") +
+              Servidor(login.WSW());
+  } catch (const std::exception&) {
+    destino = Modo(cxCheckBox1->isChecked());
+  }
   EjecutarHerramienta(
-      btnCancelarPrueba,
+      herramientas_->CancelarPrueba(),
       [prueba, carpetas = carpetas_](const std::shared_ptr<TokenCancelacion>& cancelacion) {
         *prueba = ProbarConexion(carpetas, cancelacion);
       },
-      [this, prueba] { MostrarPrueba(*prueba); });
-}
-
-void TForm2::MostrarPrueba(const PruebaConexion& prueba) {
-  if (const auto& certificado = prueba.certificado) {
-    lbCertificado->setText(QStringLiteral("Titular del certificado: %1\nEmitido por: %2\nVálido del %3 al %4")
-                               .arg(QString::fromStdString(certificado->titular),
-                                    QString::fromStdString(certificado->emisor),
-                                    QString::fromStdString(TextoFechaUtc(certificado->validoDesde)),
-                                    QString::fromStdString(TextoFechaUtc(certificado->validoHasta))));
-  } else {
-    lbCertificado->setText(QStringLiteral("No se pudo leer el certificado."));
-  }
-  tvPrueba->setRowCount(static_cast<int>(prueba.comprobaciones.size()));
-  for (std::size_t i = 0; i < prueba.comprobaciones.size(); ++i) {
-    const Comprobacion& c = prueba.comprobaciones[i];
-    const int fila = static_cast<int>(i);
-    QString estado;
-    QColor color;
-    switch (c.estado) {
-      case EstadoComprobacion::Correcta:
-        estado = QStringLiteral("Correcta");
-        color = QColor(0x1b, 0x7a, 0x2e);
-        break;
-      case EstadoComprobacion::Fallida:
-        estado = QStringLiteral("Fallida");
-        color = QColor(0xb0, 0x1c, 0x1c);
-        break;
-      case EstadoComprobacion::Omitida:
-        estado = QStringLiteral("Omitida");
-        color = palette().color(QPalette::Disabled, QPalette::Text);
-        break;
-    }
-    auto* nombre = new QTableWidgetItem(QString::fromStdString(c.nombre));
-    auto* resultado = new QTableWidgetItem(estado);
-    resultado->setForeground(color);
-    QFont negrita = resultado->font();
-    negrita.setBold(true);
-    resultado->setFont(negrita);
-    auto* detalle = new QTableWidgetItem(QString::fromStdString(c.detalle));
-    detalle->setToolTip(detalle->text());
-    tvPrueba->setItem(fila, 0, nombre);
-    tvPrueba->setItem(fila, 1, resultado);
-    tvPrueba->setItem(fila, 2, detalle);
-  }
-  // Every check shows at once; a long detail reads whole in its tooltip.
-  tvPrueba->setFixedHeight(tvPrueba->horizontalHeader()->sizeHint().height() +
-                           tvPrueba->rowCount() * tvPrueba->verticalHeader()->defaultSectionSize() +
-                           2 * tvPrueba->frameWidth());
-  pnPrueba->show();
+      [this, prueba, destino] { herramientas_->MostrarPrueba(*prueba, destino); });
 }
 
 void TForm2::cxGrid1DblClick(const QModelIndex& indice) {
-  if (Ocupada() || !indice.isValid() || ordenGrilla_ == nullptr) return;
-  const std::int64_t fila = ordenGrilla_->mapToSource(indice).row();
+  if (Ocupada() || !indice.isValid()) return;
+  const std::int64_t fila = grilla_->Orden().mapToSource(indice).row();
   const std::optional<ClaveComprobante> clave = ComprobanteDeFila(*ADOTable1, fila);
   if (!clave) {
     dialogos_.Mensaje(
@@ -1020,6 +1012,19 @@ void TForm2::PrepararTeclado() {
   Atajo(cxLabel8, u'l', edClave);
   Atajo(cxLabel9, u'U', edCUIT);
   Atajo(cxCheckBox1, u'H');
+  Atajo(btnAbrirCarpeta, u'A');
+  Atajo(btnAcercaDe, u'd');
+  Atajo(btnVaciar, u'V');
+  // Escape stops what waits on AFIP, as its "Cancelar" does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("atajoEscape"));
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (Ocupada()) ocupacion_.Cancelar();
+  });
+  auto* alt = new FiltroAlt(this);
+  for (QWidget* campo : std::initializer_list<QWidget*>{cxComboBox1, edPos, edInicial, edFinal, edCertificado,
+                                                        edClave, edCUIT, cxGrid1})
+    campo->installEventFilter(alt);
   cxPageControl1->setTabText(0, ConAtajo(cxPageControl1->tabText(0), u'n'));
   cxPageControl1->setTabText(1, ConAtajo(cxPageControl1->tabText(1), u'g'));
 
@@ -1041,145 +1046,75 @@ void TForm2::PrepararTeclado() {
   setTabOrder(edFinal, cxButton1);
   setTabOrder(cxButton1, btnCancelar);
   setTabOrder(btnCancelar, btnExportar);
-  setTabOrder(btnExportar, cxGrid1);
-  cxComboBox1->setFocus();
-}
+  setTabOrder(btnExportar, btnVaciar);
+  setTabOrder(btnVaciar, cxGrid1);
 
-void TForm2::ConstruirLineaEstado() {
-  QStatusBar* estado = statusBar();
-  estado->setObjectName(QStringLiteral("stEstado"));
-  lbModo = Crear<QLabel>(estado, "lbModo");
-  lbModo->setAutoFillBackground(true);
-  lbModo->setContentsMargins(6, 0, 6, 0);
-  lbCuit = Crear<QLabel>(estado, "lbCuit");
-  lbCarpeta = new EtiquetaRecortada(Qt::ElideMiddle, estado);
-  lbCarpeta->setObjectName(QStringLiteral("lbCarpeta"));
-  lbResultado = new EtiquetaRecortada(Qt::ElideRight, estado);
-  lbResultado->setObjectName(QStringLiteral("lbResultado"));
-  lbAvisos = new EtiquetaRecortada(Qt::ElideRight, estado);
-  lbAvisos->setObjectName(QStringLiteral("lbAvisos"));
-  estado->addWidget(lbModo);
-  estado->addWidget(lbCuit);
-  // The folder takes the room its text needs while there is some; the result and the notices share the rest.
-  lbCarpeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  estado->addWidget(lbCarpeta);
-  estado->addWidget(lbResultado, 3);
-  estado->addWidget(lbAvisos, 2);
-  lbAvisos->hide();
-  // After the settings tab's own handlers, which load or save the file.
-  connect(cxPageControl1, &QTabWidget::currentChanged, this,
-          [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
-  ActualizarEstadoConfiguracion();
+  // The tools: Alt+M and Alt+B, and each button in the tab order after the field it serves.
+  Atajo(herramientas_->Ultimo(), u'm');
+  Atajo(herramientas_->ProbarConexion(), u'b');
+  Atajo(herramientas_->CancelarPrueba(), u'a');
+  setTabOrder(edFinal, herramientas_->Ultimo());
+  setTabOrder(herramientas_->Ultimo(), cxButton1);
+  setTabOrder(cxCheckBox1, herramientas_->ProbarConexion());
+  setTabOrder(herramientas_->ProbarConexion(), herramientas_->CancelarPrueba());
+  cxComboBox1->setFocus();
 }
 
 void TForm2::ActualizarEstadoConfiguracion() {
   const IniFile& ini = archivoIni_;
-  const bool homologacion = ini.ReadString(kSeccion, "HOMO", "0") == "1";
-  QFont fuente = lbModo->font();
-  fuente.setBold(true);
-  lbModo->setFont(fuente);
-  QPalette colores = statusBar()->palette();
-  if (homologacion) {
-    // Test mode stands out: dark text on amber.
-    colores.setColor(QPalette::Window, QColor(0xF5, 0xA6, 0x23));
-    colores.setColor(QPalette::WindowText, Qt::black);
-  }
-  lbModo->setPalette(colores);
-  lbModo->setText(homologacion ? QStringLiteral("HOMOLOGACIÓN") : QStringLiteral("PRODUCCIÓN"));
-  lbModo->setToolTip(homologacion ? QStringLiteral("Servicios de prueba de AFIP (HOMO=1 en Ocelar.ini)")
-                                  : QStringLiteral("Servicios reales de AFIP"));
-  const QString cuit = QString::fromStdString(ini.ReadString(kSeccion, "CUIT", ""));
-  lbCuit->setText(cuit.isEmpty() ? QStringLiteral("CUIT sin configurar") : QStringLiteral("CUIT ") + cuit);
-  lbCarpeta->PonerTexto(QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
+  estado_->MostrarConfiguracion(
+      ini.ReadString(kSeccion, "HOMO", "0") == "1",
+      QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")),
+      QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
-void TForm2::MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos) {
-  lbResultado->PonerTexto(texto);
-  QStringList lineas;
-  for (const AvisoWsfev1& aviso : avisos)
-    lineas << QStringLiteral("%1: %2").arg(QString::number(aviso.Code), QString::fromStdString(aviso.Msg));
-  lbAvisos->PonerTexto(
-      lineas.isEmpty() ? QString() : QStringLiteral("AFIP informa: ") + lineas.join(QStringLiteral(" · ")));
-  lbAvisos->setVisible(!lineas.isEmpty());
+void TForm2::ActualizarEstadoTabla() {
+  if (estado_ == nullptr || grilla_ == nullptr) return;
+  estado_->MostrarTabla(grilla_->Filas(), consultasEnTabla_);
+}
+
+void TForm2::ActualizarSeleccion() {
+  if (estado_ == nullptr || grilla_ == nullptr) return;
+  const std::vector<std::int64_t> filas = grilla_->FilasMostradas(true);
+  if (filas.empty()) {
+    estado_->MostrarSeleccion(QString());
+    return;
+  }
+  const SumaPesos suma = SumarEnPesos(*ADOTable1, filas);
+  estado_->MostrarSeleccion(
+      QStringLiteral("Selección: %1, total $ %2%3")
+          .arg(filas.size())
+          .arg(
+              QString::fromStdString(NumeroLocal(TextoDeCentavos(suma.centavos), DataSource1->Local(), true)))
+          .arg(suma.completa ? QString() : QStringLiteral(" (sin las filas sin cotización)")));
 }
 
 void TForm2::RestaurarVentana() {
-  const IniFile& ini = archivoIni_;
-  const int tipo = ini.ReadInteger(kSeccionVentana, "TipoCmp", 0);
+  const ValoresVentana valores = ValoresVentana::Leer(archivoIni_);
   for (std::size_t i = 0; i < TiposComprobante.size(); ++i)
-    if (TiposComprobante[i].TipoAfip == tipo) cxComboBox1->setCurrentIndex(static_cast<int>(i));
-  edPos->setValue(ini.ReadInteger(kSeccionVentana, "PtoVta", edPos->value()));
-  edInicial->setValue(ini.ReadInteger(kSeccionVentana, "Desde", edInicial->value()));
-  edFinal->setValue(ini.ReadInteger(kSeccionVentana, "Hasta", edFinal->value()));
-
+    if (valores.tipo && TiposComprobante[i].TipoAfip == *valores.tipo)
+      cxComboBox1->setCurrentIndex(static_cast<int>(i));
+  if (valores.ptoVta) edPos->setValue(*valores.ptoVta);
+  if (valores.desde) edInicial->setValue(*valores.desde);
+  if (valores.hasta) edFinal->setValue(*valores.hasta);
   // Size and position, kept within the screen the window would be on.
-  const int ancho = ini.ReadInteger(kSeccionVentana, "Ancho", 0);
-  const int alto = ini.ReadInteger(kSeccionVentana, "Alto", 0);
-  if (ancho > 0 && alto > 0) {
-    QRect lugar(ini.ReadInteger(kSeccionVentana, "X", 0), ini.ReadInteger(kSeccionVentana, "Y", 0), ancho,
-                alto);
-    const bool conPosicion = ini.ValueExists(kSeccionVentana, "X") && ini.ValueExists(kSeccionVentana, "Y");
-    const QScreen* pantalla = conPosicion ? QGuiApplication::screenAt(lugar.center()) : nullptr;
+  if (valores.lugar) {
+    const QScreen* pantalla =
+        valores.conPosicion ? QGuiApplication::screenAt(valores.lugar->center()) : nullptr;
     if (pantalla == nullptr) pantalla = screen();
-    if (pantalla != nullptr) {
-      const QRect disponible = pantalla->availableGeometry();
-      // A size remembered on a larger screen: most of this one, centred, so that the frame fits too.
-      if (lugar.width() > disponible.width() || lugar.height() > disponible.height()) {
-        lugar.setSize(lugar.size().boundedTo(disponible.size() * 9 / 10));
-        lugar.moveCenter(disponible.center());
-      }
-      if (!conPosicion || !disponible.intersects(lugar)) lugar.moveCenter(disponible.center());
-      if (lugar.right() > disponible.right()) lugar.moveRight(disponible.right());
-      if (lugar.bottom() > disponible.bottom()) lugar.moveBottom(disponible.bottom());
-      if (lugar.left() < disponible.left()) lugar.moveLeft(disponible.left());
-      if (lugar.top() < disponible.top()) lugar.moveTop(disponible.top());
-    }
-    setGeometry(lugar);
+    setGeometry(pantalla != nullptr
+                    ? LugarEnPantalla(*valores.lugar, valores.conPosicion, pantalla->availableGeometry())
+                    : *valores.lugar);
   }
-  if (ini.ReadString(kSeccionVentana, "Maximizada", "0") == "1")
-    setWindowState(windowState() | Qt::WindowMaximized);
-
-  // "CAMPO:ancho,CAMPO:ancho"; a field the grid lacks or a width out of bounds is passed over.
-  const QStringList anchos =
-      QString::fromStdString(ini.ReadString(kSeccionVentana, "Columnas", "")).split(u',', Qt::SkipEmptyParts);
-  const auto& columnas = ModeloFacturas::Columnas();
-  for (const QString& par : anchos) {
-    const QStringList partes = par.split(u':');
-    bool numero = false;
-    const int valor = partes.size() == 2 ? partes[1].trimmed().toInt(&numero) : 0;
-    if (!numero || valor < 8 || valor > 4000) continue;
-    for (std::size_t i = 0; i < columnas.size(); ++i) {
-      if (partes[0].trimmed().compare(QLatin1String(columnas[i].campo), Qt::CaseInsensitive) != 0) continue;
-      cxGrid1->setColumnWidth(static_cast<int>(i), valor);  // recorded as the user's by sectionResized
-      anchosUsuario_[columnas[i].campo] = valor;
-    }
-  }
+  if (valores.maximizada) setWindowState(windowState() | Qt::WindowMaximized);
+  grilla_->PonerAnchos(valores.anchos);
 }
 
 void TForm2::RecordarVentana() {
-  IniFile& ini = archivoIni_;
-  if (ultimaConsulta_) {
-    ini.WriteString(kSeccionVentana, "TipoCmp", std::to_string(ultimaConsulta_->tipo));
-    ini.WriteString(kSeccionVentana, "PtoVta", std::to_string(ultimaConsulta_->ptoVta));
-    ini.WriteString(kSeccionVentana, "Desde", std::to_string(ultimaConsulta_->desde));
-    ini.WriteString(kSeccionVentana, "Hasta", std::to_string(ultimaConsulta_->hasta));
-  }
   // A window never shown has no place of its own to remember.
-  if (windowHandle() != nullptr) {
-    const bool maximizada = isMaximized();
-    const QRect lugar = maximizada ? normalGeometry() : geometry();
-    ini.WriteString(kSeccionVentana, "X", std::to_string(lugar.x()));
-    ini.WriteString(kSeccionVentana, "Y", std::to_string(lugar.y()));
-    ini.WriteString(kSeccionVentana, "Ancho", std::to_string(lugar.width()));
-    ini.WriteString(kSeccionVentana, "Alto", std::to_string(lugar.height()));
-    ini.WriteString(kSeccionVentana, "Maximizada", maximizada ? "1" : "0");
-  }
-  if (!anchosUsuario_.empty()) {
-    std::string texto;
-    for (const auto& [campo, ancho] : anchosUsuario_)
-      texto += (texto.empty() ? "" : ",") + campo + ":" + std::to_string(ancho);
-    ini.WriteString(kSeccionVentana, "Columnas", texto);
-  }
+  std::optional<QRect> lugar;
+  if (windowHandle() != nullptr) lugar = isMaximized() ? normalGeometry() : geometry();
+  ValoresVentana::Escribir(archivoIni_, ultimaConsulta_, lugar, isMaximized(), grilla_->AnchosUsuario());
 }
 
 }  // namespace ocelar

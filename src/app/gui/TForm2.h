@@ -18,14 +18,13 @@
 
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
-#include "app/TotalesFacturas.h"
 #include "app/gui/ConsultaEnHilo.h"
-#include "app/gui/CursorEspera.h"
 #include "app/gui/DialogosQt.h"
+#include "app/gui/OcupacionVentana.h"
 #include "app/gui/TareaEnHilo.h"
+#include "app/gui/ValoresVentana.h"
 #include "platform/IniFile.h"
 
-class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -35,20 +34,20 @@ class QLineEdit;
 class QModelIndex;
 class QProgressBar;
 class QPushButton;
-class QSortFilterProxyModel;
 class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
-class QTableWidget;
 
 namespace ocelar {
 
 class BloqueoArchivo;
 class DbfTable;
-class EtiquetaRecortada;
+class GrillaFacturas;
+class HerramientasVentana;
+class LineaEstado;
 class ModeloFacturas;
-struct PruebaConexion;
+class TotalesVentana;
 struct ResultadoHerramienta;
 
 class TForm2 : public QMainWindow, public InformeConsulta {
@@ -75,14 +74,17 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void Progreso(std::int64_t actual, std::int64_t total) override;
   // On the window's status line in place of "Consultando…", no box; the query's outcome replaces it.
   void Aviso(const std::string& texto) override;
+  // Shown as a query's error is; a 602 ("no existen datos") is also kept, so that the status line says the
+  // range ended there.
+  void ErroresDelServicio(const std::string& descripcion, const std::vector<AvisoWsfev1>& errores) override;
   // The token of the query in course, set by "Cancelar" and by closing the window; a fresh one per query (and
   // per tool), null before the first.
-  std::shared_ptr<TokenCancelacion> Cancelacion() override { return cancelacion_; }
+  std::shared_ptr<TokenCancelacion> Cancelacion() override { return ocupacion_.Cancelacion(); }
 
   // True from the click on "Consultar" until the query has ended and the window shows the outcome.
-  bool ConsultaEnCurso() const noexcept { return consultando_; }
+  bool ConsultaEnCurso() const noexcept { return ocupacion_.Consultando(); }
   // True while one of the window's tools ("Último", "Probar conexión", a voucher's detail) waits on AFIP.
-  bool HerramientaEnCurso() const noexcept { return herramienta_ != nullptr; }
+  bool HerramientaEnCurso() const noexcept { return ocupacion_.EnHerramienta(); }
 
   // The folders "Abrir carpeta…" offers in its menu, most recent first (the one in use left out).
   void MostrarCarpetasRecientes(const std::vector<std::string>& carpetas);
@@ -114,11 +116,43 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void cxTabSheet2Show();
   void edCertificadoPropertiesButtonClick();
   void edClavePropertiesButtonClick();
-  // Leaving the CUIT field: a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
-  // box giving the digit expected; an empty field, or one left unchanged since the last check, says nothing.
+  // Leaving the CUIT field: another CUIT than the rows' asks to empty the table first (kept: the field goes
+  // back to the saved CUIT); a CUIT whose check digit is wrong (or that is not a CUIT) is said in a message
+  // box; an empty field, or one left unchanged since the last check, says nothing.
   void edCUITExit();
   void btnAbrirCarpetaClick();
+  // "Vaciar": after a question, empties the grid, the totals and FACTURAS.DBF as a start does; not while a
+  // query or a tool runs.
+  void btnVaciarClick();
+  // "Acerca de…": the program's name, version and folder in a box.
+  void btnAcercaDeClick();
+  // The table emptied as at start: the file deleted and made again, the grid and the totals following it, the
+  // count of queries back to 0.
+  void VaciarTabla();
+  // After the table file was to be deleted: error 0 (it was) forgets any earlier run's rows; another keeps
+  // their count and the reason, which the status line and the totals tell.
+  void AnotarTablaNoBorrada(int error);
+  // The mode and CUIT of the settings as saved (OrigenGuardado) or as the fields have them (OrigenDeCampos),
+  // as the rows of a query are tagged with them.
+  struct OrigenTabla {
+    bool homologacion = false;
+    std::string cuit;  // without hyphens or blanks
+    bool operator==(const OrigenTabla&) const = default;
+  };
+  OrigenTabla OrigenGuardado() const;
+  OrigenTabla OrigenDeCampos() const;
+  // The table never holds the vouchers of two modes or two CUITs: rows of another origin than `nuevo` are
+  // emptied after a question (false when the user keeps them; nothing asked and true when the table is
+  // empty or of that origin). `accion` names what waits on the answer.
+  bool AceptarOrigen(const OrigenTabla& nuevo, const QString& accion);
+  // A range whose numbers of that type and point of sale the table already holds asks whether to empty the
+  // table first or to add them again; false when the user cancels.
+  bool AceptarRango(std::int32_t tipo, std::int32_t ptoVta, std::int32_t desde, std::int32_t hasta);
+  // "N comprobantes de M consultas" and the sum of the selected rows, on the status line.
+  void ActualizarEstadoTabla();
+  void ActualizarSeleccion();
 
+  // The table and the grid over it, "Ver detalle", "Exportar…" and the selection wired to the window.
   void AbrirTablaFacturas();
   // TiposComprobante[Index].TipoAfip; Index 0 to 8.
   std::int32_t CodigoTipoCmp(int Index) const;
@@ -141,67 +175,36 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void ElegirArchivo(QLineEdit* edit, const QString& titulo);
   // A query or a tool in course: the one state in which no other query or tool starts, nor any command that
   // would change the folder or the table.
-  bool Ocupada() const noexcept { return consultando_ || herramienta_ != nullptr; }
-  // The busy window: a fresh token, the commands off. IniciarIndicadoresConsulta for a query; for a tool,
-  // IniciarIndicadoresHerramienta, which also shows the busy cursor and `cancelar` ("Cancelar" of the query
+  bool Ocupada() const noexcept { return ocupacion_.Ocupada(); }
+  // The busy window for a query; for a tool, with the busy cursor and `cancelar` ("Cancelar" of the query
   // strip, with the strip, or the one beside "Probar conexión"). TerminarIndicadoresConsulta ends either.
-  void IniciarOcupacion();
   void IniciarIndicadoresConsulta();
   void IniciarIndicadoresHerramienta(QPushButton* cancelar);
   void TerminarIndicadoresConsulta();
-  // "Consultar", "Abrir carpeta…", "Exportar…" and the tools' buttons, on or off.
-  void ActivarComandos(bool activos);
   // The query has ended, on its thread or within ConsultarComprobantes: the indicators go, then a failure
   // that left the query is shown, then ConsultaTerminada.
   void AlTerminarConsulta(std::exception_ptr fallo);
 
-  // The grid over the table: sorting by a column's header in the view only (a third click goes back to the
-  // query's order), widths from the font's metrics, tooltips, and "Copiar" (Ctrl+C) and "Exportar…" in its
-  // context menu.
-  void PrepararGrilla();
-  // The table's rows in the order the grid shows them; only the selected ones when soloSeleccion.
-  std::vector<std::int64_t> FilasDeLaGrilla(bool soloSeleccion) const;
-  // Ctrl+C: the selected rows, with the headers, as tab-separated text on the clipboard; nothing without a
-  // selection.
-  void CopiarSeleccion();
-  // The "Exportar…" button beside the query strip; off while a query runs.
-  void ConstruirExportacion();
+  // The grid shows the table's first `filas` rows, and the totals count them: once per batch of a query, and
+  // for every row posted once a query (or a subclass's) has ended.
+  void MostrarFilas(std::int64_t filas);
   // Asks for a file (XLSX or CSV, by its extension) and writes the grid's rows in the order shown.
   void ExportarGrilla();
-  // The totals under the grid, following the table: every change of the table asks for them through
-  // PedirTotales, and they are rebuilt once, on the next turn of the event loop, for all the changes asked
-  // for until then (a row being filled changes it field by field).
-  void ConstruirTotales();
-  void PedirTotales();
-  void ActualizarTotales();
 
   // The keyboard: focus on the voucher type, Enter in a query field runs the query as "Consultar" does (and
   // only when it could be clicked), Enter on "Consultar" too, Alt shortcuts on the labels, buttons and tabs.
   void PrepararTeclado();
-  // The status line: the mode and the CUIT as saved in Ocelar.ini, the program folder, the last query's
-  // result and AFIP's notices of its last answer.
-  void ConstruirLineaEstado();
+  // The status line's mode, CUIT and folder as Ocelar.ini has them.
   void ActualizarEstadoConfiguracion();
-  void MostrarResultado(const QString& texto, const std::vector<AvisoWsfev1>& avisos = {});
   // The status line's account of the query that just ended: its failure with where it happened, else its
   // result.
   void MostrarFinConsulta(const std::exception_ptr& fallo);
-  // Back to the control that had the focus when the query was asked for, if it can still take it.
-  void RestaurarFoco();
-  // The section "Ventana" of Ocelar.ini: the last query (type, point of sale, range), the window's size,
-  // position and state, and the column widths the user set. Restored at start; written at close.
+  // The remembered values of the section "Ventana" of Ocelar.ini: restored at start, written at close.
   void RestaurarVentana();
   void RecordarVentana();
-  // The window's tools: "Último" beside "Cbte Final", "Probar conexión" on the settings tab with its results
-  // under the settings, and a voucher's detail on a double-click on its row. Each runs on a thread of its own
-  // (EjecutarHerramienta); none starts while a query or another tool runs, and their buttons are off
-  // meanwhile.
-  void ConstruirHerramientas();
-  // Off while a query or a tool runs.
-  void ActivarHerramientas(bool activas);
   // Runs trabajo (with the tool's token) on a thread of its own, the window busy meanwhile; once it has
   // ended, on the window's thread, mostrar (or the failure through the standard error report). A tool
-  // cancelled, or whose window was closed, shows nothing.
+  // cancelled, or whose window was closed, shows nothing. None starts while a query or another tool runs.
   void EjecutarHerramienta(QPushButton* cancelar,
                            std::function<void(const std::shared_ptr<TokenCancelacion>& cancelacion)> trabajo,
                            std::function<void()> mostrar);
@@ -214,7 +217,6 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   void btnUltimoClick();
   // "Probar conexión": saves the settings as typed, then checks them and shows each check with its result.
   void btnProbarConexionClick();
-  void MostrarPrueba(const PruebaConexion& prueba);
   // A double-click on a row: asks WSFEv1 for its voucher again and shows it whole in a window of its own.
   void cxGrid1DblClick(const QModelIndex& indice);
 
@@ -242,6 +244,7 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QPushButton* cxButton1 = nullptr;
   QProgressBar* pbConsulta = nullptr;
   QPushButton* btnCancelar = nullptr;
+  QPushButton* btnExportar = nullptr;  // "Exportar…" beside the query strip
   QTableView* cxGrid1 = nullptr;
   QWidget* cxTabSheet2 = nullptr;
   QFrame* Panel2 = nullptr;
@@ -253,57 +256,40 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   QLineEdit* edCUIT = nullptr;
   QCheckBox* cxCheckBox1 = nullptr;
   QToolButton* btnAbrirCarpeta = nullptr;  // "Abrir carpeta…", with the recent folders in its menu
+  QPushButton* btnAcercaDe = nullptr;
+  QPushButton* btnVaciar = nullptr;
+  QLabel* lbIndicacion = nullptr;  // what to fill in, in a folder without settings
 
   // The folder's lock, taken before the table is deleted and released after it closes.
   std::unique_ptr<BloqueoArchivo> bloqueo_;
-  // A table that could not be deleted at the start keeps an earlier run's rows: their count, and why.
+  // A table that could not be deleted (at the start, or by "Vaciar") keeps an earlier run's rows: their
+  // count, and why.
   std::int64_t filasAnteriores_ = 0;
   QString tablaNoBorrada_;
-  // Declared in this order so that the grid's model lets go of the table before the table closes.
+  // Declared in this order so that the grid (and its model, DataSource1) lets go of the table before the
+  // table closes.
   std::unique_ptr<DbfTable> ADOTable1;
-  std::unique_ptr<ModeloFacturas> DataSource1;
-
-  QSortFilterProxyModel* ordenGrilla_ = nullptr;
-  QAction* acCopiar = nullptr;
-  QAction* acExportar = nullptr;
-  QPushButton* btnExportar = nullptr;
-  QWidget* pnTotales = nullptr;
-  QLabel* lbFilas = nullptr;
-  QTableWidget* tvTotales = nullptr;
-  TotalesFacturas totales_;
-  bool totalesPendientes_ = false;  // a rebuild of the totals asked for and not yet made
-  QLabel* lbModo = nullptr;
-  QLabel* lbCuit = nullptr;
-  EtiquetaRecortada* lbCarpeta = nullptr;
-  EtiquetaRecortada* lbResultado = nullptr;
-  EtiquetaRecortada* lbAvisos = nullptr;
+  std::unique_ptr<GrillaFacturas> grilla_;
+  ModeloFacturas* DataSource1 = nullptr;  // the grid's model over ADOTable1
+  std::unique_ptr<TotalesVentana> totales_;
+  std::unique_ptr<LineaEstado> estado_;
+  std::unique_ptr<HerramientasVentana> herramientas_;
 
   // Where the query in course is: voucher progresoActual_ of progresoTotal_, 0 before the first.
   std::int64_t progresoActual_ = 0;
   std::int64_t progresoTotal_ = 0;
-  struct ValoresConsulta {
-    std::int32_t tipo, ptoVta, desde, hasta;  // tipo: AFIP's code
-  };
-  std::optional<ValoresConsulta> ultimaConsulta_;  // the last query started in this run
-  std::optional<ResultadoConsulta> resultado_;     // the outcome of the query in course, once known
-  QPointer<QWidget> focoAntes_;                    // the focus when the query or the tool was asked for
-  std::map<std::string, int> anchosUsuario_;       // column widths set by the user (or remembered), by field
-  bool ajustandoAnchos_ = false;                   // widths being set by the program, not by the user
-
-  QPushButton* btnUltimo = nullptr;
-  QPushButton* btnProbarConexion = nullptr;
-  QPushButton* btnCancelarPrueba = nullptr;  // "Cancelar" beside "Probar conexión", shown while it runs
-  QWidget* pnPrueba = nullptr;
-  QLabel* lbCertificado = nullptr;
-  QTableWidget* tvPrueba = nullptr;
+  std::optional<ValoresVentana::Consulta> ultimaConsulta_;  // the last query started in this run
+  std::optional<ResultadoConsulta> resultado_;              // the outcome of the query in course, once known
+  std::optional<OrigenTabla> origen_;                       // the mode and CUIT of the rows in the table
+  OrigenTabla origenConsulta_;                              // those of the query in course
+  std::int64_t filasAntes_ = 0;  // rows in the table when the query in course started
+  int consultasEnTabla_ = 0;     // queries that added rows since the table was emptied
+  bool sinDatos_ = false;        // the query in course ended on a 602 (no such voucher)
 
   QWidget* paginaAnterior_ = nullptr;  // the tab current before the last change
-  std::optional<CursorEspera> cursor_;
-  bool consultando_ = false;
-  std::shared_ptr<TokenCancelacion> cancelacion_;  // the token of the query or tool in course, or of the last
-  std::unique_ptr<ConsultaEnHilo> consulta_;       // the query's thread while it runs
-  std::unique_ptr<TareaEnHilo> herramienta_;       // a tool's thread while it runs
-  bool cerrarAlTerminar_ = false;                  // the window was closed during the query or the tool
+  OcupacionVentana ocupacion_;
+  std::unique_ptr<ConsultaEnHilo> consulta_;  // the query's thread while it runs
+  std::unique_ptr<TareaEnHilo> herramienta_;  // a tool's thread while it runs
 };
 
 }  // namespace ocelar

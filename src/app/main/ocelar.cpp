@@ -27,7 +27,35 @@
 #define OCELAR_CARPETA_INSTALACION ""
 #endif
 
+namespace {
+
+constexpr const char* kAyuda =
+    "Uso: ocelar [--carpeta CARPETA]\n"
+    "Abre la ventana de Ocelar: consulta en AFIP (WSAA y WSFEv1) los comprobantes electrónicos emitidos y\n"
+    "los guarda en FACTURAS.DBF.\n"
+    "\n"
+    "  --carpeta CARPETA  la carpeta del programa (Ocelar.ini, FACTURAS.DBF); sin ella, OCELAR_CARPETA o\n"
+    "                     la carpeta predeterminada\n"
+    "  -h, --help         muestra esta ayuda y termina\n"
+    "  -V, --version      muestra la versión y termina\n"
+    "\n"
+    "Más: man ocelar, y la guía de uso (guia.md).\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Help and version go to the terminal, before anything needs a display.
+  for (int i = 1; i < argc; ++i) {
+    const std::string opcion = argv[i];
+    if (opcion == "--help" || opcion == "-h") {
+      std::cout << kAyuda;
+      return std::cout.flush() ? 0 : 1;
+    }
+    if (opcion == "--version" || opcion == "-V") {
+      std::cout << "ocelar " OCELAR_VERSION "\n";
+      return std::cout.flush() ? 0 : 1;
+    }
+  }
   // The process holds a login ticket and has the key read by the signing tool: no core dump of either, and
   // the signing step's files and tool go when a signal ends it.
   ocelar::DesactivarVolcadosMemoria();

@@ -16,6 +16,7 @@ THTTPRIO::~THTTPRIO() = default;
 pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::string& soapAction,
                                  const std::string& requestEnvelope, pugi::xml_document& responseDoc,
                                  Reenvio reenvio) {
+  lastMethod_ = methodName;
   if (url_.empty()) throw TransportError("No se indicó la dirección del servicio para " + methodName);
   const HttpResponse response = transport_->Post(url_, "text/xml; charset=\"utf-8\"",
                                                  "\"" + soapAction + "\"", requestEnvelope, reenvio);
@@ -25,7 +26,12 @@ pugi::xml_node THTTPRIO::Execute(const std::string& methodName, const std::strin
     try {
       pugi::xml_document scratch;
       soap::ReadEnvelope(response.body, scratch);
-    } catch (const SoapFault&) {
+    } catch (const SoapFault& fault) {
+      const std::string& code = fault.FaultCode();
+      const std::size_t dosPuntos = code.rfind(':');
+      if (response.status == 500 &&
+          code.substr(dosPuntos == std::string::npos ? 0 : dosPuntos + 1) == "Server")
+        throw TransientSoapFault(fault.FaultCode(), fault.FaultString(), fault.Detail());
       throw;
     } catch (const ProtocolError&) {
     }

@@ -35,13 +35,18 @@ class THTTPRIO {
   // responseDoc and returns the Body's first child element. A fault (with any HTTP status) raises SoapFault;
   // another HTTP status than 200 raises TransportError naming host, status and reason; an undecodable body
   // raises ProtocolError.
+  // A server fault ("Server" as the fault code's local part) with HTTP 500 raises TransientSoapFault.
   // reenvio Prohibido for an operation that changes something at the server (HttpTransport.h).
   pugi::xml_node Execute(const std::string& methodName, const std::string& soapAction,
                          const std::string& requestEnvelope, pugi::xml_document& responseDoc,
                          Reenvio reenvio = Reenvio::Permitido);
 
+  // The methodName of the last Execute, whatever its outcome; empty before any.
+  const std::string& LastMethod() const noexcept { return lastMethod_; }
+
  private:
   std::string url_;
+  std::string lastMethod_;
   std::unique_ptr<HttpTransport> transport_;
 };
 
