@@ -5,8 +5,10 @@
 
 #include "app/AlmacenTickets.h"
 #include "app/DatosLogin.h"
+#include "app/ErrorConfiguracion.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "platform/AjustesIni.h"
 #include "wsfev1/Twsfev1.h"
 
 namespace ocelar {
@@ -28,8 +30,15 @@ ConexionWsfev1::~ConexionWsfev1() = default;
 
 bool ConexionWsfev1::FaltanDatos() const { return FaltanDatosLogin(*login_); }
 
+void ConexionWsfev1::VerificarAjustes() const {
+  for (const auto& [clave, texto] : login_->Configuracion().Rechazos) {
+    if (clave != Ajuste(kSeccionServicios, "Conexiones").clave) throw ErrorConfiguracion(texto);
+  }
+}
+
 ConexionWsfev1::Ingreso ConexionWsfev1::Ingresar() {
   if (listo_) return Ingreso::Listo;
+  VerificarAjustes();
   if (FaltanDatos()) return Ingreso::FaltanDatos;
   facade_->Set_CUIT(ConvertirCuit(login_->CUIT()));
   if (!sesion_) {

@@ -35,9 +35,14 @@ class ConexionWsfev1 {
   // Certificate, key or CUIT setting blank (trimmed).
   bool FaltanDatos() const;
 
-  // The missing-data check, the CUIT, then the ticket: the kept one while valid, else a login whose ticket is
-  // kept. A CUIT that is not a number raises ErrorConfiguracion before anything is sent. Once Listo, later
-  // calls answer Listo at once.
+  // Raises ErrorConfiguracion with the first refusal of a value of the section "Servicios" (the default would
+  // stand in for it: another host, time bound or TLS rule than the user wrote). Conexiones is left to the
+  // queries by numbers and by period, the ones that use it, where the command line may stand in for it.
+  void VerificarAjustes() const;
+
+  // The settings' check, the missing-data check, the CUIT, then the ticket: the kept one while valid, else a
+  // login whose ticket is kept. A refused setting or a CUIT that is not a number raises ErrorConfiguracion
+  // before anything is sent. Once Listo, later calls answer Listo at once.
   Ingreso Ingresar();
 
   const TLoginInfo& Login() const noexcept { return *login_; }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 
 namespace ocelar {
 
+class ConexionWsfev1;
+class TProcesadorFactura;
 class TokenCancelacion;
 
 // How the command talks to its user.
@@ -66,6 +69,8 @@ struct OpcionesConsulta {
   std::optional<int> conexiones;
   // The wait before a try again (it must end with CancelledError once its token is set); empty: Pausar.
   std::function<void(std::chrono::milliseconds, const TokenCancelacion*)> pausa;
+  // The companion table of VAT rates (ALICUOTAS) that the loader fills beside the vouchers; null: none.
+  DataSet* alicuotas = nullptr;
 };
 
 struct ResultadoConsulta {
@@ -89,5 +94,28 @@ struct ResultadoConsulta {
 ResultadoConsulta ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                         std::int32_t aHasta, const Carpetas& carpetas, DataSet& tabla,
                                         InformeConsulta& informe, const OpcionesConsulta& opciones = {});
+
+// One pair's number range asked for inside a query that is already logged in (the period query), with the
+// range's connections, retries, renewal, stop rule and loader.
+struct RangoConectado {
+  std::int32_t tipo = 0, ptoVta = 0;
+  std::int64_t desde = 0, hasta = 0;
+  // Answers of FECompConsultar already at hand for numbers of the range (raw bodies, by number): loaded as
+  // they stand and never asked for again.
+  const std::map<std::int64_t, std::string>* traidas = nullptr;
+  // Whether the voucher of an answer goes to the table (null: every one); a voucher left out is no row.
+  std::function<bool(const std::string& respuesta)> conservar;
+  // Set: a number the service answers with 602 (no such voucher) is told here and passed over instead of
+  // ending the range.
+  std::function<void(std::int64_t numero, const std::string& descripcion)> sinDatos;
+};
+
+// The range on conexion (Ingresar answered Listo): up to `conexiones` requests in flight, each failure in
+// passing tried again up to `reintentos` times (opciones.pausa between tries). Ends as ConsultarComprobantes
+// does after its login, but a cancel leaves as CancelledError; rows through procesador.
+ResultadoConsulta ConsultarRangoConectado(ConexionWsfev1& conexion, TProcesadorFactura& procesador,
+                                          InformeConsulta& informe, const RangoConectado& rango,
+                                          int conexiones, int reintentos, const OpcionesConsulta& opciones,
+                                          const std::shared_ptr<TokenCancelacion>& cancelacion);
 
 }  // namespace ocelar

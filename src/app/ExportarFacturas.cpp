@@ -3,14 +3,22 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <tuple>
+#include <variant>
 
 #include "app/ErrorExportacion.h"
 #include "app/FormatoFacturas.h"
+#include "app/TablaAlicuotas.h"
+#include "app/TotalesAlicuotas.h"
 #include "platform/Archivos.h"
 #include "platform/CarpetaPrivada.h"
 #include "platform/Texto.h"
@@ -210,7 +218,103 @@ void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, c
     throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(fallo->error));
 }
 
-void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
+namespace {
+
+// The rows of alicuotas that belong to the voucher rows filas, in the rates table's order.
+std::vector<std::int64_t> FilasDeAlicuotas(const DataSet& tabla, const std::vector<std::int64_t>& filas,
+                                           const DataSet& alicuotas) {
+  using Clave = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+  const auto entero = [](const DataSet& t, std::int64_t f, int c) -> std::int64_t {
+    if (c < 0) return 0;
+    const FieldValue v = t.Value(f, c);
+    return std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : 0;
+  };
+  std::set<Clave> claves;
+  const int tTipo = tabla.FindField("CBTETIPO"), tPto = tabla.FindField("PTOVTA"),
+            tNro = tabla.FindField("CBTEDESDE");
+  for (const std::int64_t f : filas)
+    claves.emplace(entero(tabla, f, tTipo), entero(tabla, f, tPto), entero(tabla, f, tNro));
+  const int aTipo = alicuotas.FindField("CBTETIPO"), aPto = alicuotas.FindField("PTOVTA"),
+            aNro = alicuotas.FindField("CBTENRO");
+  std::vector<std::int64_t> elegidas;
+  const std::int64_t total = alicuotas.RecordCount() - (alicuotas.HasPendingRow() ? 1 : 0);
+  for (std::int64_t f = 0; f < total; ++f) {
+    if (claves.count({entero(alicuotas, f, aTipo), entero(alicuotas, f, aPto), entero(alicuotas, f, aNro)}))
+      elegidas.push_back(f);
+  }
+  return elegidas;
+}
+
+// One rate row as the columns of the rates' sheet and CSV: the table's own values, the rate's name, the sign.
+struct FilaAlicuota {
+  std::int64_t tipo = 0, ptoVta = 0, nro = 0, id = 0;
+  std::string base, importe;  // as TextoDeCampo writes them
+  double baseNumero = 0, importeNumero = 0;
+  int signo = 1;
+};
+
+FilaAlicuota LeerAlicuota(const DataSet& alicuotas, std::int64_t f) {
+  const auto entero = [&](const char* nombre) -> std::int64_t {
+    const int c = alicuotas.FindField(nombre);
+    if (c < 0) return 0;
+    const FieldValue v = alicuotas.Value(f, c);
+    return std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : 0;
+  };
+  const auto importe = [&](const char* nombre, double& numero) {
+    const int c = alicuotas.FindField(nombre);
+    if (c < 0) return std::string();
+    const FieldValue v = alicuotas.Value(f, c);
+    if (std::holds_alternative<double>(v)) numero = std::get<double>(v);
+    if (std::holds_alternative<std::int64_t>(v)) numero = static_cast<double>(std::get<std::int64_t>(v));
+    return TextoDeCampo(v, alicuotas.Field(c));
+  };
+  FilaAlicuota a;
+  a.tipo = entero("CBTETIPO");
+  a.ptoVta = entero("PTOVTA");
+  a.nro = entero("CBTENRO");
+  a.id = entero("IVAID");
+  a.base = importe("BASEIMP", a.baseNumero);
+  a.importe = importe("IMPORTE", a.importeNumero);
+  a.signo = SignoComprobante(static_cast<std::int32_t>(a.tipo));
+  return a;
+}
+
+constexpr std::array<const char*, 8> kColumnasAlicuotas{"CBTETIPO", "PTOVTA",  "CBTENRO", "IVAID",
+                                                        "ALICUOTA", "BASEIMP", "IMPORTE", "SIGNO"};
+
+}  // namespace
+
+std::string TextoAlicuotasCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas,
+                              const DataSet& alicuotas) {
+  std::string texto;
+  for (std::size_t i = 0; i < kColumnasAlicuotas.size(); ++i) {
+    if (i > 0) texto += ',';
+    texto += kColumnasAlicuotas[i];
+  }
+  texto += "\r\n";
+  for (const std::int64_t f : FilasDeAlicuotas(tabla, filas, alicuotas)) {
+    const FilaAlicuota a = LeerAlicuota(alicuotas, f);
+    texto += std::to_string(a.tipo) + "," + std::to_string(a.ptoVta) + "," + std::to_string(a.nro) + "," +
+             std::to_string(a.id) + "," + CampoCsv(DescripcionAlicuota(static_cast<int>(a.id))) + "," +
+             a.base + "," + a.importe + "," + std::to_string(a.signo) + "\r\n";
+  }
+  return texto;
+}
+
+std::string ArchivoAlicuotasCsv(const std::string& archivo) {
+  const std::filesystem::path ruta(archivo);
+  return (ruta.parent_path() / (ruta.stem().string() + "-alicuotas" + ruta.extension().string())).string();
+}
+
+void ExportarAlicuotasCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas,
+                          const DataSet& alicuotas, const std::string& archivo) {
+  if (const auto fallo =
+          ReemplazarArchivo(archivo, TextoAlicuotasCsv(tabla, filas, alicuotas), ModoReemplazo::Conservado()))
+    throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(fallo->error));
+}
+
+void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo,
+                  const DataSet* alicuotas) {
   ValidarFilas(tabla, filas, archivo);
   // The library writes the book under a name of its own choosing: in a folder of this export's alone, which
   // nobody else can write to or plant a link in; the finished bytes then replace the file as a CSV export
@@ -286,9 +390,52 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
       }
       ++fila;
     }
+    int columnas = campos;
+    if (alicuotas != nullptr) {
+      // The sign of each voucher, after the table's columns, so that a sum of a column times SIGNO nets the
+      // credit notes; then the rates' sheet.
+      const auto columna = static_cast<lxw_col_t>(campos);
+      libro.Verificar(worksheet_write_string(hoja, 0, columna, "SIGNO", encabezado));
+      const int campoTipo = tabla.FindField("CBTETIPO");
+      lxw_row_t f = 1;
+      for (const std::int64_t origen : filas) {
+        const FieldValue tipo = campoTipo >= 0 ? tabla.Value(origen, campoTipo) : FieldValue{};
+        const std::int64_t codigo =
+            std::holds_alternative<std::int64_t>(tipo) ? std::get<std::int64_t>(tipo) : 0;
+        libro.Verificar(worksheet_write_number(hoja, f++, columna,
+                                               SignoComprobante(static_cast<std::int32_t>(codigo)), entero));
+      }
+      ++columnas;
+    }
     worksheet_freeze_panes(hoja, 1, 0);
-    if (campos > 0)
-      libro.Verificar(worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(campos - 1)));
+    if (columnas > 0)
+      libro.Verificar(worksheet_autofilter(hoja, 0, 0, fila - 1, static_cast<lxw_col_t>(columnas - 1)));
+    if (alicuotas != nullptr) {
+      lxw_worksheet* tasas = workbook_add_worksheet(libro.get(), "Alicuotas");
+      if (tasas == nullptr)
+        throw ErrorExportacion("No se pudo exportar a " + archivo +
+                               ": no se pudo crear la hoja de alícuotas");
+      for (std::size_t c = 0; c < kColumnasAlicuotas.size(); ++c)
+        libro.Verificar(
+            worksheet_write_string(tasas, 0, static_cast<lxw_col_t>(c), kColumnasAlicuotas[c], encabezado));
+      lxw_row_t f = 1;
+      for (const std::int64_t origen : FilasDeAlicuotas(tabla, filas, *alicuotas)) {
+        const FilaAlicuota a = LeerAlicuota(*alicuotas, origen);
+        libro.Verificar(worksheet_write_number(tasas, f, 0, static_cast<double>(a.tipo), entero));
+        libro.Verificar(worksheet_write_number(tasas, f, 1, static_cast<double>(a.ptoVta), entero));
+        libro.Verificar(worksheet_write_number(tasas, f, 2, static_cast<double>(a.nro), entero));
+        libro.Verificar(worksheet_write_number(tasas, f, 3, static_cast<double>(a.id), entero));
+        libro.Verificar(
+            worksheet_write_string(tasas, f, 4, DescripcionAlicuota(static_cast<int>(a.id)).c_str(), texto));
+        libro.Verificar(worksheet_write_number(tasas, f, 5, a.baseNumero, importe));
+        libro.Verificar(worksheet_write_number(tasas, f, 6, a.importeNumero, importe));
+        libro.Verificar(worksheet_write_number(tasas, f, 7, a.signo, entero));
+        ++f;
+      }
+      worksheet_freeze_panes(tasas, 1, 0);
+      libro.Verificar(
+          worksheet_autofilter(tasas, 0, 0, f - 1, static_cast<lxw_col_t>(kColumnasAlicuotas.size() - 1)));
+    }
     libro.Cerrar();
   }
   std::ifstream leido(borrador, std::ios::binary);
@@ -300,11 +447,12 @@ void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, 
     throw ErrorExportacion("No se pudo exportar a " + archivo + ": " + std::strerror(fallo->error));
 }
 
-void Exportar(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo) {
+void Exportar(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo,
+              const DataSet* alicuotas) {
   if (FormatoDeArchivo(archivo) == FormatoExportacion::Csv) {
     ExportarCsv(tabla, filas, archivo);
   } else {
-    ExportarXlsx(tabla, filas, archivo);
+    ExportarXlsx(tabla, filas, archivo, alicuotas);
   }
 }
 

@@ -35,9 +35,23 @@ void ExportarCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas, c
 // (yyyymmddhhmmss) as date and time, CAE, DOCNRO, CUIT and codes as text; a date that does not read as one
 // stays text. The book is built in a private folder (CarpetaPrivada) and its bytes replace the file as
 // ExportarCsv's do; raises ErrorExportacion naming the file.
-void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo);
+// With the table of rates (ALICUOTAS): a column SIGNO after the table's (1, or -1 for a credit note) and a
+// second worksheet "Alicuotas" with the rates of the rows written (TextoAlicuotasCsv's columns).
+void ExportarXlsx(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo,
+                  const DataSet* alicuotas = nullptr);
+
+// The rates of the voucher rows filas, in the rates table's order, as CSV (RFC 4180 as TextoCsv): CBTETIPO,
+// PTOVTA, CBTENRO, IVAID, ALICUOTA ("21 %"), BASEIMP, IMPORTE and SIGNO.
+std::string TextoAlicuotasCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas,
+                              const DataSet& alicuotas);
+// The second file of a CSV export: beside archivo, "-alicuotas" before its extension.
+std::string ArchivoAlicuotasCsv(const std::string& archivo);
+// Writes TextoAlicuotasCsv to archivo whole or not at all, as ExportarCsv.
+void ExportarAlicuotasCsv(const DataSet& tabla, const std::vector<std::int64_t>& filas,
+                          const DataSet& alicuotas, const std::string& archivo);
 
 // ExportarCsv or ExportarXlsx, as FormatoDeArchivo says.
-void Exportar(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo);
+void Exportar(const DataSet& tabla, const std::vector<std::int64_t>& filas, const std::string& archivo,
+              const DataSet* alicuotas = nullptr);
 
 }  // namespace ocelar

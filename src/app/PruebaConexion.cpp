@@ -139,6 +139,7 @@ PruebaConexion ProbarConexion(const Carpetas& carpetas, std::shared_ptr<TokenCan
   std::unique_ptr<ConexionWsfev1> conexion;
   try {
     conexion = std::make_unique<ConexionWsfev1>(carpetas, std::move(cancelacion));
+    conexion->VerificarAjustes();
   } catch (...) {
     prueba.comprobaciones.push_back(Fallida(kConfiguracion, TextoDeFallo(std::current_exception())));
     return prueba;

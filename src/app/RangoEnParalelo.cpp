@@ -18,16 +18,29 @@ constexpr std::int32_t kErrorAutenticacion = 600;
 
 bool PideMenosConexiones(long status) { return status == 503 || status == 429; }
 
+// WSFEv1's code for a number with no voucher.
+constexpr std::int32_t kSinDatos = 602;
+
 }  // namespace
+
+bool FiltroRango::Saltar(std::int64_t numero, const std::string& descripcion,
+                         const std::vector<AvisoWsfev1>& errores) const {
+  if (!sinDatos) return false;
+  const bool sinComprobante =
+      std::any_of(errores.begin(), errores.end(), [](const AvisoWsfev1& e) { return e.Code == kSinDatos; });
+  if (sinComprobante) sinDatos(numero, descripcion);
+  return sinComprobante;
+}
 
 RangoEnParalelo::RangoEnParalelo(CanalesRango& canales, TProcesadorFactura& procesador,
                                  InformeConsulta& informe, const PedidoRango& pedido, int conexiones,
                                  std::shared_ptr<TokenCancelacion> usuario,
-                                 std::shared_ptr<TokenCancelacion> corte)
+                                 std::shared_ptr<TokenCancelacion> corte, FiltroRango filtro)
     : canales_(canales),
       procesador_(procesador),
       informe_(informe),
       pedido_(pedido),
+      filtro_(std::move(filtro)),
       conexiones_(static_cast<std::size_t>(std::max(1, conexiones))),
       usuario_(std::move(usuario)),
       corte_(std::move(corte)),
@@ -54,7 +67,8 @@ void RangoEnParalelo::Ejecutar(std::int64_t desde, std::int64_t hasta, Resultado
     resultado.enCurso = numero - desde + 1;
     informe_.Progreso(resultado.enCurso, total);
     Respuesta r = Esperar(numero);
-    if (r.tipo != Respuesta::Tipo::Fila) {
+    const bool saltar = r.tipo == Respuesta::Tipo::Error && filtro_.Saltar(numero, r.texto, r.errores);
+    if (r.tipo != Respuesta::Tipo::Fila && !saltar) {
       // The end is known: the requests for higher numbers are cut, and the user hears of it once every
       // connection has stopped.
       Detener();
@@ -68,14 +82,16 @@ void RangoEnParalelo::Ejecutar(std::int64_t desde, std::int64_t hasta, Resultado
       return;
     }
     informe_.Eventos(r.eventos);
-    if (r.tipo == Respuesta::Tipo::Error) {
+    if (r.tipo == Respuesta::Tipo::Error && !saltar) {
       resultado.mensaje = r.texto;
       informe_.ErroresDelServicio(resultado.mensaje, r.errores);
       resultado.fin = FinConsulta::ErrorServicio;
       return;
     }
-    procesador_.Procesa(SanearUtf8(r.texto), pedido_.tipo, pedido_.ptoVta, numero);
-    ++resultado.filas;
+    if (!saltar && filtro_.Conservar(r.texto)) {
+      procesador_.Procesa(SanearUtf8(r.texto), pedido_.tipo, pedido_.ptoVta, numero);
+      ++resultado.filas;
+    }
     {
       std::lock_guard lock(mutex_);
       pendiente_ = numero + 1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,20 @@ struct PedidoRango {
   int reintentos = 0;
 };
 
+// What a query by period asks of a range besides: which answers become rows, and which numbers without a
+// voucher are passed over. Empty: every answer a row, every error the range's end.
+struct FiltroRango {
+  // Whether the voucher of an answer goes to the table (null: every one); one left out is no row.
+  std::function<bool(const std::string& respuesta)> conservar;
+  // Set: a number answered with 602 (no such voucher) is told here and passed over instead of ending the
+  // range.
+  std::function<void(std::int64_t numero, const std::string& descripcion)> sinDatos;
+
+  // The error answer of numero is one to pass over (told to sinDatos).
+  bool Saltar(std::int64_t numero, const std::string& descripcion,
+              const std::vector<AvisoWsfev1>& errores) const;
+  bool Conservar(const std::string& respuesta) const { return !conservar || conservar(respuesta); }
+};
 // Up to `conexiones` requests in flight, one thread per connection, with the one ticket. Answers are taken
 // strictly in number order: each row is written as its number comes up, and the first number that fails ends
 // the query as the one-at-a-time loop would (its message, the rows below it). At that moment the requests in
@@ -75,7 +90,7 @@ class RangoEnParalelo {
   // the range at its end and whenever usuario is set. Both outlive the range.
   RangoEnParalelo(CanalesRango& canales, TProcesadorFactura& procesador, InformeConsulta& informe,
                   const PedidoRango& pedido, int conexiones, std::shared_ptr<TokenCancelacion> usuario,
-                  std::shared_ptr<TokenCancelacion> corte);
+                  std::shared_ptr<TokenCancelacion> corte, FiltroRango filtro = {});
   ~RangoEnParalelo();
   RangoEnParalelo(const RangoEnParalelo&) = delete;
   RangoEnParalelo& operator=(const RangoEnParalelo&) = delete;
@@ -110,6 +125,7 @@ class RangoEnParalelo {
   TProcesadorFactura& procesador_;
   InformeConsulta& informe_;
   const PedidoRango pedido_;
+  const FiltroRango filtro_;
   const std::size_t conexiones_;
   std::shared_ptr<TokenCancelacion> usuario_, corte_;
   std::vector<std::thread> hilos_;

@@ -5,13 +5,11 @@
 
 #include "app/DatosLogin.h"
 #include "app/Main.h"
+#include "platform/AjustesIni.h"
 #include "platform/IniFile.h"
 #include "platform/Texto.h"
 
 namespace ocelar {
-namespace {
-constexpr const char* kSeccion = "Validacion";
-}  // namespace
 
 std::unique_ptr<TLoginInfo> TLoginInfo::Create(const Carpetas& carpetas) {
   return std::make_unique<TLoginInfo>(carpetas);
@@ -22,13 +20,14 @@ TLoginInfo::TLoginInfo(Carpetas carpetas) : FCarpetas(std::move(carpetas)) { Loa
 void TLoginInfo::Load() {
   const IniFile ini(FCarpetas.programa + kArchivoIni);
   // A value of blanks (quoted in the file) names no file: it stays as it is, for the blank-settings check.
-  FCertificado = ini.ReadString(kSeccion, "Certificado", "");
+  FCertificado = LeerAjuste(ini, Ajuste(kSeccionValidacion, "Certificado"));
   if (!Recortar(FCertificado).empty()) FCertificado = CompletarRuta(FCertificado, FCarpetas.programa);
-  FClave = ini.ReadString(kSeccion, "Clave", "");
+  FClave = LeerAjuste(ini, Ajuste(kSeccionValidacion, "Clave"));
   if (!Recortar(FClave).empty()) FClave = CompletarRuta(FClave, FCarpetas.programa);
-  FCUIT = ini.ReadString(kSeccion, "CUIT", "");
+  FCUIT = LeerAjuste(ini, Ajuste(kSeccionValidacion, "CUIT"));
   std::erase(FCUIT, '-');
-  FHomo = ini.ReadString(kSeccion, "Homo", "") == "1";
+  // Only "1" is the test mode: any other value, the default among them, is production.
+  FHomo = LeerAjuste(ini, Ajuste(kSeccionValidacion, "HOMO")) == "1";
   FConfiguracion = ConfiguracionServicios::Leer(ini);
   FConfiguracion.CarpetaEjecutable = FCarpetas.ejecutable;
 }

@@ -165,10 +165,48 @@ class FilaNueva {
   bool posteada_ = false;
 };
 
+// One AlicIva of the voucher's Iva list: its code, and the amounts as the decimal text sent ("0" for one that
+// is not a number, as for the voucher's amounts).
+struct Alicuota {
+  std::int32_t id = 0;
+  std::string baseImp, importe;
+};
+
+std::string Importe(const pugi::xml_node& alicuota, const char* nombre) {
+  const pugi::xml_node e = Hijo(alicuota, nombre);
+  const std::string_view numero = e ? Recortar(Texto(e)) : std::string_view();
+  return NumeroDecimal::Leer(numero) ? std::string(numero) : std::string("0");
+}
+
+// Every rate of the record, read before any row is appended, so that a list that cannot be read appends
+// nothing.
+std::vector<Alicuota> Alicuotas(const pugi::xml_node& registro) {
+  std::vector<Alicuota> alicuotas;
+  const pugi::xml_node lista = Hijo(registro, "Iva");
+  for (pugi::xml_node e = lista.first_child(); e; e = e.next_sibling()) {
+    if (e.type() != pugi::node_element || soap::LocalName(e) != "AlicIva") continue;
+    const pugi::xml_node id = Hijo(e, "Id");
+    alicuotas.push_back({id ? LeerEntero<std::int32_t>(Texto(id)).value_or(0) : 0, Importe(e, "BaseImp"),
+                         Importe(e, "Importe")});
+  }
+  return alicuotas;
+}
+
+// The voucher's number for its rates: the one asked for, else the record's CbteDesde.
+std::int64_t NumeroDelRegistro(const pugi::xml_node& registro) {
+  const pugi::xml_node desde = Hijo(registro, "CbteDesde");
+  return desde ? LeerEntero<std::int64_t>(Texto(desde)).value_or(0) : 0;
+}
+
+std::int32_t EnteroDe(const pugi::xml_node& registro, const char* nombre) {
+  const pugi::xml_node e = Hijo(registro, nombre);
+  return e ? LeerEntero<std::int32_t>(Texto(e)).value_or(0) : 0;
+}
+
 }  // namespace
 
-std::unique_ptr<TProcesadorFactura> TProcesadorFactura::Create(DataSet& aDataSet) {
-  return std::make_unique<TProcesadorFactura>(aDataSet);
+std::unique_ptr<TProcesadorFactura> TProcesadorFactura::Create(DataSet& aDataSet, DataSet* aAlicuotas) {
+  return std::make_unique<TProcesadorFactura>(aDataSet, aAlicuotas);
 }
 
 void TProcesadorFactura::Procesa(const std::string& aXmlR) { Cargar(aXmlR, nullptr); }
@@ -190,6 +228,9 @@ void TProcesadorFactura::Cargar(const std::string& aXmlR, const Pedido* pedido) 
   const pugi::xml_node registro = Comprobante(documento);
   VerificarUnValorPorColumna(registro, FDataSet);
   if (pedido) Verificar(registro, pedido->CbteTipo, pedido->PtoVta, pedido->CbteNro);
+
+  std::vector<Alicuota> alicuotas;
+  if (FAlicuotas != nullptr) alicuotas = Alicuotas(registro);
 
   FilaNueva fila(FDataSet);
   for (pugi::xml_node hijo = registro.first_child(); hijo; hijo = hijo.next_sibling()) {
@@ -220,6 +261,24 @@ void TProcesadorFactura::Cargar(const std::string& aXmlR, const Pedido* pedido) 
     }
   }
   fila.Post();
+
+  if (alicuotas.empty()) return;
+  const std::int32_t tipo = pedido ? pedido->CbteTipo : EnteroDe(registro, "CbteTipo");
+  const std::int32_t ptoVta = pedido ? pedido->PtoVta : EnteroDe(registro, "PtoVta");
+  const std::int64_t numero = pedido ? pedido->CbteNro : NumeroDelRegistro(registro);
+  DataSet& t = *FAlicuotas;
+  const int cTipo = t.FindField("CbteTipo"), cPto = t.FindField("PtoVta"), cNro = t.FindField("CbteNro");
+  const int cId = t.FindField("IvaId"), cBase = t.FindField("BaseImp"), cImporte = t.FindField("Importe");
+  for (const Alicuota& a : alicuotas) {
+    FilaNueva filaAlicuota(t);
+    t.SetInteger(cTipo, tipo);
+    t.SetInteger(cPto, ptoVta);
+    t.SetInteger(cNro, numero);
+    t.SetInteger(cId, a.id);
+    t.SetString(cBase, a.baseImp);
+    t.SetString(cImporte, a.importe);
+    filaAlicuota.Post();
+  }
 }
 
 }  // namespace ocelar

@@ -3,7 +3,8 @@
 // record by local names (Envelope, Body, FECompConsultarResponse, FECompConsultarResult, ResultGet, whatever
 // their prefixes, a SOAP Header and sibling elements such as Events passed over), appends a row, and fills
 // every column whose name is the first ten characters of a child element's local name, converting the text by
-// the column's reported type. A row is either posted whole or not at all.
+// the column's reported type. A row is either posted whole or not at all. With a table of rates (ALICUOTAS),
+// each AlicIva of the voucher's Iva list becomes one row of it too, after the voucher's.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +16,9 @@ namespace ocelar {
 class TProcesadorFactura {
  public:
   // The loader keeps the data set but never owns, opens or closes it.
-  static std::unique_ptr<TProcesadorFactura> Create(DataSet& aDataSet);
-  explicit TProcesadorFactura(DataSet& aDataSet) noexcept : FDataSet(aDataSet) {}
+  static std::unique_ptr<TProcesadorFactura> Create(DataSet& aDataSet, DataSet* aAlicuotas = nullptr);
+  explicit TProcesadorFactura(DataSet& aDataSet, DataSet* aAlicuotas = nullptr) noexcept
+      : FDataSet(aDataSet), FAlicuotas(aAlicuotas) {}
 
   // Text that is not XML, or a document without the path to ResultGet, raises XmlError; a result with
   // Errors and no ResultGet raises ProtocolError with the service's messages. A value the table refuses
@@ -35,6 +37,7 @@ class TProcesadorFactura {
   void Cargar(const std::string& aXmlR, const Pedido* pedido);
 
   DataSet& FDataSet;
+  DataSet* FAlicuotas;  // not owned either; null: the rates are not kept
 };
 
 }  // namespace ocelar

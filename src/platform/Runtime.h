@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AjustesIni.h"
 #include "platform/SeguridadTlsBaja.h"
 
 namespace ocelar {
@@ -16,29 +17,29 @@ class TokenCancelacion;
 // Folder of the running executable (from /proc/self/exe), ending in "/".
 std::string ExecutableFolder();
 
-inline constexpr int kMaximoConexiones = 16;
-inline constexpr int kMaximoReintentos = 10;
-inline constexpr int kMaximoTimeout = 3600;  // seconds
+inline constexpr int kMaximoConexiones = Ajuste(kSeccionServicios, "Conexiones").maximo;
+inline constexpr int kMaximoReintentos = Ajuste(kSeccionServicios, "Reintentos").maximo;
+inline constexpr int kMaximoTimeout = Ajuste(kSeccionServicios, "Timeout").maximo;  // seconds
 
-// Section "Servicios": endpoint hosts (HOST or HOST:PORT), transport and signing-tool settings.
+// Section "Servicios" as the program uses it; the keys, their defaults and ranges are those of kAjustesIni.
 struct ConfiguracionServicios {
-  std::string WSAAHomo = "wsaahomo.afip.gov.ar";
-  std::string WSAAProd = "wsaa.afip.gov.ar";
-  std::string WSWHomo = "wswhomo.afip.gov.ar";
-  std::string WSWProd = "servicios1.afip.gov.ar";
+  // Endpoint hosts, HOST or HOST:PORT.
+  std::string WSAAHomo{Ajuste(kSeccionServicios, "WSAAHomo").predeterminado};
+  std::string WSAAProd{Ajuste(kSeccionServicios, "WSAAProd").predeterminado};
+  std::string WSWHomo{Ajuste(kSeccionServicios, "WSWHomo").predeterminado};
+  std::string WSWProd{Ajuste(kSeccionServicios, "WSWProd").predeterminado};
   std::string CA;       // PEM bundle of the only trust anchors; empty: the system's store
   std::string OpenSSL;  // signing tool; empty: "openssl" in CarpetaEjecutable when present, else PATH
-  int Timeout = 60;     // seconds, bound of each HTTP call and of the signing tool's run
-  // when OpenSSL's security level is lowered to 1 (weak DH keys): "1" every host, "2" never, else AFIP's own
-  SeguridadTlsBaja TLSSeguridadBaja = SeguridadTlsBaja::Automatica;
+  int Timeout = Ajuste(kSeccionServicios, "Timeout").EnteroPredeterminado();  // seconds
+  SeguridadTlsBaja TLSSeguridadBaja =
+      LeerSeguridadTlsBaja(Ajuste(kSeccionServicios, "TLSSeguridadBaja").predeterminado);
   // Not read from the file: libcurl connect-to entries "HOST:PORT:CONNECT-HOST:CONNECT-PORT", so that a test
   // reaches a named host (wswhomo.afip.gov.ar:443) at another address, the name still verified.
   std::vector<std::string> ConectarA;
-  int Conexiones = 4;  // FECompConsultar requests in flight at once in a range query, 1 to kMaximoConexiones
-  int Reintentos = 2;  // tries again of a FECompConsultar that failed in passing, 0 to kMaximoReintentos
-  // Why a value of the file was refused ("" when none was): Conexiones, Reintentos or Timeout out of range
-  // or no whole number, a TLSSeguridadBaja other than 0, 1 or 2. The first refusal's text; the default stands
-  // in for the value, and the range query refuses to start with this text.
+  int Conexiones = Ajuste(kSeccionServicios, "Conexiones").EnteroPredeterminado();
+  int Reintentos = Ajuste(kSeccionServicios, "Reintentos").EnteroPredeterminado();
+  // The first refusal's text ("" when no value was refused); the default stands in for a refused value, and
+  // nothing is sent until it is corrected.
   std::string ValorRechazado;
   // Every refusal: the key's name and the text.
   std::vector<std::pair<std::string, std::string>> Rechazos;
@@ -49,8 +50,8 @@ struct ConfiguracionServicios {
   // setting of the file. Null: nothing cancels them.
   std::shared_ptr<TokenCancelacion> Cancelacion;
 
-  // Reads the section; a missing file, section or key gives the defaults above, and so does a key present
-  // with an empty value (WSWHomo= is the default host). A value out of its range is named in ValorRechazado.
+  // Reads the section; a missing file, section or key gives the defaults, and so does a key present with an
+  // empty value (WSWHomo= is the default host). A value the key does not take is refused (RechazoDe).
   // CarpetaEjecutable and Cancelacion stay empty. A CA given by a bare name is taken from the settings file's
   // folder.
   static ConfiguracionServicios Leer(const IniFile& ini);

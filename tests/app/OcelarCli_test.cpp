@@ -179,6 +179,31 @@ TEST(OcelarCli, ConexionesAnswersARefusedConexionesOfTheFile) {
   EXPECT_THAT(cli.Filas(), ::testing::ElementsAre(1, 2, 3));
 }
 
+// A refused setting stops every command that reaches the services before anything is sent, not only the range
+// query: a default standing in for it would reach another host, or wait another time, than the file says.
+TEST(OcelarCli, ARefusedSettingStopsEveryCommandBeforeAnythingIsSent) {
+  SimuladorPrueba sim;
+  CarpetaCli cli;
+  sim.EscribirIni(cli.programa.Path());
+  const std::string ini = test::ReadFile(cli.programa / "Ocelar.ini");
+  for (const std::string clave : {"Timeout=0", "WSAAProd=https://wsaa.afip.gov.ar"}) {
+    // The key's line of the simulator's file, written again with the refused value.
+    const std::size_t linea = ini.find("\n" + clave.substr(0, clave.find('=') + 1)) + 1;
+    ASSERT_NE(linea, 0u) << clave;
+    test::WriteFile(cli.programa / "Ocelar.ini",
+                    ini.substr(0, linea) + clave + ini.substr(ini.find('\n', linea)));
+    for (const std::vector<std::string>& comando :
+         {Rango("1", "3"), {"ultimo", "--tipo", "1", "--pto-vta", "1"}, {"estado"}}) {
+      SCOPED_TRACE(clave + ", " + comando.front());
+      const Salida s = cli.Ejecutar(comando);
+      EXPECT_EQ(s.codigo, 2) << s.err;
+      EXPECT_THAT(s.err, HasSubstr("El valor " + clave.substr(0, clave.find('=')) +
+                                   " de la sección [Servicios] de Ocelar.ini debe ser "));
+      EXPECT_TRUE(sim->Peticiones().empty());
+    }
+  }
+}
+
 // Killed while eight requests are in flight and number 12 is held: the file holds a prefix of the range.
 TEST(OcelarCli, AKillMidRangeLeavesAPrefixOfTheRange) {
   SimuladorPrueba sim;

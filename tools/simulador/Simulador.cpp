@@ -640,6 +640,12 @@ void Simulador::FijarFaultSoap(const std::string& faultcode, const std::string& 
 
 void Simulador::SembrarComprobante(const std::string& json) { impl_->wsfev1->SembrarComprobante(json); }
 
+void Simulador::SembrarSerie(const SerieComprobantes& serie) { impl_->wsfev1->SembrarSerie(serie); }
+
+void Simulador::FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos) {
+  impl_->wsfev1->FijarPuntosVenta(puntos);
+}
+
 void Simulador::FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos) {
   impl_->wsfev1->FijarEventos(eventos);
 }

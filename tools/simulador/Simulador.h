@@ -71,6 +71,24 @@ struct Opciones {
   Reglas reglas = Reglas::Afip;
 };
 
+// A series of vouchers for Simulador::SembrarSerie: numbers desde..hasta of one type and point of sale,
+// porDia a day from fechaInicial (yyyymmdd) on.
+struct SerieComprobantes {
+  std::int32_t tipo = 1, ptoVta = 1;
+  std::int64_t desde = 1, hasta = 1;
+  std::string fechaInicial = "20240101";
+  std::int64_t porDia = 1;
+  std::string emisionTipo = "CAE";
+};
+
+// A point of sale as FEParamGetPtosVenta lists it.
+struct PuntoVentaSimulado {
+  std::int32_t nro = 1;
+  std::string emisionTipo = "CAE";  // "CAE" or "CAEA"
+  std::string bloqueado = "N";
+  std::string fchBaja = "NULL";
+};
+
 // Switches for tests.
 enum class Falla {
   Ninguna,
@@ -155,6 +173,11 @@ class Simulador {
   // Seeds a voucher from one JSON object with FECompConsResponse's element names (CbteTipo, PtoVta, CbteDesde
   // required). Replaces one with the same type, point of sale and number.
   void SembrarComprobante(const std::string& json);
+  // Seeds a series of vouchers at once (ComprobantesDeSerie), as many as a period test needs.
+  void SembrarSerie(const SerieComprobantes& serie);
+  // The points of sale FEParamGetPtosVenta answers from now on, instead of its own list; an empty list makes
+  // it answer that there are none (602).
+  void FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos);
   // The notices (Evt: code and text) that every WSFEv1 answer but FEDummy's carries from now on, as AFIP
   // announces its changes; none to drop them.
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);

@@ -15,6 +15,7 @@
 #include "simulador/Wsfev1Escritor.h"
 #include "simulador/Wsfev1Fecha.h"
 #include "simulador/Wsfev1Lector.h"
+#include "simulador/Wsfev1Periodo.h"
 #include "simulador/Wsfev1Registro.h"
 #include "simulador/Wsfev1Tablas.h"
 
@@ -142,6 +143,10 @@ struct Wsfev1Servicio::Impl {
   void FEParamGetTiposCbte(const Pedido& p) { Tabla(p, "CbteTipo", TablaTiposCbte()); }
   void FEParamGetTiposDoc(const Pedido& p) { Tabla(p, "DocTipo", TablaTiposDoc()); }
   void FEParamGetPtosVenta(const Pedido& p);
+  std::optional<std::vector<Wsfev1PuntoVenta>> PuntosVentaFijados() const {
+    std::lock_guard lock(mutexEventos);
+    return puntosVenta;
+  }
   void FEParamGetCondicionIvaReceptor(const Pedido& p);
   void FEParamGetActividades(const Pedido& p);
   void FEParamGetTiposPaises(const Pedido& p);
@@ -155,6 +160,8 @@ struct Wsfev1Servicio::Impl {
   std::vector<Wsfev1Aviso> eventos;  // notices of every answer but FEDummy's
   std::optional<std::chrono::sys_days> hoy;
   Reglas reglas;
+  // FEParamGetPtosVenta's list when a test set one; under mutexEventos.
+  std::optional<std::vector<Wsfev1PuntoVenta>> puntosVenta;
 };
 
 const std::map<std::string, Wsfev1Servicio::Impl::Manejador, std::less<>>&
@@ -564,6 +571,11 @@ void Wsfev1Servicio::Impl::FEParamGetTiposPaises(const Pedido& p) {
 void Wsfev1Servicio::Impl::FEParamGetPtosVenta(const Pedido& p) {
   const auto r = p.Resultado();
   if (const auto error = ErrorDeAuth(p)) return Errores(r, {*error});
+  // A list a test set stands for the instance's own (empty: none, 602).
+  if (const auto fijados = PuntosVentaFijados()) {
+    if (fijados->empty()) return Errores(r, {kSinDatos});
+    return EscribirPuntosVenta(r, *fijados);
+  }
   // The test instance has no points of sale of its own, and takes a voucher at any.
   if (!produccion) return Errores(r, {kSinDatos});
   auto lista = AgregarElemento(r, "ResultGet");
@@ -635,6 +647,17 @@ void Wsfev1Servicio::FijarEventos(const std::vector<std::pair<std::int32_t, std:
 void Wsfev1Servicio::FijarEtapaRG5616(EtapaRG5616 etapa) { impl_->registro.FijarEtapaRG5616(etapa); }
 void Wsfev1Servicio::FijarHoy(std::optional<std::chrono::sys_days> dia) { impl_->FijarHoy(dia); }
 void Wsfev1Servicio::FijarReglas(Reglas reglas) { impl_->FijarReglas(reglas); }
+
+void Wsfev1Servicio::SembrarSerie(const SerieComprobantes& serie) {
+  for (auto& c : ComprobantesDeSerie(serie)) impl_->registro.Sembrar(std::move(c));
+}
+
+void Wsfev1Servicio::FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos) {
+  std::vector<Wsfev1PuntoVenta> lista;
+  for (const auto& p : puntos) lista.push_back({p.nro, p.emisionTipo, p.bloqueado, p.fchBaja});
+  std::lock_guard lock(impl_->mutexEventos);
+  impl_->puntosVenta = std::move(lista);
+}
 
 void Wsfev1Servicio::SembrarComprobante(const std::string& json) {
   try {

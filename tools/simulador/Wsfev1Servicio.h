@@ -35,6 +35,9 @@ class Wsfev1Servicio {
   Respuesta AtenderConError(const std::string& soapAction, const std::string& cuerpo, std::string& operacion,
                             const Wsfev1Aviso& error);
   void SembrarComprobante(const std::string& json);
+  void SembrarSerie(const SerieComprobantes& serie);
+  // FEParamGetPtosVenta's list from now on, instead of its own table (empty: none, 602). Thread-safe.
+  void FijarPuntosVenta(const std::vector<PuntoVentaSimulado>& puntos);
   // The notices (Evt) that every answer but FEDummy's carries from now on, in its Events list. Thread-safe.
   void FijarEventos(const std::vector<std::pair<std::int32_t, std::string>>& eventos);
   void FijarEtapaRG5616(EtapaRG5616 etapa);

@@ -15,6 +15,7 @@
 #include "app/cli/InformeCli.h"
 #include "app/cli/SalidaTerminal.h"
 #include "app/cli/ValidadoresCli.h"
+#include "platform/AjustesIni.h"
 #include "platform/DbfTable.h"
 #include "platform/Runtime.h"
 
@@ -92,6 +93,7 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
   if (args.conexiones != 0) opciones.conexiones = args.conexiones;
 
   DbfTable& tabla = ctx.TablaFacturas();
+  opciones.alicuotas = &ctx.TablaAlicuotas();
   const std::int64_t antes = tabla.RecordCount();
   ResultadoConsulta resultado;
   try {
@@ -160,7 +162,8 @@ void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
       ->required();
   cmd->add_option("--conexiones", args->conexiones,
                   "Pedidos en curso a la vez, de 1 a " + std::to_string(kMaximoConexiones) +
-                      " (por omisión, Conexiones de la sección [Servicios], o 4)")
+                      " (por omisión, Conexiones de la sección [Servicios], o " +
+                      std::string(Ajuste(kSeccionServicios, "Conexiones").predeterminado) + ")")
       ->transform(Conexiones())
       ->type_name("N");
   cmd->callback([args, &ctx] { Consultar(*args, ctx); });

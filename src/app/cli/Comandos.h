@@ -17,6 +17,9 @@ CLI::App* AgregarComando(CLI::App& app, const std::string& nombre, const std::st
 // consultar: the voucher range query into FACTURAS.DBF.
 void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx);
 
+// periodo: every voucher of a period (two dates) into FACTURAS.DBF.
+void RegistrarComandoPeriodo(CLI::App& app, ContextoCli& ctx);
+
 // The other queries and operations of the WSFEv1 client.
 void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ConexionWsfev1.h"
+#include "app/TiposGuardados.h"
 #include "app/cli/Comandos.h"
 #include "app/cli/EnteroDecimal.h"
 #include "app/cli/ErrorComando.h"
@@ -135,6 +136,7 @@ void Ultimo(const ArgumentosUltimo& args, ContextoCli& ctx) {
 // The health check needs no ticket: the settings-only step, a facade of its own on the configured endpoint.
 void Estado(ContextoCli& ctx) {
   ConexionWsfev1 conexion(ctx.CarpetasEnUso());
+  conexion.VerificarAjustes();
   std::string app, auth, db;
   conexion.Facade().Dummy(app, auth, db);
   ctx.Resultado("AppServer: " + app + "\nDbServer: " + db + "\nAuthServer: " + auth,
@@ -463,7 +465,12 @@ void RegistrarComandosWsfev1(CLI::App& app, ContextoCli& ctx) {
       {"conceptos", "Lista los tipos de concepto: Id, Desc, FchDesde, FchHasta",
        [](Twsfev1& f, std::string& t) { return f.ParamGetTiposConcepto(t); }},
       {"tipos-comprobante", "Lista los tipos de comprobante: Id, Desc, FchDesde, FchHasta",
-       [](Twsfev1& f, std::string& t) { return f.ParamGetTiposCbte(t); }},
+       [&ctx](Twsfev1& f, std::string& t) {
+         const std::uint16_t ok = f.ParamGetTiposCbte(t);
+         // The window's lists are the service's from now on.
+         if (ok != 0) (void)GuardarTipos(ctx.CarpetasEnUso().programa, TiposDelServicio(f));
+         return ok;
+       }},
       {"tipos-documento", "Lista los tipos de documento: Id, Desc, FchDesde, FchHasta",
        [](Twsfev1& f, std::string& t) { return f.ParamGetTiposDoc(t); }},
       {"alicuotas-iva", "Lista las alícuotas de IVA: Id, Desc, FchDesde, FchHasta",

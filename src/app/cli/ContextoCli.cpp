@@ -11,6 +11,7 @@
 #include "app/ReintentosWsfev1.h"
 #include "app/SesionWsfev1.h"
 #include "app/TLoginInfo.h"
+#include "app/TablaAlicuotas.h"
 #include "app/TablaFacturas.h"
 #include "app/cli/ErrorComando.h"
 #include "app/cli/JsonWsfev1.h"
@@ -46,16 +47,30 @@ DbfTable& ContextoCli::TablaFacturas() {
   if (!tabla_) {
     if (!bloqueo_) bloqueo_ = BloquearCarpeta(carpetas_.programa);
     // A table that stays would hold an earlier run's rows, which a reader of the file would take for this
-    // query's: nothing is asked for then.
+    // query's: nothing is asked for then. The same for the rates beside it.
     if (const int error = BorrarTablaFacturas(carpetas_.programa)) {
       throw ErrorComando(CodigoSalida::Uso,
                          "ocelar-cli: " + MotivoTablaNoBorrada(carpetas_.programa, error) +
                              "; tiene los comprobantes de una ejecución anterior, que se tomarían por los de "
                              "esta consulta. No se consultó nada.");
     }
-    tabla_ = AbrirTablaFacturas(carpetas_.programa);
+    if (const int error = BorrarTablaAlicuotas(carpetas_.programa)) {
+      throw ErrorComando(CodigoSalida::Uso,
+                         "ocelar-cli: No se pudo borrar " + carpetas_.programa + kArchivoAlicuotas + " (" +
+                             std::strerror(error) +
+                             "); tiene las alícuotas de una ejecución anterior, que se tomarían por las de "
+                             "esta consulta. No se consultó nada.");
+    }
+    auto facturas = AbrirTablaFacturas(carpetas_.programa);
+    alicuotas_ = AbrirTablaAlicuotas(carpetas_.programa);
+    tabla_ = std::move(facturas);
   }
   return *tabla_;
+}
+
+DbfTable& ContextoCli::TablaAlicuotas() {
+  TablaFacturas();
+  return *alicuotas_;
 }
 
 Twsfev1& ContextoCli::Wsfev1() {

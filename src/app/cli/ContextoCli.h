@@ -50,6 +50,8 @@ class ContextoCli {
   // another query holds raises CarpetaOcupada, a table that cannot be made DataError (exit 1 both); a table
   // there that cannot be deleted raises ErrorComando (exit 2), so that no earlier rows pass for new ones.
   DbfTable& TablaFacturas();
+  // ALICUOTAS.DBF beside it, made and emptied with it (under the same lock).
+  DbfTable& TablaAlicuotas();
 
   // A facade logged in with the settings of Ocelar.ini (ConexionWsfev1, made on the first call): the kept
   // ticket when valid, else a login whose ticket is kept. Raises ErrorComando: "Faltan parámetros necesarios"
@@ -120,6 +122,7 @@ class ContextoCli {
   Carpetas carpetas_;
   std::unique_ptr<BloqueoArchivo> bloqueo_;  // released after the table closes
   std::unique_ptr<DbfTable> tabla_;
+  std::unique_ptr<DbfTable> alicuotas_;
   std::unique_ptr<ConexionWsfev1> conexion_;
   bool ingresado_ = false;
   bool json_ = false;

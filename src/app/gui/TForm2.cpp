@@ -36,9 +36,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "app/CeldasFacturas.h"
+#include "app/ConsultaPeriodo.h"
 #include "app/DatosLogin.h"
 #include "app/DetalleComprobante.h"
 #include "app/ErrorConfiguracion.h"
@@ -48,6 +50,7 @@
 #include "app/PruebaConexion.h"
 #include "app/ResumenConsulta.h"
 #include "app/TLoginInfo.h"
+#include "app/TablaAlicuotas.h"
 #include "app/TablaFacturas.h"
 #include "app/TotalesFacturas.h"
 #include "app/UltimoComprobante.h"
@@ -57,8 +60,10 @@
 #include "app/gui/HerramientasVentana.h"
 #include "app/gui/LineaEstado.h"
 #include "app/gui/ModeloFacturas.h"
+#include "app/gui/PeriodoVentana.h"
 #include "app/gui/ReporteErrores.h"
 #include "app/gui/TotalesVentana.h"
+#include "platform/AjustesIni.h"
 #include "platform/DbfTable.h"
 #include "platform/IniFile.h"
 #include "platform/Texto.h"
@@ -67,7 +72,16 @@
 namespace ocelar {
 namespace {
 
-constexpr const char* kSeccion = "Validacion";
+// The keys of [Validacion] the configuration tab edits, with the settings table's names and defaults.
+constexpr const AjusteIni& kCertificado = Ajuste(kSeccionValidacion, "Certificado");
+constexpr const AjusteIni& kClave = Ajuste(kSeccionValidacion, "Clave");
+constexpr const AjusteIni& kCuit = Ajuste(kSeccionValidacion, "CUIT");
+constexpr const AjusteIni& kHomo = Ajuste(kSeccionValidacion, "HOMO");
+
+// The key's value as the tab shows it, kept so that a value left alone keeps its bytes when the tab is saved.
+std::string ParaEditar(IniFile& ini, const AjusteIni& ajuste) {
+  return ini.ReadStringForEdit(ajuste.seccion, ajuste.clave, ajuste.predeterminado);
+}
 // The section of what the window remembers (ValoresVentana), where the export keeps its folder too.
 constexpr const char* kSeccionVentana = "Ventana";
 constexpr int kAltoEdicion = 21;
@@ -197,11 +211,20 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   CargarConfiguracion();
   bloqueo_ = BloquearCarpeta(carpetas_.programa);
   const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
+  const int alicuotasNoBorradas = BorrarTablaAlicuotas(carpetas_.programa);
   AbrirTablaFacturas();
+  alicuotas_ = ocelar::AbrirTablaAlicuotas(carpetas_.programa);
   AnotarTablaNoBorrada(noBorrada);
+  if (noBorrada == 0 && alicuotasNoBorradas != 0) {
+    tablaNoBorrada_ =
+        QStringLiteral("No se pudo borrar %1 (%2): conserva las alícuotas de una ejecución anterior")
+            .arg(QString::fromStdString(carpetas_.programa + kArchivoAlicuotas),
+                 QString::fromLocal8Bit(std::strerror(alicuotasNoBorradas)));
+  }
   FRutaAplicacion = carpetas_.programa;
   setWindowTitle(QStringLiteral("Ocelar — ") + QString::fromStdString(SinBarraFinal(carpetas_.programa)));
-  for (const TipoCmp& tipo : TiposComprobante) cxComboBox1->addItem(QString::fromUtf8(tipo.Descripcion));
+  tipos_ = TiposGuardados(carpetas_.programa);
+  for (const auto& tipo : tipos_) cxComboBox1->addItem(QString::fromStdString(tipo.second));
   cxComboBox1->setCurrentIndex(0);
   totales_ = std::make_unique<TotalesVentana>(*cxTabSheet1);
   MostrarFilas(grilla_->Filas());
@@ -212,6 +235,15 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
           [this] { EjecutarProtegido(dialogos_, this, [this] { ActualizarEstadoConfiguracion(); }); });
   ActualizarEstadoConfiguracion();
   herramientas_ = std::make_unique<HerramientasVentana>(*Panel1, *Panel2, *cxTabSheet2);
+  periodo_ = std::make_unique<PeriodoVentana>(
+      *Panel1, std::vector<QWidget*>{cxComboBox1, edPos, cxLabel3, edInicial, cxLabel4, edFinal,
+                                     herramientas_->Ultimo()});
+  periodo_->PonerTipos(tipos_);
+  // The rates of a CSV export in a second file beside it, when asked for.
+  acAlicuotasCsv = new QAction(QStringLiteral("Alícuotas en un segundo CSV"), cxGrid1);
+  acAlicuotasCsv->setObjectName(QStringLiteral("acAlicuotasCsv"));
+  acAlicuotasCsv->setCheckable(true);
+  cxGrid1->addAction(acAlicuotasCsv);
   connect(herramientas_->Ultimo(), &QPushButton::clicked, this,
           [this] { EjecutarProtegido(dialogos_, this, [this] { btnUltimoClick(); }); });
   connect(herramientas_->ProbarConexion(), &QPushButton::clicked, this,
@@ -237,8 +269,8 @@ TForm2::TForm2(const Carpetas& carpetas, QWidget* AOwner, Dialogos& dialogos)
   // A folder without settings opens where they are filled in, saying what they are.
   const OrigenTabla guardado = OrigenGuardado();
   const IniFile& ini = archivoIni_;
-  if (guardado.cuit.empty() && Recortar(ini.ReadString(kSeccion, "Certificado", "")).empty() &&
-      Recortar(ini.ReadString(kSeccion, "Clave", "")).empty()) {
+  if (guardado.cuit.empty() && Recortar(LeerAjuste(ini, kCertificado)).empty() &&
+      Recortar(LeerAjuste(ini, kClave)).empty()) {
     lbIndicacion->show();
     cxPageControl1->setCurrentWidget(cxTabSheet2);
     edCertificado->setFocus();
@@ -451,6 +483,10 @@ void TForm2::VaciarTabla() {
     const int noBorrada = BorrarTablaFacturas(carpetas_.programa);
     AbrirTablaFacturas();
     AnotarTablaNoBorrada(noBorrada);
+    // The rates go with their vouchers.
+    alicuotas_.reset();
+    (void)BorrarTablaAlicuotas(carpetas_.programa);
+    alicuotas_ = ocelar::AbrirTablaAlicuotas(carpetas_.programa);
   } catch (...) {
     // The grid needs a table all the same: the file as it is, then the failure is told.
     fallo = std::current_exception();
@@ -464,9 +500,9 @@ void TForm2::VaciarTabla() {
   if (fallo) std::rethrow_exception(fallo);
 }
 TForm2::OrigenTabla TForm2::OrigenGuardado() const {
-  std::string cuit = archivoIni_.ReadString(kSeccion, "CUIT", "");
+  std::string cuit = LeerAjuste(archivoIni_, kCuit);
   std::erase(cuit, '-');
-  return {archivoIni_.ReadString(kSeccion, "HOMO", "0") == "1", std::string(Recortar(cuit))};
+  return {LeerAjuste(archivoIni_, kHomo) == "1", std::string(Recortar(cuit))};
 }
 
 TForm2::OrigenTabla TForm2::OrigenDeCampos() const {
@@ -558,6 +594,8 @@ void TForm2::btnAcercaDeClick() {
 void TForm2::MostrarFilas(std::int64_t filas) {
   grilla_->Mostrar(filas);
   totales_->Actualizar(*ADOTable1, filas, filasAnteriores_);
+  // The rates once no query writes them.
+  if (!consulta_ && alicuotas_) totales_->ActualizarAlicuotas(*ADOTable1, *alicuotas_);
 }
 
 void TForm2::AnotarTablaNoBorrada(int error) {
@@ -572,24 +610,39 @@ void TForm2::AnotarTablaNoBorrada(int error) {
 }
 
 std::int32_t TForm2::CodigoTipoCmp(int Index) const {
-  return TiposComprobante.at(static_cast<std::size_t>(Index)).TipoAfip;
+  return tipos_.at(static_cast<std::size_t>(Index)).first;
+}
+
+void TForm2::LlenarTipos(std::vector<TipoDescripto> tipos) {
+  // 0: none chosen (AFIP's codes start at 1).
+  const std::int32_t elegido =
+      cxComboBox1->currentIndex() >= 0 ? CodigoTipoCmp(cxComboBox1->currentIndex()) : 0;
+  tipos_ = std::move(tipos);
+  cxComboBox1->clear();
+  int indice = 0;
+  for (std::size_t i = 0; i < tipos_.size(); ++i) {
+    cxComboBox1->addItem(QString::fromStdString(tipos_[i].second));
+    if (elegido != 0 && tipos_[i].first == elegido) indice = static_cast<int>(i);
+  }
+  cxComboBox1->setCurrentIndex(indice);
+  periodo_->PonerTipos(tipos_);
 }
 
 void TForm2::CargarConfiguracion() {
   IniFile& ini = archivoIni_;
-  edCertificado->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Certificado", "")));
-  edClave->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "Clave", "")));
-  edCUIT->setText(QString::fromStdString(ini.ReadStringForEdit(kSeccion, "CUIT", "")));
-  cxCheckBox1->setChecked(ini.ReadStringForEdit(kSeccion, "HOMO", "0") == "1");
+  edCertificado->setText(QString::fromStdString(ParaEditar(ini, kCertificado)));
+  edClave->setText(QString::fromStdString(ParaEditar(ini, kClave)));
+  edCUIT->setText(QString::fromStdString(ParaEditar(ini, kCuit)));
+  cxCheckBox1->setChecked(ParaEditar(ini, kHomo) == "1");
 }
 
 void TForm2::GuardarConfiguracion() {
   // Key by key: a value the user did not edit keeps its bytes (a path that is not UTF-8 among them).
   IniFile& ini = archivoIni_;
-  ini.WriteStringIfEdited(kSeccion, "Certificado", edCertificado->text().toStdString());
-  ini.WriteStringIfEdited(kSeccion, "Clave", edClave->text().toStdString());
-  ini.WriteStringIfEdited(kSeccion, "CUIT", edCUIT->text().toStdString());
-  ini.WriteStringIfEdited(kSeccion, "HOMO", cxCheckBox1->isChecked() ? "1" : "0");
+  ini.WriteStringIfEdited(kCertificado.seccion, kCertificado.clave, edCertificado->text().toStdString());
+  ini.WriteStringIfEdited(kClave.seccion, kClave.clave, edClave->text().toStdString());
+  ini.WriteStringIfEdited(kCuit.seccion, kCuit.clave, edCUIT->text().toStdString());
+  ini.WriteStringIfEdited(kHomo.seccion, kHomo.clave, cxCheckBox1->isChecked() ? "1" : "0");
   // The status line tells the settings as saved, from every save on.
   if (estado_ != nullptr) ActualizarEstadoConfiguracion();
 }
@@ -612,7 +665,7 @@ void TForm2::edCUITExit() {
   if (texto == cuitVerificado_) return;
   if (!AceptarOrigen(OrigenDeCampos(), QStringLiteral("cambiar la CUIT"))) {
     // The CUIT of the rows stays, as it was saved.
-    edCUIT->setText(QString::fromStdString(archivoIni_.ReadStringForEdit(kSeccion, "CUIT", "")));
+    edCUIT->setText(QString::fromStdString(ParaEditar(archivoIni_, kCuit)));
     cuitVerificado_ = edCUIT->text();
     return;
   }
@@ -668,6 +721,29 @@ void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) 
 void TForm2::cxButton1Click() {
   // One query at a time, and none while a tool runs, whichever way this was reached.
   if (Ocupada()) return;
+  if (periodo_ && periodo_->PorFechas()) {
+    const PedidoPeriodo pedido = periodo_->Pedido();
+    if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
+    origenConsulta_ = OrigenGuardado();
+    filasAntes_ = grilla_->Filas();
+    sinDatos_ = false;
+    resultado_.reset();
+    finPeriodo_.reset();
+    progresoActual_ = 0;
+    progresoTotal_ = 0;
+    estado_->MostrarResultado(QStringLiteral("Consultando…"));
+    IniciarIndicadoresConsulta();
+    try {
+      ConsultarPeriodo(pedido);
+    } catch (...) {
+      if (!consulta_) {
+        AlTerminarConsulta(std::current_exception());
+        return;
+      }
+      throw;
+    }
+    return;
+  }
   // Text being typed in a spin edit counts once it reads as a number; otherwise the last value stands.
   for (QSpinBox* giro : {edInicial, edFinal, edPos}) giro->interpretText();
   const std::int32_t aDesde = edInicial->value();
@@ -688,6 +764,7 @@ void TForm2::cxButton1Click() {
 
   ultimaConsulta_ = ValoresVentana::Consulta{*tipo, aPtoVta, aDesde, aHasta};
   resultado_.reset();
+  finPeriodo_.reset();
   progresoActual_ = 0;
   progresoTotal_ = 0;
   estado_->MostrarResultado(QStringLiteral("Consultando…"));
@@ -725,6 +802,8 @@ void TForm2::MostrarFinConsulta(const std::exception_ptr& fallo) {
   if (fallo) {
     estado_->MostrarResultado(QString::fromStdString(
         ResumenFallo(desde, progresoActual_, progresoTotal_, MensajeDeExcepcion(fallo).toStdString())));
+  } else if (finPeriodo_) {
+    estado_->MostrarResultado(*finPeriodo_, {});
   } else if (resultado_) {
     estado_->MostrarResultado(QString::fromStdString(sinDatos_ ? ResumenFinDeRango(*resultado_, desde)
                                                                : ResumenConsulta(*resultado_, desde)),
@@ -740,14 +819,52 @@ void TForm2::ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, 
   auto resultado = std::make_shared<ResultadoConsulta>();
   consulta_ = std::make_unique<ConsultaEnHilo>(
       *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
-      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado](InformeConsulta& informe,
-                                                                           DataSet& tabla) {
-        *resultado =
-            ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla, informe);
+      [aTipoCmp, aPtoVta, aDesde, aHasta, carpetas = carpetas_, resultado, alicuotas = alicuotas_.get()](
+          InformeConsulta& informe, DataSet& tabla) {
+        OpcionesConsulta opciones;
+        opciones.alicuotas = alicuotas;
+        *resultado = ocelar::ConsultarComprobantes(aTipoCmp, aPtoVta, aDesde, aHasta, carpetas, tabla,
+                                                   informe, opciones);
       },
       [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
       [this, resultado](std::exception_ptr fallo) {
         if (!fallo) AnotarResultado(*resultado);
+        AlTerminarConsulta(std::move(fallo));
+      });
+}
+
+void TForm2::ConsultarPeriodo(const PedidoPeriodo& pedido) {
+  // Written on the query's thread before it ends, read on this one once it has.
+  auto resultado = std::make_shared<ResultadoPeriodo>();
+  consulta_ = std::make_unique<ConsultaEnHilo>(
+      *this, *this, *ADOTable1, grilla_->Filas(), ocupacion_.Cancelacion(),
+      [pedido, carpetas = carpetas_, resultado, alicuotas = alicuotas_.get()](InformeConsulta& informe,
+                                                                              DataSet& tabla) {
+        OpcionesPeriodo opciones;
+        opciones.alicuotas = alicuotas;
+        *resultado = ocelar::ConsultarPeriodo(pedido, carpetas, tabla, informe, opciones);
+      },
+      [this](std::int64_t filas, std::int64_t) { MostrarFilas(filas); },
+      [this, resultado](std::exception_ptr fallo) {
+        if (!fallo) {
+          if (!resultado->tiposServicio.empty() && GuardarTipos(carpetas_.programa, resultado->tiposServicio))
+            LlenarTipos(TiposGuardados(carpetas_.programa));
+          if (!resultado->pares.empty()) {
+            resumenPeriodo_ = ResumenPeriodoVentana(*resultado);
+            const auto fallidos = std::count_if(resultado->pares.begin(), resultado->pares.end(),
+                                                [](const ResumenPar& p) { return p.fallo; });
+            QString linea =
+                resultado->filas == 1
+                    ? QStringLiteral("Se agregó 1 comprobante del período")
+                    : QStringLiteral("Se agregaron %1 comprobantes del período").arg(resultado->filas);
+            if (resultado->fin == FinPeriodo::Cancelada)
+              linea = QStringLiteral("Consulta cancelada; ") + linea;
+            if (fallidos > 0) linea += QStringLiteral("; %1 con error").arg(fallidos);
+            finPeriodo_ = linea;
+          } else if (!resultado->mensaje.empty()) {
+            finPeriodo_ = QString::fromStdString(resultado->mensaje);
+          }
+        }
         AlTerminarConsulta(std::move(fallo));
       });
 }
@@ -763,6 +880,11 @@ void TForm2::AlTerminarConsulta(std::exception_ptr fallo) {
   ActualizarEstadoTabla();
   TerminarIndicadoresConsulta();
   MostrarFinConsulta(fallo);
+  if (resumenPeriodo_) {
+    const QString resumen = std::move(*resumenPeriodo_);
+    resumenPeriodo_.reset();
+    dialogos_.Mensaje(this, resumen);
+  }
   // After the cursor is back, as a failure of the command reaches the standard error report.
   if (fallo) EjecutarProtegido(dialogos_, this, [&fallo] { std::rethrow_exception(fallo); });
   emit ConsultaTerminada();
@@ -868,7 +990,9 @@ void TForm2::ExportarGrilla() {
   }
   {
     const CursorEspera cursor;
-    Exportar(*ADOTable1, filas, archivo->toStdString());
+    Exportar(*ADOTable1, filas, archivo->toStdString(), alicuotas_.get());
+    if (acAlicuotasCsv->isChecked() && FormatoDeArchivo(archivo->toStdString()) == FormatoExportacion::Csv)
+      ExportarAlicuotasCsv(*ADOTable1, filas, *alicuotas_, ArchivoAlicuotasCsv(archivo->toStdString()));
   }
   archivoIni_.WriteString(kSeccionVentana, "CarpetaExportacion",
                           QFileInfo(*archivo).absolutePath().toStdString());
@@ -1063,8 +1187,7 @@ void TForm2::PrepararTeclado() {
 void TForm2::ActualizarEstadoConfiguracion() {
   const IniFile& ini = archivoIni_;
   estado_->MostrarConfiguracion(
-      ini.ReadString(kSeccion, "HOMO", "0") == "1",
-      QString::fromStdString(ini.ReadString(kSeccion, "CUIT", "")),
+      LeerAjuste(ini, kHomo) == "1", QString::fromStdString(LeerAjuste(ini, kCuit)),
       QDir::toNativeSeparators(QString::fromStdString(SinBarraFinal(carpetas_.programa))));
 }
 
@@ -1091,9 +1214,8 @@ void TForm2::ActualizarSeleccion() {
 
 void TForm2::RestaurarVentana() {
   const ValoresVentana valores = ValoresVentana::Leer(archivoIni_);
-  for (std::size_t i = 0; i < TiposComprobante.size(); ++i)
-    if (valores.tipo && TiposComprobante[i].TipoAfip == *valores.tipo)
-      cxComboBox1->setCurrentIndex(static_cast<int>(i));
+  for (std::size_t i = 0; i < tipos_.size(); ++i)
+    if (valores.tipo && tipos_[i].first == *valores.tipo) cxComboBox1->setCurrentIndex(static_cast<int>(i));
   if (valores.ptoVta) edPos->setValue(*valores.ptoVta);
   if (valores.desde) edInicial->setValue(*valores.desde);
   if (valores.hasta) edFinal->setValue(*valores.hasta);

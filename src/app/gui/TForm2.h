@@ -18,6 +18,7 @@
 
 #include "app/Carpetas.h"
 #include "app/ConsultaComprobantes.h"
+#include "app/TiposGuardados.h"
 #include "app/gui/ConsultaEnHilo.h"
 #include "app/gui/DialogosQt.h"
 #include "app/gui/OcupacionVentana.h"
@@ -25,6 +26,7 @@
 #include "app/gui/ValoresVentana.h"
 #include "platform/IniFile.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -47,6 +49,8 @@ class GrillaFacturas;
 class HerramientasVentana;
 class LineaEstado;
 class ModeloFacturas;
+class PeriodoVentana;
+struct PedidoPeriodo;
 class TotalesVentana;
 struct ResultadoHerramienta;
 
@@ -154,8 +158,11 @@ class TForm2 : public QMainWindow, public InformeConsulta {
 
   // The table and the grid over it, "Ver detalle", "Exportar…" and the selection wired to the window.
   void AbrirTablaFacturas();
-  // TiposComprobante[Index].TipoAfip; Index 0 to 8.
+  // The AFIP code of the list's entry Index: the service's types once kept in the folder, else the
+  // catalogue's nine (TiposComprobante[Index].TipoAfip).
   std::int32_t CodigoTipoCmp(int Index) const;
+  // tipos as the voucher types of both lists, each list's choice kept where its code is still there.
+  void LlenarTipos(std::vector<TipoDescripto> tipos);
   // The AFIP code of the voucher type the box names, that description then selected in it. Typed text that
   // is no catalogue description is said in a message box (on the status line first when enEstado) and gives
   // none.
@@ -167,6 +174,10 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // exercised without the services.
   virtual void ConsultarComprobantes(std::int32_t aTipoCmp, std::int32_t aPtoVta, std::int32_t aDesde,
                                      std::int32_t aHasta);
+  // "Por fechas": the period query on the local table on its own thread, as the range query runs; at its end
+  // the summary of its pairs in a box, and the service's voucher types, when it brought them, kept and
+  // listed.
+  void ConsultarPeriodo(const PedidoPeriodo& pedido);
 
   void ConstruirComponentes();
   void ConectarEventos();
@@ -269,11 +280,18 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // Declared in this order so that the grid (and its model, DataSource1) lets go of the table before the
   // table closes.
   std::unique_ptr<DbfTable> ADOTable1;
+  // ALICUOTAS.DBF: the VAT rates of the vouchers of ADOTable1, made and emptied with it.
+  std::unique_ptr<DbfTable> alicuotas_;
   std::unique_ptr<GrillaFacturas> grilla_;
   ModeloFacturas* DataSource1 = nullptr;  // the grid's model over ADOTable1
   std::unique_ptr<TotalesVentana> totales_;
   std::unique_ptr<LineaEstado> estado_;
   std::unique_ptr<HerramientasVentana> herramientas_;
+  std::unique_ptr<PeriodoVentana> periodo_;
+  std::vector<TipoDescripto> tipos_;       // the voucher types of the lists, in their order
+  QAction* acAlicuotasCsv = nullptr;       // "Alícuotas en un segundo CSV", checkable, in the grid's menu
+  std::optional<QString> finPeriodo_;      // the status line's account of the period query that just ended
+  std::optional<QString> resumenPeriodo_;  // its summary, for the box once the window is free again
 
   // Where the query in course is: voucher progresoActual_ of progresoTotal_, 0 before the first.
   std::int64_t progresoActual_ = 0;

@@ -8,6 +8,7 @@
 
 #include "app/CeldasFacturas.h"
 #include "app/Main.h"
+#include "app/TablaAlicuotas.h"
 #include "app/gui/ModeloFacturas.h"
 #include "platform/DataSet.h"
 
@@ -41,7 +42,60 @@ TotalesVentana::TotalesVentana(QWidget& hoja) : local_(LocalizacionDe(QLocale())
   tvTotales_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   tvTotales_->horizontalHeader()->setStretchLastSection(false);
   disposicion->addWidget(tvTotales_);
+  tvAlicuotas_ = new QTableWidget(pnTotales_);
+  tvAlicuotas_->setObjectName(QStringLiteral("tvAlicuotas"));
+  tvAlicuotas_->setColumnCount(5);
+  tvAlicuotas_->setHorizontalHeaderLabels({QStringLiteral("Alícuota"), QStringLiteral("Moneda"),
+                                           QStringLiteral("Cantidad"), QStringLiteral("Neto gravado"),
+                                           QStringLiteral("IVA")});
+  tvAlicuotas_->setToolTip(QStringLiteral(
+      "Por alícuota: neto gravado e IVA de cada moneda; las notas de crédito restan. Neto: facturas y notas "
+      "de débito menos notas de crédito (IMPNETO, IMPIVA; el total en la ayuda de la fila)."));
+  tvAlicuotas_->verticalHeader()->hide();
+  tvAlicuotas_->verticalHeader()->setDefaultSectionSize(19);
+  tvAlicuotas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tvAlicuotas_->setSelectionMode(QAbstractItemView::NoSelection);
+  tvAlicuotas_->setFocusPolicy(Qt::NoFocus);
+  tvAlicuotas_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  disposicion->addWidget(tvAlicuotas_);
   if (consultas != nullptr) consultas->addWidget(pnTotales_);
+}
+
+void TotalesVentana::ActualizarAlicuotas(const DataSet& facturas, const DataSet& alicuotas) {
+  alicuotas_.Actualizar(facturas, alicuotas);
+  const auto& tasas = alicuotas_.Alicuotas();
+  const auto& netos = alicuotas_.Netos();
+  tvAlicuotas_->setRowCount(static_cast<int>(tasas.size() + netos.size()));
+  int fila = 0;
+  const auto poner = [&](int columna, const QString& texto, bool numero, const QString& ayuda = {}) {
+    auto* celda = new QTableWidgetItem(texto);
+    celda->setTextAlignment(numero ? (Qt::AlignRight | Qt::AlignVCenter)
+                                   : (Qt::AlignLeft | Qt::AlignVCenter));
+    if (!ayuda.isEmpty()) celda->setToolTip(ayuda);
+    tvAlicuotas_->setItem(fila, columna, celda);
+  };
+  const auto importe = [this](std::int64_t centavos) {
+    return QString::fromStdString(NumeroLocal(TextoDeCentavos(centavos), local_, true));
+  };
+  for (const LineaAlicuota& l : tasas) {
+    poner(0, QString::fromStdString(DescripcionAlicuota(l.ivaId)), false);
+    poner(1, QString::fromStdString(l.moneda), false);
+    poner(2, QString::number(l.filas), true);
+    poner(3, importe(l.centavosBase), true);
+    poner(4, importe(l.centavosIva), true);
+    ++fila;
+  }
+  for (const LineaNeto& n : netos) {
+    const QString ayuda = QStringLiteral("Total (IMPTOTAL) neto: %1; %2 notas de crédito restadas")
+                              .arg(importe(n.centavosTotal))
+                              .arg(n.notasCredito);
+    poner(0, QStringLiteral("Neto"), false, ayuda);
+    poner(1, QString::fromStdString(n.moneda), false);
+    poner(2, QString::number(n.comprobantes), true);
+    poner(3, importe(n.centavosNeto), true, ayuda);
+    poner(4, importe(n.centavosIva), true, ayuda);
+    ++fila;
+  }
 }
 
 void TotalesVentana::Actualizar(const DataSet& tabla, std::int64_t cuantas, std::int64_t anteriores) {

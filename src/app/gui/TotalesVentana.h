@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/CeldasFacturas.h"
+#include "app/TotalesAlicuotas.h"
 #include "app/TotalesFacturas.h"
 
 class QLabel;
@@ -26,12 +27,19 @@ class TotalesVentana {
 
   const TotalesFacturas& Totales() const noexcept { return totales_; }
 
+  // The VAT by rate per currency and the net line (credit notes taken away), in "tvAlicuotas": a row per
+  // currency and rate, then a row "Neto" per currency. Only while no other thread writes the tables.
+  void ActualizarAlicuotas(const DataSet& facturas, const DataSet& alicuotas);
+  const TotalesAlicuotas& Alicuotas() const noexcept { return alicuotas_; }
+
  private:
   QWidget* pnTotales_ = nullptr;
   QLabel* lbFilas_ = nullptr;
   QTableWidget* tvTotales_ = nullptr;
   TotalesFacturas totales_;
   Localizacion local_;  // the default locale's, when the panel is made
+  QTableWidget* tvAlicuotas_ = nullptr;
+  TotalesAlicuotas alicuotas_;
 };
 
 }  // namespace ocelar

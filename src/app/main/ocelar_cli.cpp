@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   app.add_flag("--json", ctx.OpcionJson(),
                "El resultado de cada comando, y sus errores, como JSON en la salida estándar");
   ocelar::RegistrarComandoConsultar(app, ctx);
+  ocelar::RegistrarComandoPeriodo(app, ctx);
   ocelar::RegistrarComandosWsfev1(app, ctx);
 
   // Every way out closes standard output and error through the context, which turns a lost write into a
