@@ -41,7 +41,7 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = MayusculaAscii(c);
   return out;
 }
 
@@ -497,7 +497,7 @@ std::vector<FieldDef> CheckedFields(const std::string& fileName, const std::vect
   for (const ColumnDef& column : columns) {
     FieldDef field{UpperAscii(column.name.substr(0, 10)), column.type, column.width, column.decimals};
     const bool validName =
-        !field.name.empty() && std::isalpha(static_cast<unsigned char>(field.name[0])) &&
+        !field.name.empty() && field.name[0] >= 'A' && field.name[0] <= 'Z' &&
         field.name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
     if (!validName) throw DataError(prefix + "el nombre de columna \"" + column.name + "\" no es válido");
     for (const FieldDef& other : fields) {

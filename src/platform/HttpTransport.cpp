@@ -12,6 +12,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Runtime.h"
+#include "platform/Texto.h"
 #include "platform/TokenCancelacion.h"
 
 namespace ocelar {
@@ -169,7 +170,7 @@ std::mutex gMutexNiveles;
 std::set<std::string> gHostsBajos;
 
 std::string Minusculas(std::string texto) {
-  for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : texto) c = MinusculaAscii(c);
   return texto;
 }
 

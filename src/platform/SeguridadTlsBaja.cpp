@@ -1,7 +1,8 @@
 #include "platform/SeguridadTlsBaja.h"
 
-#include <cctype>
 #include <string>
+
+#include "platform/Texto.h"
 
 namespace ocelar {
 
@@ -21,7 +22,7 @@ bool BajaSeguridadTls(SeguridadTlsBaja regla, std::string_view host) {
       break;
   }
   std::string nombre(host);
-  for (char& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : nombre) c = MinusculaAscii(c);
   // A trailing dot names the same host.
   if (!nombre.empty() && nombre.back() == '.') nombre.pop_back();
   constexpr std::string_view kDominio = ".afip.gov.ar";

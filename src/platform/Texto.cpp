@@ -1,6 +1,5 @@
 #include "platform/Texto.h"
 
-#include <cctype>
 #include <cstddef>
 
 namespace ocelar {
@@ -8,9 +7,7 @@ namespace ocelar {
 bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    if (MinusculaAscii(a[i]) != MinusculaAscii(b[i])) return false;
   }
   return true;
 }

@@ -5,7 +5,17 @@
 
 namespace ocelar {
 
-// Equal without regard to ASCII letter case (names of settings, sections and table fields).
+// ASCII letter case whatever the locale: the C library's toupper and tolower follow LC_CTYPE, which the
+// window takes from the user's environment, and a Turkish locale leaves 'i' and 'I' as they are.
+constexpr char MayusculaAscii(char c) noexcept {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char MinusculaAscii(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Equal without regard to ASCII letter case (names of settings, sections and table fields), whatever the
+// locale.
 bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
 
 // The sets of blanks the formats fix.

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/consulta/TablaFacturas.h"
 #include "app/resultados/ErrorExportacion.h"
@@ -201,6 +205,89 @@ TEST_F(ExportarFacturasTest, ElLibroLeidoConOpenpyxlTieneLosTiposDeCadaColumna) 
       EXPECT_EQ(celda["format"], c.formato);
     }
   }
+}
+
+// RFC 4180's quoting of one field, each case the only column of its row: quoted when it holds ",", '"', CR
+// or LF, its quotes doubled; left as it is otherwise.
+TEST_F(ExportarFacturasTest, ElCsvCitaSoloLoQueLoNecesita) {
+  auto notas = DbfTable::Create((carpeta / "NOTAS.DBF").string(), {{"NOTA", FieldType::String, 40}});
+  const std::pair<const char*, const char*> casos[] = {
+      {"simple", "simple"},
+      {"", ""},
+      {"a,b", "\"a,b\""},
+      {",", "\",\""},
+      {"di \"hola\"", "\"di \"\"hola\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"\"\"", "\"\"\"\"\"\""},
+      {"a\rb", "\"a\rb\""},
+      {"a\nb", "\"a\nb\""},
+      {"a\r\nb", "\"a\r\nb\""},
+      {" al frente", " al frente"},
+      {"año;mes\tdía", "año;mes\tdía"},
+      {"'comilla simple'", "'comilla simple'"},
+  };
+  for (const auto& [valor, campo] : casos) AgregarFila(*notas, {{"NOTA", T(valor)}});
+  for (std::int64_t fila = 0; fila < static_cast<std::int64_t>(std::size(casos)); ++fila) {
+    const auto& [valor, campo] = casos[fila];
+    SCOPED_TRACE(valor);
+    EXPECT_EQ(TextoCsv(*notas, {fila}), std::string("NOTA\r\n") + campo + "\r\n");
+  }
+}
+
+// Every month's last day is a date cell, in a leap year and not; a day the month lacks stays text.
+TEST_F(ExportarFacturasTest, ElUltimoDiaDeCadaMesEsUnaFechaYUnDiaQueNoExisteQuedaTexto) {
+  auto fechas = DbfTable::Create((carpeta / "FECHAS.DBF").string(), ColumnasFacturas());
+  struct Caso {
+    const char* cbteFch;
+    const char* fecha;  // as openpyxl reads the cell; nullptr: text as it came
+  };
+  const Caso casos[] = {
+      {"20240131", "2024-01-31T00:00:00"},
+      {"20240229", "2024-02-29T00:00:00"},
+      {"20240331", "2024-03-31T00:00:00"},
+      {"20240430", "2024-04-30T00:00:00"},
+      {"20240531", "2024-05-31T00:00:00"},
+      {"20240630", "2024-06-30T00:00:00"},
+      {"20240731", "2024-07-31T00:00:00"},
+      {"20240831", "2024-08-31T00:00:00"},
+      {"20240930", "2024-09-30T00:00:00"},
+      {"20241031", "2024-10-31T00:00:00"},
+      {"20241130", "2024-11-30T00:00:00"},
+      {"20241231", "2024-12-31T00:00:00"},
+      {"20250228", "2025-02-28T00:00:00"},
+      {"20000229", "2000-02-29T00:00:00"},
+      {"21000228", "2100-02-28T00:00:00"},
+      {"20250101", "2025-01-01T00:00:00"},
+      {"20250229", nullptr},
+      {"21000229", nullptr},
+      {"20240431", nullptr},
+      {"20240631", nullptr},
+      {"20240931", nullptr},
+      {"20241131", nullptr},
+      {"20240132", nullptr},
+      {"20241301", nullptr},
+      {"20240100", nullptr},
+      {"20240001", nullptr},
+  };
+  std::vector<std::int64_t> filas;
+  for (const Caso& c : casos) {
+    filas.push_back(static_cast<std::int64_t>(filas.size()));
+    AgregarFila(*fechas, {{"CBTEFCH", T(c.cbteFch)}, {"FCHPROCESO", T("20241231235959")}});
+  }
+  const std::filesystem::path archivo = carpeta / "fechas.xlsx";
+  ExportarXlsx(*fechas, filas, archivo.string());
+  const nlohmann::json celdas = LeerXlsx(archivo)["rows"];
+  ASSERT_EQ(celdas.size(), std::size(casos) + 1);
+  const auto columna = static_cast<std::size_t>(fechas->FindField("CBTEFCH"));
+  for (std::size_t i = 0; i < std::size(casos); ++i) {
+    const Caso& c = casos[i];
+    SCOPED_TRACE(c.cbteFch);
+    const nlohmann::json& celda = celdas[i + 1][columna];
+    EXPECT_EQ(celda["kind"], c.fecha != nullptr ? "date" : "string");
+    EXPECT_EQ(celda["value"], c.fecha != nullptr ? c.fecha : c.cbteFch);
+  }
+  const nlohmann::json& hora = celdas[1][static_cast<std::size_t>(fechas->FindField("FCHPROCESO"))];
+  EXPECT_EQ(hora["value"], "2024-12-31T23:59:59") << "the last second of the year";
 }
 
 // A link planted beside the target under the name a fixed partial file would have (in a shared folder, by

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <iterator>
@@ -187,14 +188,29 @@ TEST_F(TLoginInfoTest, ABareCaNameIsAFileOfTheProgramFolder) {
   }
 }
 
+// A group other than the user's own that the folder can be given to, so that its members may write it: any
+// gid as root, else one of the user's other groups; 0 when there is none (a new user with no other group).
+gid_t OtroGrupo(const std::filesystem::path& carpeta) {
+  if (::chown(carpeta.c_str(), static_cast<uid_t>(-1), 54321) == 0) return 54321;
+  const int cuantos = ::getgroups(0, nullptr);
+  std::vector<gid_t> grupos(static_cast<std::size_t>(std::max(cuantos, 0)));
+  if (cuantos > 0 && ::getgroups(cuantos, grupos.data()) == cuantos) {
+    for (const gid_t g : grupos)
+      if (g != ::getegid() && ::chown(carpeta.c_str(), static_cast<uid_t>(-1), g) == 0) return g;
+  }
+  return 0;
+}
+
 TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
   namespace fs = std::filesystem;
   Ini("[Validacion]\nCUIT=20111111112\n");
+  const gid_t otroGrupo = OtroGrupo(dir_.Path());
   struct Caso {
     const char* nombre;
     fs::perms carpeta, ini;
     std::vector<std::string> enMensaje;
-    gid_t grupo = 0;  // group of the folder; 0: as made (the owner's own group)
+    gid_t grupo = 0;         // group of the folder; 0: as made (the owner's own group)
+    bool otroGrupo = false;  // needs a group other than the user's own
   };
   const fs::perms dueno = fs::perms::owner_all;
   const fs::perms lectura =
@@ -208,12 +224,14 @@ TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
             dueno | fs::perms::group_all,
             lectura,
             {"carpeta del programa", "permisos 0770"},
-            54321},
+            otroGrupo,
+            true},
            {"settings file writable by all",
             dueno,
             lectura | fs::perms::others_write,
             {"archivo de configuración " + dir_.Folder() + "Ocelar.ini", "permisos 0646"}},
        }) {
+    if (c.otroGrupo && otroGrupo == 0) continue;
     SCOPED_TRACE(c.nombre);
     ASSERT_EQ(::chown(dir_.Path().c_str(), static_cast<uid_t>(-1), c.grupo != 0 ? c.grupo : ::getegid()), 0);
     fs::permissions(dir_.Path(), c.carpeta);
@@ -234,6 +252,9 @@ TEST_F(TLoginInfoTest, StartUpRefusesAFolderOrSettingsFileOthersCanWrite) {
   // The owner's own group, with no member but the owner, writes for nobody else.
   fs::permissions(dir_.Path(), dueno | fs::perms::group_all);
   EXPECT_NO_THROW(IniciarAplicacion(dir_.Folder()));
+  if (otroGrupo == 0)
+    GTEST_SKIP() << "the case of a folder writable by another group was not run: this user (uid "
+                 << ::geteuid() << ") belongs to no other group to give it to, and any other gid needs root";
 }
 
 // Another user's folder or settings file decides nothing, however readable: its settings would choose the

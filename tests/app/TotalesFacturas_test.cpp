@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,6 +103,43 @@ TEST(TotalesFacturas, CuentanSoloFilasEnterasSinContarseDosVeces) {
   totales.Actualizar(*tabla, 1);
   EXPECT_EQ(totales.Filas(), 1);
   EXPECT_EQ(TextoDeCentavos(totales.Lineas()[0].centavos[3]), "1210.00");
+}
+
+// Amounts whose cents are not whole in binary floating point round to the nearest cent, never truncate.
+TEST(TotalesFacturas, CentavosDeImporte) {
+  struct Caso {
+    double importe;
+    std::optional<std::int64_t> centavos;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Caso casos[] = {
+      {0.0, 0},
+      {0.29, 29},  // 28.999999999999996
+      {0.57, 57},  // 56.99999999999999
+      {1.15, 115},
+      {4.35, 435},  // 434.99999999999994
+      {-0.29, -29},
+      {-4.35, -435},
+      {1210.5, 121050},
+      {98765432.1, 9876543210},
+      {0.125, 13},  // half a cent: away from zero
+      {-0.125, -13},
+      {0.004, 0},
+      {90000000000000.0, 9000000000000000},  // the largest that converts exactly
+      {90000000000000.02, std::nullopt},
+      {inf, std::nullopt},
+      {-inf, std::nullopt},
+      {std::nan(""), std::nullopt},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.importe);
+    std::int64_t centavos = -1;
+    const bool leido = CentavosDeImporte(c.importe, centavos);
+    EXPECT_EQ(leido, c.centavos.has_value());
+    if (c.centavos) {
+      EXPECT_EQ(centavos, *c.centavos);
+    }
+  }
 }
 
 TEST(TotalesFacturas, TextoDeCentavos) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/consulta/TablaAlicuotas.h"
 #include "app/consulta/TablaFacturas.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
@@ -140,6 +141,8 @@ TEST_F(TForm2Test, UnaTablaQueNoSePuedeBorrarSeMuestraComoDeUnaEjecucionAnterior
     }
   }
   WriteFile(carpeta / kArchivoBloqueo, "");
+  // The rates' table too: a normal user's folder that files cannot leave cannot take a new one either.
+  DbfTable::Create((carpeta / kArchivoAlicuotas).string(), ColumnasAlicuotas());
   const test::CarpetaSinBorrado protegida(carpeta.Path());
   if (!protegida.Activa()) GTEST_SKIP() << protegida.Motivo();
   TForm2 ventana(carpetas, nullptr, dialogos);

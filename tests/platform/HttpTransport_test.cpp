@@ -4,6 +4,7 @@
 #include <openssl/pem.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <memory>
 
 #include "platform/Errors.h"
@@ -188,9 +189,10 @@ TEST_F(HttpTransportTest, SizeBoundHoldsWithoutContentLength) {
 }
 
 TEST_F(HttpTransportTest, TimeoutBoundsACallThatGetsNoAnswer) {
-  ServidorTls* yo = nullptr;
-  ServidorTls servidor(pki_->servidor,
-                       [&yo](const httplib::Request&, httplib::Response&) { yo->EsperarLiberacion(); });
+  // Set after the server's threads started, read by the handler: atomic, not ordered by the socket alone.
+  std::atomic<ServidorTls*> yo{nullptr};
+  ServidorTls servidor(
+      pki_->servidor, [&yo](const httplib::Request&, httplib::Response&) { yo.load()->EsperarLiberacion(); });
   yo = &servidor;
   HttpTransport t(Opciones(1));
   const std::string mensaje = MensajeDe(t, servidor.Url());
@@ -205,10 +207,10 @@ TEST_F(HttpTransportTest, TimeoutBoundsACallThatGetsNoAnswer) {
 // it.
 TEST_F(HttpTransportTest, ACancelEndsTheCallInFlightAndSendsNothingMore) {
   auto token = std::make_shared<TokenCancelacion>();
-  ServidorTls* yo = nullptr;
+  std::atomic<ServidorTls*> yo{nullptr};
   ServidorTls servidor(pki_->servidor, [&](const httplib::Request&, httplib::Response& res) {
     token->Cancelar();
-    yo->EsperarLiberacion();
+    yo.load()->EsperarLiberacion();
     res.set_content("tarde", "text/plain");
   });
   yo = &servidor;

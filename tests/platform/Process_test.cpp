@@ -15,6 +15,7 @@
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "support/TempDir.h"
+#include "support/VariableTemporal.h"
 
 namespace ocelar {
 namespace {
@@ -53,6 +54,8 @@ TEST(RunProcess, StartFailuresReturnTheirErrno) {
   const std::string noEjecutable = (dir / "datos.sh").string();
   test::WriteFile(noEjecutable, "#!/bin/sh\necho hola\n");
   ::chmod(noEjecutable.c_str(), 0644);
+  // A bare name not found anywhere is ENOENT only when every folder of PATH could be searched.
+  const test::VariableTemporal path("PATH", test::kPathDelSistema);
   struct Caso {
     std::string programa;
     int errno_;

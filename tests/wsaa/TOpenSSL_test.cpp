@@ -18,6 +18,7 @@
 #include "platform/PruebaTls.h"
 #include "platform/Runtime.h"
 #include "platform/TokenCancelacion.h"
+#include "support/VariableTemporal.h"
 #include "wsaa/uXmlObject.h"
 
 namespace ocelar {
@@ -165,6 +166,8 @@ TEST_F(TOpenSSLTest, AToolThatCannotStartRaisesItsErrnoNamingTheTool) {
   const std::string sinPermiso = (dir_ / "openssl").string();
   test::WriteFile(sinPermiso, "#!/bin/sh\n");
   fs::permissions(sinPermiso, fs::perms::owner_read | fs::perms::owner_write);
+  // A bare name not found anywhere is ENOENT only when every folder of PATH could be searched.
+  const test::VariableTemporal path("PATH", test::kPathDelSistema);
   struct Caso {
     std::string herramienta;
     const char* error;
@@ -268,14 +271,18 @@ TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
     uid_t dueno;            // of the tool
     std::string enMensaje;  // empty: it runs
   };
-  for (const Caso& c : std::vector<Caso>{
-           {"folder writable by all", propia | fs::perms::others_write, propia, 0,
-            "otros usuarios pueden modificar su carpeta"},
-           {"tool writable by all", propia, propia | fs::perms::others_write, 0,
-            "otros usuarios pueden modificarlo (permisos 0757)"},
-           {"tool of another user", propia, propia, 4242, "pertenece a otro usuario (uid 4242)"},
-           {"the user's or root's, writable by nobody else", propia, propia, ::geteuid(), ""},
-       }) {
+  // Another user's tool needs a second uid: only root can give a file away.
+  const bool otroDueno = ::chown(herramienta.c_str(), 4242, static_cast<gid_t>(-1)) == 0;
+  std::vector<Caso> casos{
+      {"folder writable by all", propia | fs::perms::others_write, propia, ::geteuid(),
+       "otros usuarios pueden modificar su carpeta"},
+      {"tool writable by all", propia, propia | fs::perms::others_write, ::geteuid(),
+       "otros usuarios pueden modificarlo (permisos 0757)"},
+      {"the user's or root's, writable by nobody else", propia, propia, ::geteuid(), ""},
+  };
+  if (otroDueno)
+    casos.push_back({"tool of another user", propia, propia, 4242, "pertenece a otro usuario (uid 4242)"});
+  for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     fs::remove(dir_ / "args.txt");
     ASSERT_EQ(::chown(herramienta.c_str(), c.dueno, static_cast<gid_t>(-1)), 0);
@@ -297,6 +304,10 @@ TEST_F(TOpenSSLTest, AToolBesideTheProgramThatOthersCouldHavePlantedIsNotRun) {
     EXPECT_FALSE(fs::exists(dir_ / "args.txt")) << "the tool ran";
   }
   EXPECT_TRUE(mensajes_.empty());
+  if (!otroDueno)
+    GTEST_SKIP() << "the case of a tool of another user was not run: giving a file to another uid needs root "
+                    "(this runs as uid "
+                 << ::geteuid() << ")";
 }
 
 TEST_F(TOpenSSLTest, WhatTheToolWritesIsReadWithABound) {

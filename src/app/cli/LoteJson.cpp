@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "app/cli/ErrorComando.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -423,13 +424,8 @@ class ValidadorLote {
       if (const auto aviso = avisos.find(clave); aviso != avisos.end()) {
         que += ": " + aviso->second;
       } else {
-        const auto parecido = std::find_if(campos.begin(), campos.end(), [&](const Campo& c) {
-          return std::equal(clave.begin(), clave.end(), c.nombre, c.nombre + std::strlen(c.nombre),
-                            [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                            });
-        });
+        const auto parecido = std::find_if(campos.begin(), campos.end(),
+                                           [&](const Campo& c) { return EqualsNoCase(clave, c.nombre); });
         if (parecido != campos.end()) que += std::string(" (¿quiso decir \"") + parecido->nombre + "\"?)";
       }
       Fallar(PosicionClave(puntero, clave), que);
@@ -498,20 +494,32 @@ class ValidadorLote {
     };
   }
 
-  // The decimals of a number as written ("1.250" has 2, "1.5e-3" has 4); trailing zeros do not count.
-  static int Decimales(const std::string& texto) {
+  // The decimals of a number as written ("1.250" has 2, "1.5e-3" has 4, "1000e-3" none); trailing zeros of
+  // its digits do not count, and zero has none.
+  static std::int64_t Decimales(const std::string& texto) {
     const std::size_t e = texto.find_first_of("eE");
-    std::string mantisa = texto.substr(0, e);
-    int exponente = 0;
+    const std::string mantisa = texto.substr(0, e);
+    std::int64_t exponente = 0;
     if (e != std::string::npos) {
       const std::string resto = texto.substr(e + 1);
       const char* inicio = resto.data() + (resto.starts_with('+') ? 1 : 0);
-      std::from_chars(inicio, resto.data() + resto.size(), exponente);
+      // An exponent past any int64 is a number of decimals past any bound, or none.
+      if (std::from_chars(inicio, resto.data() + resto.size(), exponente).ec ==
+          std::errc::result_out_of_range)
+        exponente = resto.starts_with('-') ? -(std::int64_t{1} << 40) : (std::int64_t{1} << 40);
     }
     const std::size_t punto = mantisa.find('.');
-    std::string fraccion = punto == std::string::npos ? std::string() : mantisa.substr(punto + 1);
-    while (!fraccion.empty() && fraccion.back() == '0') fraccion.pop_back();
-    return std::max(0, static_cast<int>(fraccion.size()) - exponente);
+    std::int64_t fraccion =
+        punto == std::string::npos ? 0 : static_cast<std::int64_t>(mantisa.size() - punto - 1);
+    std::string cifras;
+    std::copy_if(mantisa.begin(), mantisa.end(), std::back_inserter(cifras),
+                 [](char c) { return c >= '0' && c <= '9'; });
+    while (!cifras.empty() && cifras.back() == '0') {
+      cifras.pop_back();
+      --fraccion;
+    }
+    if (cifras.empty()) return 0;
+    return std::max<std::int64_t>(0, fraccion - exponente);
   }
 
   // An amount: pesos and cents, at most two decimals, so that every sum of the batch is exact in cents.

@@ -25,6 +25,7 @@
 #include "app/sesion/SesionWsfev1.h"
 #include "app/sesion/TLoginInfo.h"
 #include "platform/Errors.h"
+#include "platform/Texto.h"
 #include "platform/TokenCancelacion.h"
 #include "platform/soap/XmlNames.h"
 #include "wsfev1/MensajesConsultas.h"
@@ -75,7 +76,7 @@ struct PuntoDeVenta {
 
 bool EsCaea(const std::string& emisionTipo) {
   std::string t;
-  for (const char c : emisionTipo) t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const char c : emisionTipo) t += MayusculaAscii(c);
   return t.rfind("CAEA", 0) == 0;
 }
 

@@ -1,6 +1,5 @@
 #include "app/resultados/ExportarFacturas.h"
 
-#include <strings.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "app/resultados/TotalesAlicuotas.h"
 #include "platform/Archivos.h"
 #include "platform/CarpetaPrivada.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -46,7 +46,7 @@ constexpr ClaseDeCampo kClases[] = {
 
 Clase ClaseDe(const FieldDef& campo) {
   for (const ClaseDeCampo& c : kClases)
-    if (strcasecmp(c.campo, campo.name.c_str()) == 0) return c.clase;
+    if (EqualsNoCase(c.campo, campo.name)) return c.clase;
   return Clase::Texto;
 }
 
@@ -198,7 +198,7 @@ class Libro {
 FormatoExportacion FormatoDeArchivo(const std::string& archivo) {
   constexpr std::string_view kCsv = ".csv";
   if (archivo.size() >= kCsv.size() &&
-      strcasecmp(archivo.c_str() + archivo.size() - kCsv.size(), ".csv") == 0)
+      EqualsNoCase(std::string_view(archivo).substr(archivo.size() - kCsv.size()), kCsv))
     return FormatoExportacion::Csv;
   return FormatoExportacion::Xlsx;
 }

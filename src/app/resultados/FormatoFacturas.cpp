@@ -1,11 +1,10 @@
 #include "app/resultados/FormatoFacturas.h"
 
-#include <strings.h>
-
 #include <charconv>
 #include <string_view>
 
 #include "platform/NumeroDecimal.h"
+#include "platform/Texto.h"
 
 namespace ocelar {
 namespace {
@@ -28,7 +27,7 @@ bool EsCampoNumerico(FieldType tipo) {
 }
 
 int DecimalesMostrados(const FieldDef& campo) {
-  if (strcasecmp(campo.name.c_str(), "DOCNRO") == 0) return 0;
+  if (EqualsNoCase(campo.name, "DOCNRO")) return 0;
   return campo.decimals;
 }
 

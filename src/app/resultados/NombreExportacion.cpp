@@ -1,10 +1,9 @@
 #include "app/resultados/NombreExportacion.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <variant>
 
 #include "app/programa/Main.h"
@@ -15,7 +14,7 @@ namespace {
 
 bool TerminaEn(const std::string& texto, const char* fin) {
   const std::size_t largo = std::char_traits<char>::length(fin);
-  return texto.size() > largo && strcasecmp(texto.c_str() + texto.size() - largo, fin) == 0;
+  return texto.size() > largo && EqualsNoCase(std::string_view(texto).substr(texto.size() - largo), fin);
 }
 
 std::optional<std::int64_t> Entero(const DataSet& tabla, std::int64_t fila, int campo) {

@@ -21,14 +21,6 @@ double Numero(const FieldValue& valor) {
   return 0.0;
 }
 
-// The cents of an amount; false when it is not a finite number within range.
-bool Centavos(double importe, std::int64_t& centavos) {
-  const double escalado = importe * 100.0;
-  if (!std::isfinite(escalado) || std::fabs(escalado) > kMaximoCentavos) return false;
-  centavos = std::llround(escalado);
-  return true;
-}
-
 // MONCOTIZ is text; a usable rate is a positive number written with "." (a floating-point field's value is
 // taken in its shortest decimal text).
 bool Cotizacion(const FieldValue& valor, std::string& cotizacion) {
@@ -53,6 +45,13 @@ bool Antes(const LineaTotales& a, std::int32_t tipo, const std::string& moneda) 
 }
 
 }  // namespace
+
+bool CentavosDeImporte(double importe, std::int64_t& centavos) {
+  const double escalado = importe * 100.0;
+  if (!std::isfinite(escalado) || std::fabs(escalado) > kMaximoCentavos) return false;
+  centavos = std::llround(escalado);
+  return true;
+}
 
 std::optional<std::int64_t> EquivalenteEnPesos(std::int64_t centavos, std::string_view cotizacion) {
   __extension__ using Entero128 = __int128;
@@ -82,7 +81,7 @@ SumaPesos SumarEnPesos(const DataSet& tabla, const std::vector<std::int64_t>& fi
   SumaPesos suma;
   for (std::int64_t fila : filas) {
     std::int64_t centavos = 0;
-    if (campoImporte < 0 || !Centavos(Numero(tabla.Value(fila, campoImporte)), centavos)) {
+    if (campoImporte < 0 || !CentavosDeImporte(Numero(tabla.Value(fila, campoImporte)), centavos)) {
       suma.completa = false;
       continue;
     }
@@ -148,7 +147,7 @@ void TotalesFacturas::Sumar(std::vector<LineaTotales>& lineas, const DataSet& ta
     if (camposImporte_[i] < 0) continue;
     std::int64_t centavos = 0;
     const double importe = Numero(tabla.Value(fila, camposImporte_[i]));
-    if (!Centavos(importe, centavos)) continue;
+    if (!CentavosDeImporte(importe, centavos)) continue;
     linea.centavos[i] += centavos;
     if (!conCotizacion) continue;
     if (const std::optional<std::int64_t> pesos = EquivalenteEnPesos(centavos, cotizacion)) {

@@ -33,6 +33,10 @@ struct LineaTotales {
   bool EsExtranjera() const { return moneda != kMonedaPesos; }
 };
 
+// The cents of an amount, rounded to the nearest (half away from zero): 0.29, 28.999999999999996 cents as a
+// double, is 29. False when it is not a finite number or its cents do not convert exactly (past 9e15).
+bool CentavosDeImporte(double importe, std::int64_t& centavos);
+
 // Cents as text with "." and two decimals, whatever the locale ("-0.50", "1210.00").
 std::string TextoDeCentavos(std::int64_t centavos);
 

@@ -7,11 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "app/cli/ErrorComando.h"
 
 namespace ocelar {
 namespace {
@@ -208,6 +211,41 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMiembro{"sinOpcionales_asociados", Cuantos(1, &C::asociados), Entero{0}},
                       CasoMiembro{"sinOpcionales_opcionales", Cuantos(1, &C::opcionales), Entero{0}}),
     [](const ::testing::TestParamInfo<CasoMiembro>& caso) { return std::string(caso.param.nombre); });
+
+// An amount is pesos and cents: its decimals are counted on the number as written, exponent included, and a
+// number with more than two is refused whatever its value reads as.
+TEST(LoteJson, AnAmountHasAtMostTwoDecimalsAsWritten) {
+  struct Caso {
+    const char* escrito;
+    std::optional<double> leido;  // nothing: refused
+  };
+  const Caso casos[] = {
+      {"1.25", 1.25},     {"1.250", 1.25},  {"125e-2", 1.25}, {"125E-2", 1.25},
+      {"1.255e1", 12.55}, {"0.001e3", 1.0}, {"1000e-3", 1.0}, {"100e-2", 1.0},
+      {"5E+2", 500.0},    {"1e2", 100.0},   {"0.0000", 0.0},  {"0e-9", 0.0},
+      {"1.23e-0", 1.23},  {"12.345", {}},   {"12.3450", {}},  {"1.5E-2", {}},
+      {"1.5e-3", {}},     {"5e-3", {}},     {"1e-400", {}},   {"0.1e-99999999999999999999", {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.escrito);
+    const std::string lote =
+        std::string(R"([{"concepto": 1, "docTipo": 99, "docNro": 25, "cbteDesde": 26, )") +
+        R"("condicionIVAReceptorId": 5, "impTotal": )" + c.escrito + "}]";
+    if (c.leido) {
+      EXPECT_EQ(InterpretarLoteJson(lote, "lote.json").at(0).impTotal, *c.leido);
+      continue;
+    }
+    try {
+      InterpretarLoteJson(lote, "lote.json");
+      ADD_FAILURE() << "taken";
+    } catch (const ErrorComando& e) {
+      EXPECT_NE(
+          std::string(e.what()).find(std::string("a lo sumo dos decimales (centavos), no ") + c.escrito),
+          std::string::npos)
+          << e.what();
+    }
+  }
+}
 
 }  // namespace
 }  // namespace ocelar
