@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 
 #include "app/CarpetaCli.h"
+#include "app/ConsultaPrueba.h"
 #include "app/gui/TForm2.h"
 #include "gui/EntornoVentana.h"
 #include "platform/DbfTable.h"
@@ -252,12 +254,17 @@ TEST_F(ConsultaVentanaTest, TraeCadaComprobanteALaGrillaHastaElPrimerError) {
 
   // A second query of the same range asks first: cancelled, nothing is sent; added, the same rows again;
   // emptied first, only them.
-  const auto pedidas = simulador->CantidadPeticiones("FECompConsultar");
+  // Counted by number: a cut request for 5 or 6 may reach the simulator's list after the first query ended.
+  const auto pedidasHasta3 = [&] {
+    const auto numeros = NumerosPedidos(simulador.Homo());
+    return std::count_if(numeros.begin(), numeros.end(), [](std::int64_t n) { return n <= 3; });
+  };
+  const auto pedidas = pedidasHasta3();
   Consultar(1, 3);
   ASSERT_EQ(dialogos.preguntas.size(), 1u);
   EXPECT_TRUE(dialogos.preguntas[0].texto.contains("La tabla ya tiene 3 de los comprobantes Factura C"))
       << dialogos.preguntas[0].texto.toStdString();
-  EXPECT_EQ(simulador->CantidadPeticiones("FECompConsultar"), pedidas);
+  EXPECT_EQ(pedidasHasta3(), pedidas);
   EXPECT_EQ(Grilla().rowCount(), 3);
   dialogos.respuestasPregunta = {1};
   Consultar(1, 3);
