@@ -61,20 +61,6 @@ CLI::Validator TipoComprobante() {
   });
 }
 
-// From 1 to kMaximoConexiones; an empty text leaves the setting's.
-CLI::Validator Conexiones() {
-  return Validador([](std::string& texto) {
-    if (texto.empty()) return std::string();
-    const auto n = LeerEnteroDecimal(texto, INT32_MIN, INT32_MAX);
-    if (!n) return DebeSerEntero(INT32_MIN, INT32_MAX, texto);
-    if (*n < 1 || *n > kMaximoConexiones) {
-      return "debe ser un número entero de 1 a " + std::to_string(kMaximoConexiones) + ": " + texto;
-    }
-    texto = std::to_string(*n);
-    return std::string();
-  });
-}
-
 std::string LineaFinal(std::int64_t filas) {
   if (filas == 1) return std::string("Se agregó 1 comprobante a ") + kArchivoFacturas;
   return "Se agregaron " + std::to_string(filas) + " comprobantes a " + kArchivoFacturas;
@@ -160,12 +146,7 @@ void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
       ->transform(Entero())
       ->type_name("N")
       ->required();
-  cmd->add_option("--conexiones", args->conexiones,
-                  "Pedidos en curso a la vez, de 1 a " + std::to_string(kMaximoConexiones) +
-                      " (por omisión, Conexiones de la sección [Servicios], o " +
-                      std::string(Ajuste(kSeccionServicios, "Conexiones").predeterminado) + ")")
-      ->transform(Conexiones())
-      ->type_name("N");
+  AgregarOpcionConexiones(*cmd, args->conexiones);
   cmd->callback([args, &ctx] { Consultar(*args, ctx); });
 }
 

@@ -39,12 +39,6 @@ CLI::Validator Positivo() {
       1, INT32_MAX, [](const std::string& texto) { return "debe ser un número entero mayor a 0: " + texto; });
 }
 
-CLI::Validator Conexiones() {
-  return ValidadorEntero(1, kMaximoConexiones, [](const std::string& texto) {
-    return "debe ser un número entero de 1 a " + std::to_string(kMaximoConexiones) + ": " + texto;
-  });
-}
-
 nlohmann::ordered_json JsonPar(const ResumenPar& par) {
   nlohmann::ordered_json j{{"CbteTipo", par.tipo},
                            {"PtoVta", par.ptoVta},
@@ -159,12 +153,7 @@ void RegistrarComandoPeriodo(CLI::App& app, ContextoCli& ctx) {
   cmd->add_option("--pto-vta", args->ptoVta, "Punto de venta (por omisión, todos los que lista WSFEv1)")
       ->transform(Positivo())
       ->type_name("N");
-  cmd->add_option("--conexiones", args->conexiones,
-                  "Pedidos en curso a la vez, de 1 a " + std::to_string(kMaximoConexiones) +
-                      " (por omisión, Conexiones de la sección [Servicios], o " +
-                      std::string(Ajuste(kSeccionServicios, "Conexiones").predeterminado) + ")")
-      ->transform(Conexiones())
-      ->type_name("N");
+  AgregarOpcionConexiones(*cmd, args->conexiones);
   cmd->callback([args, &ctx] { Periodo(*args, ctx); });
 }
 

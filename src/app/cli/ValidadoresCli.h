@@ -24,6 +24,10 @@ CLI::Validator ValidadorEntero(std::int64_t minimo, std::int64_t maximo, Rechazo
 // "debe ser un número entero entre minimo y maximo: texto".
 std::string DebeSerEntero(std::int64_t minimo, std::int64_t maximo, const std::string& texto);
 
+// The option --conexiones of the range and period queries: from 1 to kMaximoConexiones, into `destino`
+// (left 0 when the option is not given, so the setting Conexiones decides).
+void AgregarOpcionConexiones(CLI::App& comando, std::int32_t& destino);
+
 // The text of a ValidationError that one of these validators raised, "--opcion: debe ser ...", as the user
 // reads it: "--opcion debe ser ...".
 std::string TextoValidacion(const std::string& mensaje);

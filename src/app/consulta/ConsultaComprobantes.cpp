@@ -20,24 +20,6 @@
 namespace ocelar {
 namespace {
 
-// Busy cursor for the life of the guard, restored on every path.
-class CursorOcupadoGuard {
- public:
-  explicit CursorOcupadoGuard(InformeConsulta& informe) : informe_(informe) { informe_.CursorOcupado(true); }
-  ~CursorOcupadoGuard() {
-    try {
-      informe_.CursorOcupado(false);
-    } catch (...) {
-      // A report that fails while the command unwinds must not replace the command's own failure.
-    }
-  }
-  CursorOcupadoGuard(const CursorOcupadoGuard&) = delete;
-  CursorOcupadoGuard& operator=(const CursorOcupadoGuard&) = delete;
-
- private:
-  InformeConsulta& informe_;
-};
-
 // The answer at hand for numero; null when there is none.
 const std::string* Traida(const std::map<std::int64_t, std::string>* traidas, std::int64_t numero) {
   if (traidas == nullptr) return nullptr;

@@ -37,26 +37,6 @@ namespace ocelar {
 namespace {
 
 constexpr std::int32_t kErrorAutenticacion = 600;
-constexpr std::chrono::milliseconds kPrimeraPausa{250};
-constexpr std::chrono::milliseconds kPausaMaxima{8000};
-
-// Busy cursor for the life of the guard, restored on every path.
-class CursorOcupadoGuard {
- public:
-  explicit CursorOcupadoGuard(InformeConsulta& informe) : informe_(informe) { informe_.CursorOcupado(true); }
-  ~CursorOcupadoGuard() {
-    try {
-      informe_.CursorOcupado(false);
-    } catch (...) {
-      // A report that fails while the command unwinds must not replace the command's own failure.
-    }
-  }
-  CursorOcupadoGuard(const CursorOcupadoGuard&) = delete;
-  CursorOcupadoGuard& operator=(const CursorOcupadoGuard&) = delete;
-
- private:
-  InformeConsulta& informe_;
-};
 
 // The CbteFch of a FECompConsultar answer's voucher record; empty when it has none.
 std::string FechaDeRespuesta(const std::string& respuesta) {

@@ -43,6 +43,24 @@ class InformeConsulta {
   virtual void Eventos(const std::vector<AvisoWsfev1>& eventos) { (void)eventos; }
 };
 
+// Busy cursor for the life of the guard, restored on every path.
+class CursorOcupadoGuard {
+ public:
+  explicit CursorOcupadoGuard(InformeConsulta& informe) : informe_(informe) { informe_.CursorOcupado(true); }
+  ~CursorOcupadoGuard() {
+    try {
+      informe_.CursorOcupado(false);
+    } catch (...) {
+      // A report that fails while the command unwinds must not replace the command's own failure.
+    }
+  }
+  CursorOcupadoGuard(const CursorOcupadoGuard&) = delete;
+  CursorOcupadoGuard& operator=(const CursorOcupadoGuard&) = delete;
+
+ private:
+  InformeConsulta& informe_;
+};
+
 enum class FinConsulta {
   Completa,         // every number of the range was loaded
   Validacion,       // one of the three checks of the numbers refused the query; nothing was sent
