@@ -718,21 +718,25 @@ void TForm2::MostrarCarpetasRecientes(const std::vector<std::string>& carpetas) 
   menu->setEnabled(n > 0);
 }
 
+void TForm2::EmpezarConsulta() {
+  origenConsulta_ = OrigenGuardado();
+  filasAntes_ = grilla_->Filas();
+  sinDatos_ = false;
+  resultado_.reset();
+  finPeriodo_.reset();
+  progresoActual_ = 0;
+  progresoTotal_ = 0;
+  estado_->MostrarResultado(QStringLiteral("Consultando…"));
+  IniciarIndicadoresConsulta();
+}
+
 void TForm2::cxButton1Click() {
   // One query at a time, and none while a tool runs, whichever way this was reached.
   if (Ocupada()) return;
   if (periodo_ && periodo_->PorFechas()) {
     const PedidoPeriodo pedido = periodo_->Pedido();
     if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
-    origenConsulta_ = OrigenGuardado();
-    filasAntes_ = grilla_->Filas();
-    sinDatos_ = false;
-    resultado_.reset();
-    finPeriodo_.reset();
-    progresoActual_ = 0;
-    progresoTotal_ = 0;
-    estado_->MostrarResultado(QStringLiteral("Consultando…"));
-    IniciarIndicadoresConsulta();
+    EmpezarConsulta();
     try {
       ConsultarPeriodo(pedido);
     } catch (...) {
@@ -758,17 +762,8 @@ void TForm2::cxButton1Click() {
     if (!AceptarOrigen(OrigenGuardado(), QStringLiteral("consultar"))) return;
     if (!AceptarRango(*tipo, aPtoVta, aDesde, aHasta)) return;
   }
-  origenConsulta_ = OrigenGuardado();
-  filasAntes_ = grilla_->Filas();
-  sinDatos_ = false;
-
   ultimaConsulta_ = ValoresVentana::Consulta{*tipo, aPtoVta, aDesde, aHasta};
-  resultado_.reset();
-  finPeriodo_.reset();
-  progresoActual_ = 0;
-  progresoTotal_ = 0;
-  estado_->MostrarResultado(QStringLiteral("Consultando…"));
-  IniciarIndicadoresConsulta();
+  EmpezarConsulta();
   // A query that ended within the call (or failed to start) ends here as one ended on its thread does; one
   // still running on its thread ends in AlTerminarConsulta.
   try {

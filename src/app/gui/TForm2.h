@@ -190,6 +190,9 @@ class TForm2 : public QMainWindow, public InformeConsulta {
   // The busy window for a query; for a tool, with the busy cursor and `cancelar` ("Cancelar" of the query
   // strip, with the strip, or the one beside "Probar conexión"). TerminarIndicadoresConsulta ends either.
   void IniciarIndicadoresConsulta();
+  // A query of either kind about to start: what the one before left is cleared (its result, its progress),
+  // the table's mode, CUIT and rows as it starts are noted, and the busy indicators go on.
+  void EmpezarConsulta();
   void IniciarIndicadoresHerramienta(QPushButton* cancelar);
   void TerminarIndicadoresConsulta();
   // The query has ended, on its thread or within ConsultarComprobantes: the indicators go, then a failure
