@@ -61,15 +61,10 @@ CLI::Validator TipoComprobante() {
   });
 }
 
-std::string LineaFinal(std::int64_t filas) {
-  if (filas == 1) return std::string("Se agregó 1 comprobante a ") + kArchivoFacturas;
-  return "Se agregaron " + std::to_string(filas) + " comprobantes a " + kArchivoFacturas;
-}
-
 // The closing line; with --json {"Agregados": n} instead, unless the errors' object is the output.
 void ImprimirLineaFinal(ContextoCli& ctx, std::int64_t filas, bool conErrores = false) {
   if (ctx.Json() && conErrores) return;
-  ctx.Resultado(LineaFinal(filas), {{"Agregados", filas}});
+  ctx.Resultado(LineaAgregados(filas), {{"Agregados", filas}});
 }
 
 void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
@@ -118,6 +113,11 @@ void Consultar(const ArgumentosConsulta& args, ContextoCli& ctx) {
 }
 
 }  // namespace
+
+std::string LineaAgregados(std::int64_t filas) {
+  if (filas == 1) return std::string("Se agregó 1 comprobante a ") + kArchivoFacturas;
+  return "Se agregaron " + std::to_string(filas) + " comprobantes a " + kArchivoFacturas;
+}
 
 void RegistrarComandoConsultar(CLI::App& app, ContextoCli& ctx) {
   auto args = std::make_shared<ArgumentosConsulta>();

@@ -103,9 +103,7 @@ void Periodo(const ArgumentosPeriodo& args, ContextoCli& ctx) {
   } else if (filas == 0) {
     texto += "Ningún comprobante del período " + args.desde + " a " + args.hasta + "\n";
   }
-  texto += (filas == 1 ? std::string("Se agregó 1 comprobante a ")
-                       : "Se agregaron " + std::to_string(filas) + " comprobantes a ") +
-           kArchivoFacturas;
+  texto += LineaAgregados(filas);
   ctx.Resultado(texto, {{"Agregados", filas}, {"Pares", pares}});
   switch (resultado.fin) {
     case FinPeriodo::Completa:
