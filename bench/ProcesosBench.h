@@ -21,12 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "ComunBench.h"
+
 extern char** environ;
 
 namespace ocelar::bench {
-
-namespace fs = std::filesystem;
-using Reloj = std::chrono::steady_clock;
 
 inline fs::path Bin() { return fs::path(OCELAR_BENCH_BIN_DIR); }
 

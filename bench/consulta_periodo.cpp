@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ComunBench.h"
 #include "app/consulta/ConsultaComprobantes.h"
 #include "app/consulta/ConsultaPeriodo.h"
 #include "app/consulta/TablaFacturas.h"
@@ -29,10 +30,10 @@
 #include "simulador/Simulador.h"
 #include "simulador/Wsfev1Periodo.h"
 
+using namespace ocelar::bench;
+
 namespace {
 
-namespace fs = std::filesystem;
-using Reloj = std::chrono::steady_clock;
 using ocelar::sim::Simulador;
 
 constexpr std::int64_t kPorDia = 100;
@@ -40,27 +41,6 @@ constexpr std::int64_t kDiasPeriodo = 10;
 constexpr std::chrono::milliseconds kDemora{20};
 constexpr int kConexiones = 8;
 constexpr const char* kInicio = "20200101";
-
-double Segundos(Reloj::duration d) { return std::chrono::duration<double>(d).count(); }
-
-class CarpetaTemporal {
- public:
-  CarpetaTemporal() {
-    std::string plantilla = (fs::temp_directory_path() / "ocelar-bench-XXXXXX").string();
-    if (::mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    ruta_ = plantilla;
-  }
-  ~CarpetaTemporal() {
-    std::error_code ec;
-    fs::remove_all(ruta_, ec);
-  }
-  CarpetaTemporal(const CarpetaTemporal&) = delete;
-  CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-  const fs::path& Ruta() const { return ruta_; }
-
- private:
-  fs::path ruta_;
-};
 
 class InformeMudo final : public ocelar::InformeConsulta {
  public:

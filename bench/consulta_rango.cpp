@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ComunBench.h"
 #include "app/consulta/ConsultaComprobantes.h"
 #include "app/consulta/TProcesadorFactura.h"
 #include "app/consulta/TablaFacturas.h"
@@ -31,37 +32,15 @@
 
 extern char** environ;
 
+using namespace ocelar::bench;
+
 namespace {
 
-namespace fs = std::filesystem;
-using Reloj = std::chrono::steady_clock;
 using ocelar::sim::Simulador;
 
 constexpr std::int32_t kFacturaA = 1;
 constexpr std::int32_t kRango = 2000;
 constexpr std::chrono::milliseconds kDemora{20};
-
-double Segundos(Reloj::duration d) { return std::chrono::duration<double>(d).count(); }
-
-class CarpetaTemporal {
- public:
-  CarpetaTemporal() {
-    std::string plantilla = (fs::temp_directory_path() / "ocelar-bench-XXXXXX").string();
-    if (::mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    ruta_ = plantilla;
-  }
-  ~CarpetaTemporal() {
-    std::error_code ec;
-    fs::remove_all(ruta_, ec);
-  }
-  CarpetaTemporal(const CarpetaTemporal&) = delete;
-  CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-  const fs::path& Ruta() const { return ruta_; }
-  std::string Carpeta() const { return ruta_.string() + "/"; }
-
- private:
-  fs::path ruta_;
-};
 
 // Reports nothing; clears the simulator's request log as it goes when asked, so that its memory stays flat.
 class InformeMudo final : public ocelar::InformeConsulta {
