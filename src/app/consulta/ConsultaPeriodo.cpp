@@ -36,8 +36,6 @@
 namespace ocelar {
 namespace {
 
-constexpr std::int32_t kErrorAutenticacion = 600;
-
 // The CbteFch of a FECompConsultar answer's voucher record; empty when it has none.
 std::string FechaDeRespuesta(const std::string& respuesta) {
   pugi::xml_document documento;

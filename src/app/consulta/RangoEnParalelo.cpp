@@ -6,15 +6,13 @@
 #include "app/consulta/ResultadoConsulta.h"
 #include "app/consulta/TProcesadorFactura.h"
 #include "app/sesion/ReintentosWsfev1.h"
+#include "app/sesion/SesionWsfev1.h"
 #include "platform/Errors.h"
 #include "platform/TokenCancelacion.h"
 #include "platform/Utf8.h"
 
 namespace ocelar {
 namespace {
-
-// WSFEv1's code for a token or sign it does not accept.
-constexpr std::int32_t kErrorAutenticacion = 600;
 
 bool PideMenosConexiones(long status) { return status == 503 || status == 429; }
 

@@ -10,8 +10,6 @@ namespace ocelar {
 namespace {
 
 constexpr const char* kServicio = "wsfe";
-// WSFEv1's code for a token or sign it does not accept (unknown, expired, not acting for the CUIT).
-constexpr std::int32_t kErrorAutenticacion = 600;
 // WSAA's fault code (local part) while the ticket it issued for the certificate and service is valid.
 constexpr const char* kYaAutenticado = "coe.alreadyAuthenticated";
 // WSFEv1's 600 for a CUIT the certificate does not act for: the ticket is sound, a new one would not help.

@@ -15,6 +15,9 @@ namespace ocelar {
 
 class Twsfev1;
 
+// WSFEv1's code for a token or sign it does not accept (unknown, expired, not acting for the CUIT).
+inline constexpr std::int32_t kErrorAutenticacion = 600;
+
 // The facade's error description (its status form), or "Error <code>" when it cannot be read.
 std::string DescripcionError(const Twsfev1& facade);
 
